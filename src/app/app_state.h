@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+#include "data/clock.h"
+#include "data/data_files.h"
+#include "invoice/invoice_context.h"
+#include "master/delete_list_kind.h"
+#include "platform/ui.h"
+
+namespace invoicedesk {
+
+// The one application state object, made in main and passed by reference.
+struct AppState {
+    AppState(FileSystem& fileSystem, PrinterPort& printerPort, const Clock& clock)
+        : files(fileSystem, printerPort, clock) {}
+
+    DataFiles files;
+    InvoiceContext invoice;
+    // The number of copies, shared by the invoice print and the reprint.
+    std::string copiesText;
+    DeleteListKind deleteListKind = DeleteListKind::None;
+    // The field buffers of the three master-data dialogs, kept for the run.
+    FieldBuffer newAccountFields = FieldBuffer(5);
+    FieldBuffer productCodeFields = FieldBuffer(3);
+    FieldBuffer setupFields = FieldBuffer(6);
+    bool aboutShown = false;
+};
+
+}  // namespace invoicedesk

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/data_files.h"
+
+namespace invoicedesk {
+
+// "aa22.yyy": a placeholder line ("11"), then one record per printed copy:
+//   CR LF
+//   RecordMark accountNumber FE invoiceNumber CR LF
+//   buyerName FE buyerPoBox FE buyerAddress FE buyerCity FE invoiceDate FE
+//     dateOrdered FE poNumber FE terms FE salesman FE invoiceNumber CR LF
+//   per item: blank quantity(0) productCode FE description FE unitPrice(2)
+//     blank amount(2) blank tax(2) blank shipping(2) blank, then
+//     RecordMark RecordMark CR LF when another item follows, or
+//     EndMark grandTotal(2) after the last.
+struct ArchiveHeader {
+    std::string accountNumber;
+    std::int32_t invoiceNumber = 0;
+    std::string buyerName;
+    std::string buyerPoBox;
+    std::string buyerAddress;
+    std::string buyerCity;
+    std::string invoiceDate;
+    std::string dateOrdered;
+    std::string poNumber;
+    std::string terms;
+    std::string salesman;
+};
+
+struct ArchiveItem {
+    double quantity = 0;
+    // The code field as it reads back: the blank after the quantity and the
+    // code (" ABC"). The writer writes it verbatim after the quantity.
+    std::string productCode;
+    std::string description;
+    double unitPrice = 0;
+    double lineAmount = 0;
+    double lineTax = 0;
+    double shipping = 0;
+};
+
+struct ArchiveRecord {
+    ArchiveHeader header;
+    std::vector<ArchiveItem> items;  // empty: no EndMark, no grand total
+    double grandTotal = 0;
+};
+
+inline constexpr std::string_view ArchivePlaceholder = "11";
+
+// The bytes of one record, its leading CR LF included.
+std::string encodeArchiveRecord(const ArchiveRecord& record);
+
+// Appends one whole record under the attribute protocol (attributes 32, the
+// append in one atomic step, attributes read-only and hidden). Missing: 2.
+void appendArchiveRecord(DataFiles& files, const ArchiveRecord& record);
+
+// The one archive scan: every record in file order, each line consumed whole;
+// empty lines and lines not starting with RecordMark are passed over; a record
+// without items is a record with no items. `visit` returns false to stop.
+// Uses the given file object (opened for reading here, left open).
+void scanArchive(TextFile& archive, const std::function<bool(ArchiveRecord&&)>& visit);
+
+// The first record whose invoice number equals `wantedNumber` as a number.
+std::optional<ArchiveRecord> findArchivedInvoice(TextFile& archive, double wantedNumber);
+
+// Every record of the account, in file order (the per-account rescan).
+std::vector<ArchiveRecord> recordsOfAccount(TextFile& archive, std::string_view accountNumber);
+
+// Empties the archive to the placeholder "11" under the attribute protocol,
+// atomically (a missing archive is created).
+void writeEmptyArchive(DataFiles& files);
+
+}  // namespace invoicedesk

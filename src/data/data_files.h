@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+
+#include "data/clock.h"
+#include "data/file_system.h"
+#include "data/printer_port.h"
+#include "data/text_file.h"
+
+namespace invoicedesk {
+
+// The program's fixed set of long-lived file objects and the seams they use.
+// Lives in the application state for the whole run.
+struct DataFiles {
+    DataFiles(FileSystem& fileSystem, PrinterPort& printerPort, const Clock& clock)
+        : fileSystem(fileSystem), printerPort(printerPort), clock(clock),
+          printer(fileSystem, printerPort), archive(fileSystem, printerPort),
+          invoiceLines(fileSystem, printerPort), displayLines(fileSystem, printerPort),
+          master(fileSystem, printerPort), staging(fileSystem, printerPort) {}
+
+    FileSystem& fileSystem;
+    PrinterPort& printerPort;
+    const Clock& clock;
+
+    TextFile printer;       // "LPT1"
+    TextFile archive;       // "aa22.yyy"
+    TextFile invoiceLines;  // "aa21.yyy"
+    TextFile displayLines;  // "lines.yyy"
+    TextFile master;        // general: master files, the counter
+    TextFile staging;       // general: "a1.yyy"
+
+    // Lines sent to the printer, for the page layout of the printing commands.
+    std::int16_t printedLines = 0;
+};
+
+// File names.
+inline constexpr std::string_view AccountsFileName = "dbase.yyy";
+inline constexpr std::string_view SetupFileName = "aa1.yyy";
+inline constexpr std::string_view CodeListFileName = "aa2.yyy";
+inline constexpr std::string_view ProductsFileName = "aa3.yyy";
+inline constexpr std::string_view InvoiceLinesFileName = "aa21.yyy";
+inline constexpr std::string_view DisplayLinesFileName = "lines.yyy";
+inline constexpr std::string_view ArchiveFileName = "aa22.yyy";
+inline constexpr std::string_view CounterFileName = "aa23.yyy";
+inline constexpr std::string_view PrinterDeviceName = "LPT1";
+
+}  // namespace invoicedesk

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace invoicedesk {
+
+// DOS attribute bits as the data files use them.
+namespace attribute {
+inline constexpr int ReadOnly = 1;
+inline constexpr int Hidden = 2;
+inline constexpr int Archive = 32;
+}  // namespace attribute
+
+enum class WriteMode { Truncate, Append };
+
+// The one seam through which every operating-system call on a file goes.
+// Every operation returns 0 on success or an errno value; none throws.
+// Tests swap in a double that fails the n-th call with a chosen error.
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+
+    virtual int openRead(const std::string& path, int& handle) = 0;
+    // Creates the file when it is missing.
+    virtual int openWrite(const std::string& path, WriteMode mode, int& handle) = 0;
+    // Reads up to `size` bytes; `got` is 0 at the end of the file.
+    virtual int read(int handle, char* buffer, std::size_t size, std::size_t& got) = 0;
+    // Writes all `size` bytes or fails.
+    virtual int write(int handle, const char* data, std::size_t size) = 0;
+    virtual int sync(int handle) = 0;
+    virtual int close(int handle) = 0;
+    // Replaces `to` atomically when it exists.
+    virtual int rename(const std::string& from, const std::string& to) = 0;
+    virtual int remove(const std::string& path) = 0;
+    // Makes renames in the current directory durable.
+    virtual int syncDirectory() = 0;
+    // ENOENT when the file is missing.
+    virtual int getAttributes(const std::string& path, int& attributes) = 0;
+    // Replaces the attribute set; read-only is mirrored into the permission bits.
+    virtual int setAttributes(const std::string& path, int attributes) = 0;
+};
+
+// The real file system of the current directory (POSIX calls; DOS attributes
+// kept in the user.DOSATTRIB extended attribute where the file system has them).
+class PosixFileSystem final : public FileSystem {
+public:
+    int openRead(const std::string& path, int& handle) override;
+    int openWrite(const std::string& path, WriteMode mode, int& handle) override;
+    int read(int handle, char* buffer, std::size_t size, std::size_t& got) override;
+    int write(int handle, const char* data, std::size_t size) override;
+    int sync(int handle) override;
+    int close(int handle) override;
+    int rename(const std::string& from, const std::string& to) override;
+    int remove(const std::string& path) override;
+    int syncDirectory() override;
+    int getAttributes(const std::string& path, int& attributes) override;
+    int setAttributes(const std::string& path, int attributes) override;
+};
+
+}  // namespace invoicedesk

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace invoicedesk {
+
+// Number syntax of typed text and of number fields in the files: an optional
+// sign, digits with an optional decimal point (at least one digit on one side
+// of it), an optional exponent (E or e, an optional sign, digits). Nothing
+// else may follow. A value a double cannot hold (1e999) is not a number.
+std::optional<double> parseNumber(std::string_view text);
+// The same syntax without point and exponent, for a 32-bit signed integer.
+std::optional<std::int32_t> parseInteger(std::string_view text);
+
+struct NumberConversion {
+    double value = 0;
+    bool isNumber = false;
+};
+
+// Typed text: leading blanks (byte 32 only) skipped, then the whole rest must
+// be a number; anything else gives 0.
+NumberConversion toNumber(std::string_view text);
+
+// Fixed point with `decimals` decimals (0 to 11): the value rounded to 12
+// significant digits, then to the decimals kept, half away from zero.
+// 12.5 -> "12.50" (2), 1.6 -> "2" (0), 1.005 -> "1.01" (2).
+std::string formatAmount(double amount, int decimals);
+std::string formatInteger(std::int32_t value);
+
+// `text` preceded by blanks so that it ends at `width` (never cut).
+std::string rightAligned(std::string_view text, int width);
+
+}  // namespace invoicedesk

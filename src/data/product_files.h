@@ -1,0 +1,56 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/data_files.h"
+
+namespace invoicedesk {
+
+// "aa2.yyy": one code per line, "MISC" first.
+// "aa3.yyy": a placeholder line, then one product per line:
+//   code FE description FE price blank FE taxable CR LF
+struct ProductRecord {
+    std::string code;
+    std::string description;
+    std::string price;    // as typed, not reformatted
+    std::string taxable;  // "YES" or "NO"
+};
+
+struct ProductLookup {
+    std::string description;
+    double unitPrice = 0;
+    std::string taxable;
+};
+
+inline constexpr std::string_view AdHocProductCode = "MISC";
+inline constexpr std::string_view ProductsPlaceholder = "QQQQ";
+
+// The whole lines of "aa2.yyy" in file order (lists show the first 25).
+std::vector<std::string> listProductCodes(DataFiles& files);
+
+// Appends the code to "aa2.yyy" and compacts it (empty lines dropped, every
+// line with CR LF, lines cut to 255), in one atomic step; an empty file gets
+// "MISC" first. Missing file: 2.
+void addProductCode(DataFiles& files, std::string_view code);
+
+// Appends the product to "aa3.yyy" and compacts it, in one atomic step; an
+// empty file gets the placeholder first. `askTaxable` is called once the file
+// is known to be there and writable; true gives "YES", false "NO".
+// Missing file: 2.
+void addProductRecord(DataFiles& files, const ProductRecord& product, const std::function<bool()>& askTaxable);
+
+// The first product after the placeholder line whose code equals `code`.
+// A price that is not a number: 106.
+std::optional<ProductLookup> lookUpProduct(DataFiles& files, std::string_view code);
+
+// Rewrites "aa2.yyy" without the lines equal to `key` (empty lines kept).
+void deleteProductCode(DataFiles& files, std::string_view key);
+// Rewrites "aa3.yyy" with "QQQQ" as its first line and without the products
+// whose code equals `key`.
+void deleteProductRecords(DataFiles& files, std::string_view key);
+
+}  // namespace invoicedesk

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <cstdint>
+#include <source_location>
+#include <string>
+#include <string_view>
+
+#include "data/file_system.h"
+#include "data/printer_port.h"
+
+namespace invoicedesk {
+
+// The one kind of file object for every data file and for the printer.
+//
+// Reading: openRead loads the whole file; the byte rules then work in memory.
+// CR ends a line and an LF directly after it is skipped; a lone LF is an
+// ordinary byte; byte 26 is the end of the file for atEnd, readText, skipLine
+// and readNumber, while readChar returns it and moves on.
+//
+// Writing: what is written stays in the object's buffer until close, which
+// puts it in place in one step, so that a file never holds half of what was
+// written:
+//   - create: the file is replaced atomically by what was written (staging
+//     copy "a1.yyy" synced, renamed over the file, directory synced);
+//   - openAppend: the file is replaced atomically by its old content followed
+//     by what was written;
+//   - createStaging: the staging copy itself, written directly, synced on
+//     close; replaceFileWith then renames it over a master file.
+// The printer ("LPT1" in any case) is different: every write operation passes
+// its bytes to the PrinterPort at once, and close does nothing but change the
+// object's state.
+//
+// Every failure throws FileFailure with the code the program shows and the
+// caller's source location as its place.
+class TextFile {
+public:
+    enum class State { Closed, Reading, Writing };
+
+    TextFile(FileSystem& fileSystem, PrinterPort& printer);
+    TextFile(const TextFile&) = delete;
+    TextFile& operator=(const TextFile&) = delete;
+
+    // Missing file: 2. An open object is closed first.
+    void openRead(std::string_view name, std::source_location at = std::source_location::current());
+    // Read-only or hidden file: 5. An open object is closed first.
+    void create(std::string_view name, std::source_location at = std::source_location::current());
+    // Missing file: 2; read-only file: 5. An open object is closed first.
+    void openAppend(std::string_view name, std::source_location at = std::source_location::current());
+    // Creates the staging copy "a1.yyy" (or another scratch name) written directly.
+    void createStaging(std::string_view name, std::source_location at = std::source_location::current());
+    // Not open: 103.
+    void close(std::source_location at = std::source_location::current());
+    // Deletes the closed file. Missing: 2; read-only: 5.
+    void erase(std::source_location at = std::source_location::current());
+    // Renames the closed file. Existing target: 5; missing file: 2.
+    void renameTo(std::string_view newName, std::source_location at = std::source_location::current());
+    // Renames this closed (staging) file over `master` atomically, keeping the
+    // master's attributes, and syncs the directory. Missing staging file: 2;
+    // read-only master: 5.
+    void replaceFileWith(std::string_view master, std::source_location at = std::source_location::current());
+    // Replaces the attribute set of the named file; never fails.
+    void setAttributes(int attributes);
+
+    unsigned char readChar(std::source_location at = std::source_location::current());
+    std::string readText(std::size_t capacity = 255, std::source_location at = std::source_location::current());
+    void skipLine(std::source_location at = std::source_location::current());
+    // Not a number (mark bytes count as part of the number text), or a value
+    // a double cannot hold: 106. Nothing to take: 0.
+    double readNumber(std::source_location at = std::source_location::current());
+    // As readNumber, for a 32-bit integer (no point, no exponent).
+    std::int32_t readInteger(std::source_location at = std::source_location::current());
+    bool atEnd(std::source_location at = std::source_location::current());
+
+    void writeText(std::string_view text, int width = 0, std::source_location at = std::source_location::current());
+    void writeChar(unsigned char byte, std::source_location at = std::source_location::current());
+    void writeInteger(std::int32_t value, std::source_location at = std::source_location::current());
+    void writeAmount(double amount, int width, int decimals, std::source_location at = std::source_location::current());
+    void writeLineEnd(std::source_location at = std::source_location::current());
+
+    const std::string& name() const { return name_; }
+    State state() const { return state_; }
+    bool isPrinter() const { return printer_; }
+    // The bytes of a file open for reading not yet read (for the fast readers).
+    std::string_view unread() const;
+    // Moves the read position forward by `count` bytes (at most to the end).
+    void advance(std::size_t count);
+    std::size_t position() const { return readPosition_; }
+
+private:
+    enum class WriteKind { Replace, Append, Staging, Printer };
+
+    void closeIfOpen(const std::source_location& at);
+    void requireReading(const std::source_location& at);
+    void requireWriting(const std::source_location& at);
+    void put(std::string_view bytes, const std::source_location& at);
+    void fail(int code, std::string cause, const std::source_location& at) const;
+    void failErrno(int error, std::string_view operation, const std::source_location& at) const;
+    void loadWholeFile(const std::source_location& at);
+    void writeOut(const std::source_location& at);
+    int attributesOf(const std::string& path, bool& exists, const std::source_location& at);
+
+    FileSystem& fileSystem_;
+    PrinterPort& printerPort_;
+    std::string name_;
+    State state_ = State::Closed;
+    WriteKind writeKind_ = WriteKind::Replace;
+    bool printer_ = false;
+    std::string content_;  // read: the whole file; write: what was written
+    std::size_t readPosition_ = 0;
+    std::size_t logicalEnd_ = 0;  // first byte 26, or the size
+};
+
+// True when `name` names the printer device ("LPT1" in any letter case).
+bool isPrinterName(std::string_view name);
+
+// The staging copy of every rewrite.
+inline constexpr std::string_view StagingFileName = "a1.yyy";
+
+}  // namespace invoicedesk

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "data/data_files.h"
+#include "platform/ui.h"
+
+namespace invoicedesk {
+
+// The Report button: the sales report on the printer ("lpt1"), the printer
+// job ended, then the question whether to clear the archive.
+void reportAndReset(Ui& ui, DataFiles& files);
+
+// The delete dialog's Invoices button: asks "Caution: Answering yes will clear
+// all invoices, do you really want to do this ?" and clears on Yes.
+void confirmReset(Ui& ui, DataFiles& files);
+
+// Empties the archive to its placeholder under the attribute protocol.
+void clearArchive(DataFiles& files);
+
+}  // namespace invoicedesk

@@ -1,0 +1,111 @@
+#include "support/scripted_user.h"
+
+#include <utility>
+
+namespace invoicedesk::testing {
+
+void ScriptedUser::type(std::string text) { script_.push_back(PromptStep{std::move(text), true}); }
+void ScriptedUser::acceptPrompt() { script_.push_back(PromptStep{std::nullopt, true}); }
+void ScriptedUser::cancelPrompt() { script_.push_back(PromptStep{std::nullopt, false}); }
+void ScriptedUser::answer(Answer answer) { script_.push_back(BoxStep{answer}); }
+void ScriptedUser::fillDialog(std::vector<std::optional<std::string>> texts) {
+    script_.push_back(DialogStep{std::move(texts), true});
+}
+void ScriptedUser::cancelDialog() { script_.push_back(DialogStep{{}, false}); }
+void ScriptedUser::actInWindow(std::function<void(WindowModel&)> step) {
+    script_.push_back(WindowStep{std::move(step)});
+}
+
+std::vector<std::string> ScriptedUser::boxTexts() const {
+    std::vector<std::string> texts;
+    for (const Shown& s : shown_) {
+        if (s.kind == Shown::Kind::MessageBox) texts.push_back(s.caption + ": " + s.text);
+    }
+    return texts;
+}
+
+template <typename T>
+T ScriptedUser::take(std::string_view what) {
+    if (script_.empty()) throw ScriptError("unexpected " + std::string(what) + " with nothing scripted");
+    if (!std::holds_alternative<T>(script_.front())) {
+        throw ScriptError("unexpected " + std::string(what) + ": the script expects another kind of step");
+    }
+    T step = std::get<T>(std::move(script_.front()));
+    script_.pop_front();
+    return step;
+}
+
+DialogResult ScriptedUser::prompt(std::string_view caption, std::string_view promptText, std::string& buffer,
+                                  std::size_t capacity) {
+    shown_.push_back({Shown::Kind::Prompt, std::string(caption), std::string(promptText), buffer, capacity,
+                      MessageIcon::None, MessageButtons::Ok});
+    PromptStep step = take<PromptStep>("prompt \"" + std::string(caption) + "\"");
+    if (!step.ok) return DialogResult::Cancel;
+    if (step.text) {
+        std::string typed = *step.text;
+        if (capacity > 0 && typed.size() > capacity - 1) typed.resize(capacity - 1);
+        buffer = typed;
+    }
+    return DialogResult::Ok;
+}
+
+Answer ScriptedUser::messageBox(std::string_view text, std::string_view caption, MessageIcon icon,
+                                MessageButtons buttons) {
+    shown_.push_back({Shown::Kind::MessageBox, std::string(caption), std::string(text), {}, 0, icon, buttons});
+    if (buttons == MessageButtons::Ok) {
+        // A box with OK alone has one answer; take a scripted one if it is next.
+        if (!script_.empty() && std::holds_alternative<BoxStep>(script_.front())) script_.pop_front();
+        return Answer::Ok;
+    }
+    return take<BoxStep>("message box \"" + std::string(caption) + "\"").answer;
+}
+
+DialogResult ScriptedUser::runFieldDialog(const DialogTemplate& dialog, const std::vector<DialogField>& fields,
+                                          FieldBuffer& buffer) {
+    shown_.push_back({Shown::Kind::FieldDialog, dialog.caption, dialog.name, {}, 0, MessageIcon::None,
+                      MessageButtons::Ok});
+    std::vector<std::string> texts(buffer.begin(), buffer.end());
+    texts.resize(fields.size());
+    for (;;) {
+        DialogStep step = take<DialogStep>("dialog \"" + dialog.name + "\"");
+        if (!step.ok) return DialogResult::Cancel;
+        for (std::size_t i = 0; i < step.texts.size() && i < texts.size(); ++i) {
+            if (step.texts[i]) {
+                texts[i] = *step.texts[i];
+                if (texts[i].size() > fields[i].maxLength) texts[i].resize(fields[i].maxLength);
+            }
+        }
+        bool refused = false;
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (!fields[i].check) continue;
+            if (auto refusal = fields[i].check(texts[i])) {
+                shown_.push_back({Shown::Kind::MessageBox, refusal->caption, refusal->text, {}, 0,
+                                  MessageIcon::Exclamation, MessageButtons::Ok});
+                refused = true;
+                break;
+            }
+        }
+        if (refused) continue;
+        buffer.assign(texts.begin(), texts.end());
+        return DialogResult::Ok;
+    }
+}
+
+void ScriptedUser::runModalWindow(const std::shared_ptr<WindowModel>& window) {
+    shown_.push_back({Shown::Kind::ModalWindow, {}, {}, {}, 0, MessageIcon::None, MessageButtons::Ok});
+    while (!window->closeRequested()) {
+        WindowStep step = take<WindowStep>("modal window");
+        step.act(*window);
+    }
+}
+
+void ScriptedUser::openWindow(const std::shared_ptr<WindowModel>& window) {
+    shown_.push_back({Shown::Kind::Window, {}, {}, {}, 0, MessageIcon::None, MessageButtons::Ok});
+    opened_.push_back(window);
+}
+
+void ScriptedUser::raiseWindow(WindowModel&) {
+    shown_.push_back({Shown::Kind::Raise, {}, {}, {}, 0, MessageIcon::None, MessageButtons::Ok});
+}
+
+}  // namespace invoicedesk::testing

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/ui.h"
+
+namespace invoicedesk::testing {
+
+// A user for tests: answers every prompt, box and dialog from a queue and
+// records everything shown. An unexpected question (or an answer of the wrong
+// kind at the front of the queue) throws ScriptError, failing the test.
+class ScriptedUser final : public Ui {
+public:
+    struct Shown {
+        enum class Kind { Prompt, MessageBox, FieldDialog, ModalWindow, Window, Raise } kind;
+        std::string caption;
+        std::string text;          // prompt text or box text; template name for dialogs
+        std::string initialText;   // prompts: the buffer's text when it opened
+        std::size_t capacity = 0;  // prompts
+        MessageIcon icon = MessageIcon::None;
+        MessageButtons buttons = MessageButtons::Ok;
+    };
+
+    struct ScriptError : std::runtime_error {
+        using std::runtime_error::runtime_error;
+    };
+
+    // Prompts.
+    void type(std::string text);  // replaces the entry's text, then OK
+    void acceptPrompt();          // OK without a change
+    void cancelPrompt();
+    // Message boxes.
+    void answer(Answer answer);
+    // Field dialogs: each given text replaces its slot's text in the dialog
+    // (nullopt keeps it), then OK; a refusal shows its box (recorded, answered
+    // by itself) and the next queued dialog step acts on the same dialog.
+    void fillDialog(std::vector<std::optional<std::string>> texts);
+    void cancelDialog();
+    // Modal windows: the step is run with the window model; it must end by
+    // asking the window to close.
+    void actInWindow(std::function<void(WindowModel&)> step);
+
+    const std::vector<Shown>& shown() const { return shown_; }
+    const std::vector<std::shared_ptr<WindowModel>>& openedWindows() const { return opened_; }
+    bool finished() const { return script_.empty(); }
+    // Captions and texts of the boxes shown, in order.
+    std::vector<std::string> boxTexts() const;
+
+    DialogResult prompt(std::string_view caption, std::string_view promptText, std::string& buffer,
+                        std::size_t capacity) override;
+    Answer messageBox(std::string_view text, std::string_view caption, MessageIcon icon,
+                      MessageButtons buttons) override;
+    DialogResult runFieldDialog(const DialogTemplate& dialog, const std::vector<DialogField>& fields,
+                                FieldBuffer& buffer) override;
+    void runModalWindow(const std::shared_ptr<WindowModel>& window) override;
+    void openWindow(const std::shared_ptr<WindowModel>& window) override;
+    void raiseWindow(WindowModel& window) override;
+
+private:
+    struct PromptStep {
+        std::optional<std::string> text;
+        bool ok = true;
+    };
+    struct BoxStep {
+        Answer answer;
+    };
+    struct DialogStep {
+        std::vector<std::optional<std::string>> texts;
+        bool ok = true;
+    };
+    struct WindowStep {
+        std::function<void(WindowModel&)> act;
+    };
+    using Step = std::variant<PromptStep, BoxStep, DialogStep, WindowStep>;
+
+    template <typename T>
+    T take(std::string_view what);
+
+    std::deque<Step> script_;
+    std::vector<Shown> shown_;
+    std::vector<std::shared_ptr<WindowModel>> opened_;
+};
+
+}  // namespace invoicedesk::testing
