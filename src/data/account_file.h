@@ -27,20 +27,26 @@ struct AccountRecord {
 void appendAccount(DataFiles& files, const AccountRecord& account);
 
 // The first account whose number line equals `accountNumber` exactly (whole
-// line, case-sensitive). Empty number: not found, nothing read.
+// line, case-sensitive); its four fields are read with copyFieldWithEnd.
+// Empty number: not found, nothing read (no file opened). Missing: 2.
 std::optional<AccountRecord> findAccount(DataFiles& files, std::string_view accountNumber);
 
-// Every account in file order. An empty line where a number is expected and
-// followed by another number line (one without FieldEnd) is passed over; an
-// empty line followed by a data line is an account with an empty number.
+// Every account in file order, as the sales report reads them: the number
+// line, four fields, the rest of the line skipped, repeated until the file is
+// at its end after an account, so an empty file gives one account with every
+// field empty. An empty line where a number is expected and followed by
+// another number line (one without FieldEnd) is passed over; an empty line
+// followed by a data line is an account with an empty number. Missing: 2.
 std::vector<AccountRecord> readAccounts(DataFiles& files);
 
-// The whole account number lines, in file order, as the delete list keys them.
+// The whole account number lines (up to 255 characters), in file order, as the
+// delete list keys them; stray empty lines passed over as by readAccounts. An
+// empty file gives one empty entry. Missing: 2.
 std::vector<std::string> listAccountNumbers(DataFiles& files);
 
 // Rewrites the file through the staging copy, dropping each line equal to
 // `key` together with the line after it (and the empty lines passed over by
-// readAccounts).
+// readAccounts); every kept line ends with CR LF. Missing: 2.
 void deleteAccount(DataFiles& files, std::string_view key);
 
 }  // namespace invoicedesk

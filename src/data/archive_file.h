@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/data_files.h"
+#include "data/invoice_files.h"
 
 namespace invoicedesk {
 
@@ -22,6 +23,8 @@ namespace invoicedesk {
 //     EndMark grandTotal(2) after the last.
 struct ArchiveHeader {
     std::string accountNumber;
+    // Written at the end of both header lines; read from header line 1, by
+    // which the readers find a record (header line 2 must repeat a number).
     std::int32_t invoiceNumber = 0;
     std::string buyerName;
     std::string buyerPoBox;
@@ -57,21 +60,31 @@ inline constexpr std::string_view ArchivePlaceholder = "11";
 // The bytes of one record, its leading CR LF included.
 std::string encodeArchiveRecord(const ArchiveRecord& record);
 
+// The archive item of one stored line of "aa21.yyy": its code with the blank
+// before it, as the archive reads it back, and the invoice's shipping.
+ArchiveItem archiveItemOf(const InvoiceLineRecord& line, double shipping);
+
 // Appends one whole record under the attribute protocol (attributes 32, the
 // append in one atomic step, attributes read-only and hidden). Missing: 2.
 void appendArchiveRecord(DataFiles& files, const ArchiveRecord& record);
 
 // The one archive scan: every record in file order, each line consumed whole;
 // empty lines and lines not starting with RecordMark are passed over; a record
-// without items is a record with no items. `visit` returns false to stop.
-// Uses the given file object (opened for reading here, left open).
+// without items (followed by an empty line, a header line or the end of the
+// file) is a record with no items. `visit` returns false to stop; the file then
+// stands at the line after that record. Uses the given file object (opened for
+// reading here, left open). Missing: 2; a number that is not one: 106.
 void scanArchive(TextFile& archive, const std::function<bool(ArchiveRecord&&)>& visit);
 
 // The first record whose invoice number equals `wantedNumber` as a number.
 std::optional<ArchiveRecord> findArchivedInvoice(TextFile& archive, double wantedNumber);
 
-// Every record of the account, in file order (the per-account rescan).
+// Every record of the account (whole text, case-sensitive), in file order
+// (the per-account rescan).
 std::vector<ArchiveRecord> recordsOfAccount(TextFile& archive, std::string_view accountNumber);
+
+// Every record, in file order: one scan for a reader that needs them all.
+std::vector<ArchiveRecord> readArchiveRecords(TextFile& archive);
 
 // Empties the archive to the placeholder "11" under the attribute protocol,
 // atomically (a missing archive is created).

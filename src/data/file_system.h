@@ -39,6 +39,8 @@ public:
     virtual int getAttributes(const std::string& path, int& attributes) = 0;
     // Replaces the attribute set; read-only is mirrored into the permission bits.
     virtual int setAttributes(const std::string& path, int attributes) = 0;
+    // Makes a directory (mode 0777 before the umask); EEXIST when the name is taken.
+    virtual int makeDirectory(const std::string& path) = 0;
 };
 
 // The real file system of the current directory (POSIX calls; DOS attributes
@@ -56,6 +58,7 @@ public:
     int syncDirectory() override;
     int getAttributes(const std::string& path, int& attributes) override;
     int setAttributes(const std::string& path, int attributes) override;
+    int makeDirectory(const std::string& path) override;
 };
 
 }  // namespace invoicedesk

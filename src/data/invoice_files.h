@@ -31,13 +31,15 @@ struct DisplayLine {
 void writeInvoiceLine(TextFile& file, const InvoiceLineRecord& line);
 // Reads one record from a file open for reading, ending with skipLine.
 InvoiceLineRecord readInvoiceLine(TextFile& file);
-// Opens "aa21.yyy" for reading (closing the object first) and reads every record.
+// Opens "aa21.yyy" for reading (closing the object first) and reads every
+// record while the file is not at its end; closes it. Missing: 2.
 std::vector<InvoiceLineRecord> readInvoiceLines(DataFiles& files);
 
 DisplayLine displayLineOf(const InvoiceLineRecord& line);
-// Appends the five lines of one item to "lines.yyy".
+// Appends the five lines of one item to "lines.yyy" (atomically). Missing: 2.
 void appendDisplayLine(DataFiles& files, const DisplayLine& line);
-// Every item of "lines.yyy", each line read with capacity 122.
+// Every item of "lines.yyy" (five lines each, read with capacity 122) while
+// the file is not at its end: an empty file gives none. Missing: 2.
 std::vector<DisplayLine> readDisplayLines(DataFiles& files);
 
 }  // namespace invoicedesk

@@ -29,7 +29,9 @@ struct ProductLookup {
 inline constexpr std::string_view AdHocProductCode = "MISC";
 inline constexpr std::string_view ProductsPlaceholder = "QQQQ";
 
-// The whole lines of "aa2.yyy" in file order (lists show the first 25).
+// The whole lines of "aa2.yyy" in file order (lists show the first 25), read
+// until the file is at its end after a line: an empty file gives one empty
+// entry. Missing: 2.
 std::vector<std::string> listProductCodes(DataFiles& files);
 
 // Appends the code to "aa2.yyy" and compacts it (empty lines dropped, every
@@ -43,8 +45,9 @@ void addProductCode(DataFiles& files, std::string_view code);
 // Missing file: 2.
 void addProductRecord(DataFiles& files, const ProductRecord& product, const std::function<bool()>& askTaxable);
 
-// The first product after the placeholder line whose code equals `code`.
-// A price that is not a number: 106.
+// The first product after the placeholder line whose code equals `code`;
+// none when the search reaches the end of the file. A price that is not a
+// number (an empty one included): 106. Missing: 2.
 std::optional<ProductLookup> lookUpProduct(DataFiles& files, std::string_view code);
 
 // Rewrites "aa2.yyy" without the lines equal to `key` (empty lines kept).

@@ -58,8 +58,16 @@ public:
     // master's attributes, and syncs the directory. Missing staging file: 2;
     // read-only master: 5.
     void replaceFileWith(std::string_view master, std::source_location at = std::source_location::current());
-    // Replaces the attribute set of the named file; never fails.
+    // Replaces the attribute set of the object's named file (the name of its
+    // last open or assign); never fails: a missing file is left as it is.
     void setAttributes(int attributes);
+    // Names the file (closing an open object first), then sets its attributes:
+    // the protocol step that comes before the file is opened.
+    void setAttributes(std::string_view name, int attributes,
+                       std::source_location at = std::source_location::current());
+    // Gives the object a file name without opening it (an open object is
+    // closed first), for erase, renameTo and setAttributes.
+    void assign(std::string_view name, std::source_location at = std::source_location::current());
 
     unsigned char readChar(std::source_location at = std::source_location::current());
     std::string readText(std::size_t capacity = 255, std::source_location at = std::source_location::current());
@@ -80,7 +88,10 @@ public:
     const std::string& name() const { return name_; }
     State state() const { return state_; }
     bool isPrinter() const { return printer_; }
-    // The bytes of a file open for reading not yet read (for the fast readers).
+    // The bytes of a file open for reading not yet read (for the fast readers),
+    // up to the physical end: a byte 26 and what follows it are included, so
+    // a reader that keeps to the rules above stops at the first byte 26.
+    // Empty when the object is not open for reading.
     std::string_view unread() const;
     // Moves the read position forward by `count` bytes (at most to the end).
     void advance(std::size_t count);
@@ -90,14 +101,19 @@ private:
     enum class WriteKind { Replace, Append, Staging, Printer };
 
     void closeIfOpen(const std::source_location& at);
+    bool startPrinter();
     void requireReading(const std::source_location& at);
     void requireWriting(const std::source_location& at);
     void put(std::string_view bytes, const std::source_location& at);
-    void fail(int code, std::string cause, const std::source_location& at) const;
-    void failErrno(int error, std::string_view operation, const std::source_location& at) const;
+    [[noreturn]] void fail(int code, std::string cause, const std::source_location& at) const;
+    [[noreturn]] void failErrno(int error, std::string_view operation, const std::source_location& at) const;
     void loadWholeFile(const std::source_location& at);
-    void writeOut(const std::source_location& at);
+    void writeOut(const std::string& written, const std::source_location& at);
+    void writeWholeFile(const std::string& path, const std::string& bytes, const std::source_location& at);
     int attributesOf(const std::string& path, bool& exists, const std::source_location& at);
+    void findLogicalEnd();
+    std::size_t nextLineEnd() const;
+    std::string takeNumberText(std::size_t limit);
 
     FileSystem& fileSystem_;
     PrinterPort& printerPort_;
@@ -107,7 +123,8 @@ private:
     bool printer_ = false;
     std::string content_;  // read: the whole file; write: what was written
     std::size_t readPosition_ = 0;
-    std::size_t logicalEnd_ = 0;  // first byte 26, or the size
+    std::size_t logicalEnd_ = 0;  // first byte 26 at or after the read position, or the size
+    std::size_t appendedFrom_ = 0;  // openAppend: the size of the old content
 };
 
 // True when `name` names the printer device ("LPT1" in any letter case).

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+
+#include "platform/ui.h"
 
 namespace invoicedesk {
 
@@ -59,6 +63,8 @@ struct InvoiceContext {
     std::int16_t nextLineY = 0;
     // An invoice entry window is open: the invoice in hand is being typed up.
     bool entryWindowOpen = false;
+    // That window, to bring it to the front when another invoice is asked for.
+    std::weak_ptr<WindowModel> entryWindow;
 };
 
 // Capacities of the prompts (terminator included, as the prompt counts them).

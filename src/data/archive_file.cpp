@@ -1,0 +1,202 @@
+#include "data/archive_file.h"
+
+#include "data/attribute_protocol.h"
+#include "data/fields.h"
+#include "data/marks.h"
+#include "data/numbers.h"
+
+namespace invoicedesk {
+
+namespace {
+
+inline constexpr int AmountDecimals = 2;
+inline constexpr int QuantityDecimals = 0;
+inline constexpr char Blank = ' ';
+
+void appendLineEnd(std::string& out) {
+    out += static_cast<char>(CarriageReturn);
+    out += static_cast<char>(LineFeed);
+}
+
+void appendField(std::string& out, std::string_view field) {
+    out += field;
+    out += static_cast<char>(FieldEnd);
+}
+
+void appendAmount(std::string& out, double amount, int decimals) {
+    out += formatAmount(amount, decimals);
+}
+
+unsigned char firstUnreadByte(const TextFile& file) {
+    return static_cast<unsigned char>(file.unread().front());
+}
+
+// Whether an item line follows: a record without items is followed by an
+// empty line (the next record's leading line end), by the next record's
+// header line 1, or by the end of the file.
+bool itemLineFollows(TextFile& archive) {
+    if (archive.atEnd()) return false;
+    const unsigned char first = firstUnreadByte(archive);
+    return first != CarriageReturn && first != RecordMark;
+}
+
+void readHeaderLineTwo(TextFile& archive, ArchiveHeader& header) {
+    for (std::string* field : {&header.buyerName, &header.buyerPoBox, &header.buyerAddress, &header.buyerCity,
+                               &header.invoiceDate, &header.dateOrdered, &header.poNumber, &header.terms,
+                               &header.salesman}) {
+        *field = readField(archive);
+    }
+    // Header line 2 repeats the number of header line 1, which is the one the
+    // readers go by; it is read all the same, so a damaged one fails here.
+    archive.readInteger();
+    archive.skipLine();
+}
+
+// Reads the items of a record from its first item line, each item as the
+// byte rules read it; the record ends after the item followed by EndMark
+// (then the grand total), or where no further item line follows.
+void readItems(TextFile& archive, ArchiveRecord& record) {
+    while (itemLineFollows(archive)) {
+        ArchiveItem item;
+        item.quantity = archive.readNumber();
+        item.productCode = readField(archive);
+        item.description = readField(archive);
+        item.unitPrice = archive.readNumber();
+        item.lineAmount = archive.readNumber();
+        item.lineTax = archive.readNumber();
+        item.shipping = archive.readNumber();
+        archive.readChar();  // the blank after the shipping
+        const unsigned char mark = archive.readChar();
+        record.items.push_back(std::move(item));
+        if (mark == EndMark) {
+            record.grandTotal = archive.readNumber();
+            archive.skipLine();
+            return;
+        }
+        archive.readChar();  // the second RecordMark
+        archive.skipLine();
+    }
+}
+
+}  // namespace
+
+std::string encodeArchiveRecord(const ArchiveRecord& record) {
+    const ArchiveHeader& header = record.header;
+    const std::string number = formatInteger(header.invoiceNumber);
+    std::string out;
+    appendLineEnd(out);
+
+    out += static_cast<char>(RecordMark);
+    appendField(out, header.accountNumber);
+    out += number;
+    appendLineEnd(out);
+
+    for (const std::string* field : {&header.buyerName, &header.buyerPoBox, &header.buyerAddress, &header.buyerCity,
+                                     &header.invoiceDate, &header.dateOrdered, &header.poNumber, &header.terms,
+                                     &header.salesman}) {
+        appendField(out, *field);
+    }
+    out += number;
+    appendLineEnd(out);
+
+    for (std::size_t index = 0; index < record.items.size(); ++index) {
+        const ArchiveItem& item = record.items[index];
+        out += Blank;
+        appendAmount(out, item.quantity, QuantityDecimals);
+        appendField(out, item.productCode);  // carries the blank before the code
+        appendField(out, item.description);
+        for (double amount : {item.unitPrice, item.lineAmount, item.lineTax, item.shipping}) {
+            appendAmount(out, amount, AmountDecimals);
+            out += Blank;
+        }
+        if (index + 1 < record.items.size()) {
+            out += static_cast<char>(RecordMark);
+            out += static_cast<char>(RecordMark);
+            appendLineEnd(out);
+        } else {
+            out += static_cast<char>(EndMark);
+            appendAmount(out, record.grandTotal, AmountDecimals);
+        }
+    }
+    return out;
+}
+
+ArchiveItem archiveItemOf(const InvoiceLineRecord& line, double shipping) {
+    ArchiveItem item;
+    item.quantity = line.quantity;
+    item.productCode = std::string(1, Blank) + line.productCode;
+    item.description = line.description;
+    item.unitPrice = line.unitPrice;
+    item.lineAmount = line.lineAmount;
+    item.lineTax = line.lineTax;
+    item.shipping = shipping;
+    return item;
+}
+
+void appendArchiveRecord(DataFiles& files, const ArchiveRecord& record) {
+    setFileAttributes(files, ArchiveFileName, AttributesWhileWritten);
+    TextFile& archive = files.archive;
+    archive.openAppend(ArchiveFileName);
+    archive.writeText(encodeArchiveRecord(record));
+    archive.close();
+    setFileAttributes(files, ArchiveFileName, AttributesBetweenUses);
+}
+
+void scanArchive(TextFile& archive, const std::function<bool(ArchiveRecord&&)>& visit) {
+    archive.openRead(ArchiveFileName);
+    while (!archive.atEnd()) {
+        // Every line that does not begin a record (the placeholder, the empty
+        // line before each record) is passed over whole.
+        if (firstUnreadByte(archive) != RecordMark) {
+            archive.skipLine();
+            continue;
+        }
+        archive.readChar();
+        ArchiveRecord record;
+        record.header.accountNumber = readField(archive);
+        record.header.invoiceNumber = archive.readInteger();
+        archive.skipLine();
+        readHeaderLineTwo(archive, record.header);
+        readItems(archive, record);
+        if (!visit(std::move(record))) return;
+    }
+}
+
+std::optional<ArchiveRecord> findArchivedInvoice(TextFile& archive, double wantedNumber) {
+    std::optional<ArchiveRecord> found;
+    scanArchive(archive, [&](ArchiveRecord&& record) {
+        if (static_cast<double>(record.header.invoiceNumber) != wantedNumber) return true;
+        found = std::move(record);
+        return false;
+    });
+    return found;
+}
+
+std::vector<ArchiveRecord> recordsOfAccount(TextFile& archive, std::string_view accountNumber) {
+    std::vector<ArchiveRecord> records;
+    scanArchive(archive, [&](ArchiveRecord&& record) {
+        if (record.header.accountNumber == accountNumber) records.push_back(std::move(record));
+        return true;
+    });
+    return records;
+}
+
+std::vector<ArchiveRecord> readArchiveRecords(TextFile& archive) {
+    std::vector<ArchiveRecord> records;
+    scanArchive(archive, [&](ArchiveRecord&& record) {
+        records.push_back(std::move(record));
+        return true;
+    });
+    return records;
+}
+
+void writeEmptyArchive(DataFiles& files) {
+    setFileAttributes(files, ArchiveFileName, AttributesWhileWritten);
+    TextFile& archive = files.archive;
+    archive.create(ArchiveFileName);
+    archive.writeText(ArchivePlaceholder);
+    archive.close();
+    setFileAttributes(files, ArchiveFileName, AttributesBetweenUses);
+}
+
+}  // namespace invoicedesk

@@ -1,0 +1,86 @@
+#include "data/fields.h"
+
+#include <algorithm>
+
+#include "data/marks.h"
+#include "data/numbers.h"
+
+namespace invoicedesk {
+namespace {
+
+// The capacity with which the copied bytes are read back as text.
+constexpr std::size_t FieldCapacity = 255;
+
+constexpr unsigned char Escape = 27;
+constexpr unsigned char Hyphen = 45;
+constexpr unsigned char UnderlineOff = 0;
+constexpr unsigned char UnderlineOn = 1;
+constexpr unsigned char Blank = 32;
+constexpr std::string_view Underlined = "Y";
+
+// What readText gives on a scratch file holding `bytes`: the bytes up to the
+// first CR or byte 26, at most 255 of them.
+std::string firstLine(std::string_view bytes) {
+    std::size_t end = 0;
+    while (end < bytes.size() && end < FieldCapacity) {
+        const auto byte = static_cast<unsigned char>(bytes[end]);
+        if (byte == CarriageReturn || byte == EndOfFileByte) break;
+        ++end;
+    }
+    return std::string(bytes.substr(0, end));
+}
+
+// Keeps only what firstLine can still see, however long the field runs.
+void keep(std::string& copied, unsigned char byte) {
+    if (copied.size() <= FieldCapacity) copied += static_cast<char>(byte);
+}
+
+}  // namespace
+
+std::string readField(TextFile& file, std::source_location at) {
+    // The bytes before the FieldEnd, as the scratch copy would hold them.
+    std::string copied;
+    unsigned char byte = 0;
+    do {
+        byte = file.readChar(at);
+        if (byte != FieldEnd) keep(copied, byte);
+    } while (byte != FieldEnd && !file.atEnd(at));
+    return firstLine(copied);
+}
+
+std::string copyFieldWithEnd(TextFile& file, std::source_location at) {
+    // The bytes up to and including the FieldEnd; the last of them is dropped
+    // from the line read back.
+    std::string copied;
+    unsigned char byte = 0;
+    do {
+        byte = file.readChar(at);
+        keep(copied, byte);
+    } while (byte != FieldEnd && !file.atEnd(at));
+    std::string text = firstLine(copied);
+    if (!text.empty()) text.pop_back();
+    return text;
+}
+
+std::string formatDate(CalendarDate date) {
+    return formatInteger(date.month) + "/" + formatInteger(date.day) + "/" + formatInteger(date.year);
+}
+
+std::string readDateText(const Clock& clock) { return formatDate(clock.today()); }
+
+void printRule(TextFile& printer, unsigned char fill, int indent, int count, std::string_view underline,
+               std::source_location at) {
+    const auto underlineCode = [&](unsigned char onOrOff) {
+        printer.writeChar(Escape, at);
+        printer.writeChar(Hyphen, at);
+        printer.writeChar(onOrOff, at);
+    };
+    underlineCode(UnderlineOff);
+    printer.writeText(std::string(static_cast<std::size_t>(std::max(indent, 0)), static_cast<char>(Blank)), 0, at);
+    if (underline == Underlined) underlineCode(UnderlineOn);
+    printer.writeText(std::string(static_cast<std::size_t>(std::max(count, 0)), static_cast<char>(fill)), 0, at);
+    printer.writeLineEnd(at);
+    underlineCode(UnderlineOff);
+}
+
+}  // namespace invoicedesk

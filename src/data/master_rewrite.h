@@ -1,0 +1,18 @@
+#pragma once
+
+#include <source_location>
+#include <string_view>
+
+#include "data/data_files.h"
+
+namespace invoicedesk {
+
+// Puts `content` in the place of the file `master` in one atomic step: the
+// staging copy "a1.yyy" is created with `content`, closed (synced) and renamed
+// over the master, whose attributes it keeps. At no moment is the master
+// missing or half written. The master must have been read (and closed) by the
+// caller, so that a missing master fails with 2 before anything is written.
+void replaceThroughStaging(DataFiles& files, std::string_view master, std::string_view content,
+                           std::source_location at = std::source_location::current());
+
+}  // namespace invoicedesk

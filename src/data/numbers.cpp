@@ -1,0 +1,203 @@
+#include "data/numbers.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <system_error>
+
+namespace invoicedesk {
+namespace {
+
+constexpr char Blank = ' ';
+constexpr char Point = '.';
+constexpr char Minus = '-';
+constexpr char Plus = '+';
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The parts of a text that follows the number syntax.
+struct NumberText {
+    bool negative = false;
+    std::string_view integerDigits;
+    std::string_view fractionDigits;
+    bool exponentNegative = false;
+    std::string_view exponentDigits;
+};
+
+std::size_t takeDigits(std::string_view text, std::size_t at) {
+    while (at < text.size() && isDigit(text[at])) ++at;
+    return at;
+}
+
+std::optional<NumberText> splitNumber(std::string_view text, bool allowPointAndExponent) {
+    NumberText parts;
+    std::size_t at = 0;
+    if (at < text.size() && (text[at] == Plus || text[at] == Minus)) {
+        parts.negative = text[at] == Minus;
+        ++at;
+    }
+    std::size_t end = takeDigits(text, at);
+    parts.integerDigits = text.substr(at, end - at);
+    at = end;
+    if (allowPointAndExponent && at < text.size() && text[at] == Point) {
+        ++at;
+        end = takeDigits(text, at);
+        parts.fractionDigits = text.substr(at, end - at);
+        at = end;
+    }
+    if (parts.integerDigits.empty() && parts.fractionDigits.empty()) return std::nullopt;
+    if (allowPointAndExponent && at < text.size() && (text[at] == 'E' || text[at] == 'e')) {
+        ++at;
+        if (at < text.size() && (text[at] == Plus || text[at] == Minus)) {
+            parts.exponentNegative = text[at] == Minus;
+            ++at;
+        }
+        end = takeDigits(text, at);
+        parts.exponentDigits = text.substr(at, end - at);
+        if (parts.exponentDigits.empty()) return std::nullopt;
+        at = end;
+    }
+    if (at != text.size()) return std::nullopt;
+    return parts;
+}
+
+// The power of ten of the first significant digit, or nullopt when every
+// digit is zero; saturates instead of overflowing on absurd exponents.
+std::optional<long long> leadingPower(const NumberText& parts) {
+    long long exponent = 0;
+    for (const char c : parts.exponentDigits) {
+        exponent = std::min(exponent * 10 + (c - '0'), 1'000'000'000LL);
+    }
+    if (parts.exponentNegative) exponent = -exponent;
+    const std::size_t firstInteger = parts.integerDigits.find_first_not_of('0');
+    if (firstInteger != std::string_view::npos) {
+        return exponent + static_cast<long long>(parts.integerDigits.size() - firstInteger) - 1;
+    }
+    const std::size_t firstFraction = parts.fractionDigits.find_first_not_of('0');
+    if (firstFraction != std::string_view::npos) {
+        return exponent - static_cast<long long>(firstFraction) - 1;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<double> parseNumber(std::string_view text) {
+    const std::optional<NumberText> parts = splitNumber(text, true);
+    if (!parts) return std::nullopt;
+    // from_chars takes no leading plus; it is locale-independent, unlike strtod.
+    std::string_view unsigned_text = text;
+    if (!unsigned_text.empty() && (unsigned_text.front() == Plus || unsigned_text.front() == Minus)) {
+        unsigned_text.remove_prefix(1);
+    }
+    double value = 0;
+    const auto [end, error] = std::from_chars(unsigned_text.data(), unsigned_text.data() + unsigned_text.size(),
+                                              value, std::chars_format::general);
+    if (error == std::errc::result_out_of_range) {
+        // Out of range either way: too large is not a number, too small is 0.
+        const std::optional<long long> power = leadingPower(*parts);
+        if (power && *power >= 0) return std::nullopt;
+        value = 0;
+    } else if (error != std::errc() || end != unsigned_text.data() + unsigned_text.size()) {
+        return std::nullopt;
+    }
+    if (!std::isfinite(value)) return std::nullopt;
+    return parts->negative ? -value : value;
+}
+
+std::optional<std::int32_t> parseInteger(std::string_view text) {
+    const std::optional<NumberText> parts = splitNumber(text, false);
+    if (!parts) return std::nullopt;
+    const std::string_view digits = parts->integerDigits;
+    // Accumulate negatively so that the most negative value fits.
+    std::int64_t value = 0;
+    for (const char c : digits) {
+        value = value * 10 - (c - '0');
+        if (value < -(std::int64_t{1} << 31)) return std::nullopt;
+    }
+    if (!parts->negative) {
+        value = -value;
+        if (value > 0x7FFFFFFF) return std::nullopt;
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+NumberConversion toNumber(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(Blank);
+    if (first == std::string_view::npos) return {};
+    const std::optional<double> value = parseNumber(text.substr(first));
+    if (!value) return {};
+    return NumberConversion{*value, true};
+}
+
+std::string formatAmount(double amount, int decimals) {
+    constexpr int SignificantDigits = 12;
+    constexpr int MaxDecimals = 11;
+    if (decimals < 0) decimals = 0;
+    if (decimals > MaxDecimals) decimals = MaxDecimals;
+    if (!std::isfinite(amount)) amount = 0;  // never written as inf or NaN
+
+    // Step 1: the value's decimal expansion to 12 significant digits,
+    // d.ddddddddddde±x, rounded by to_chars from the exact binary value.
+    char scientific[40];
+    const auto written = std::to_chars(scientific, scientific + sizeof scientific, std::fabs(amount),
+                                       std::chars_format::scientific, SignificantDigits - 1);
+    const std::string_view text(scientific, static_cast<std::size_t>(written.ptr - scientific));
+    const std::size_t exponentAt = text.find('e');
+    std::string digits;
+    for (const char c : text.substr(0, exponentAt)) {
+        if (isDigit(c)) digits += c;
+    }
+    const int exponent = std::atoi(std::string(text.substr(exponentAt + 1)).c_str());
+
+    // Step 2: keep the digits down to the last decimal, rounding half away
+    // from zero on the first dropped digit. `kept` is the result as an
+    // integer count of units of the last decimal.
+    const int keptCount = exponent + decimals + 1;
+    std::string kept;
+    if (keptCount >= SignificantDigits) {
+        kept = digits + std::string(static_cast<std::size_t>(keptCount - SignificantDigits), '0');
+    } else if (keptCount >= 0) {
+        kept = digits.substr(0, static_cast<std::size_t>(keptCount));
+        if (digits[static_cast<std::size_t>(keptCount)] >= '5') {
+            int at = static_cast<int>(kept.size()) - 1;
+            while (at >= 0 && kept[static_cast<std::size_t>(at)] == '9') {
+                kept[static_cast<std::size_t>(at)] = '0';
+                --at;
+            }
+            if (at < 0) {
+                kept.insert(kept.begin(), '1');
+            } else {
+                ++kept[static_cast<std::size_t>(at)];
+            }
+        }
+    }
+    const std::size_t firstNonZero = kept.find_first_not_of('0');
+    const bool isZero = firstNonZero == std::string::npos;
+    kept = isZero ? std::string() : kept.substr(firstNonZero);
+    const std::size_t minimumLength = static_cast<std::size_t>(decimals) + 1;
+    if (kept.size() < minimumLength) kept.insert(0, minimumLength - kept.size(), '0');
+
+    std::string result;
+    if (amount < 0 && !isZero) result += Minus;
+    result.append(kept, 0, kept.size() - static_cast<std::size_t>(decimals));
+    if (decimals > 0) {
+        result += Point;
+        result.append(kept, kept.size() - static_cast<std::size_t>(decimals));
+    }
+    return result;
+}
+
+std::string formatInteger(std::int32_t value) { return std::to_string(value); }
+
+std::string rightAligned(std::string_view text, int width) {
+    std::string result;
+    if (width > 0 && static_cast<std::size_t>(width) > text.size()) {
+        result.assign(static_cast<std::size_t>(width) - text.size(), Blank);
+    }
+    result.append(text);
+    return result;
+}
+
+}  // namespace invoicedesk

@@ -1,0 +1,157 @@
+#include "data/product_files.h"
+
+#include <algorithm>
+
+#include "data/fields.h"
+#include "data/line_reading.h"
+#include "data/marks.h"
+#include "data/master_rewrite.h"
+
+namespace invoicedesk {
+
+namespace {
+
+inline constexpr std::string_view TaxableYes = "YES";
+inline constexpr std::string_view TaxableNo = "NO";
+inline constexpr char PriceEnd = ' ';  // ends the price for the number reader
+
+void appendLineWithEnd(std::string& content, std::string_view line) {
+    content += line;
+    content += static_cast<char>(CarriageReturn);
+    content += static_cast<char>(LineFeed);
+}
+
+// The compaction of a master file: every line that is not empty, cut to the
+// line capacity, each with CR LF.
+std::string compactedLines(TextFile& file) {
+    std::string kept;
+    while (!file.atEnd()) {
+        const std::string line = readLine(file);
+        if (!line.empty()) appendLineWithEnd(kept, line);
+    }
+    return kept;
+}
+
+// The compaction applied to an entry written without a line end: the lines
+// a reader would find in it, by the same byte rules (CR ends a line and an LF
+// after it is skipped, byte 26 ends the text), the empty ones dropped.
+std::string compactedEntry(std::string_view entry) {
+    std::string kept;
+    std::size_t position = 0;
+    while (position < entry.size()) {
+        std::size_t end = position;
+        while (end < entry.size() && static_cast<unsigned char>(entry[end]) != CarriageReturn &&
+               static_cast<unsigned char>(entry[end]) != EndOfFileByte) {
+            ++end;
+        }
+        const std::string_view line = entry.substr(position, std::min(end - position, LineCapacity));
+        if (!line.empty()) appendLineWithEnd(kept, line);
+        if (end < entry.size() && static_cast<unsigned char>(entry[end]) == EndOfFileByte) break;
+        position = end + 1;
+        if (position < entry.size() && static_cast<unsigned char>(entry[position]) == LineFeed) ++position;
+    }
+    return kept;
+}
+
+// The bytes of a master file after "CR LF, entry" has been appended to it and
+// the file compacted. A file with no line the compaction keeps gets
+// `firstLine` before the entry, so that the entry is never taken for the
+// line a reader passes over or treats apart (the placeholder, "MISC").
+std::string appendedAndCompacted(std::string kept, std::string_view firstLine, std::string_view entry) {
+    if (kept.empty()) appendLineWithEnd(kept, firstLine);
+    kept += compactedEntry(entry);
+    return kept;
+}
+
+}  // namespace
+
+std::vector<std::string> listProductCodes(DataFiles& files) {
+    TextFile& file = files.master;
+    file.openRead(CodeListFileName);
+    std::vector<std::string> codes;
+    do {
+        codes.push_back(readLine(file));
+    } while (!file.atEnd());
+    file.close();
+    return codes;
+}
+
+void addProductCode(DataFiles& files, std::string_view code) {
+    TextFile& file = files.master;
+    file.openRead(CodeListFileName);
+    std::string kept = compactedLines(file);
+    file.close();
+    replaceThroughStaging(files, CodeListFileName, appendedAndCompacted(std::move(kept), AdHocProductCode, code));
+}
+
+void addProductRecord(DataFiles& files, const ProductRecord& product, const std::function<bool()>& askTaxable) {
+    TextFile& file = files.master;
+    file.openRead(ProductsFileName);
+    std::string kept = compactedLines(file);
+    file.close();
+
+    std::string entry = product.code;
+    entry += static_cast<char>(FieldEnd);
+    entry += product.description;
+    entry += static_cast<char>(FieldEnd);
+    entry += product.price;
+    entry += PriceEnd;
+    entry += static_cast<char>(FieldEnd);
+    entry += askTaxable() ? TaxableYes : TaxableNo;
+
+    replaceThroughStaging(files, ProductsFileName, appendedAndCompacted(std::move(kept), ProductsPlaceholder, entry));
+}
+
+std::optional<ProductLookup> lookUpProduct(DataFiles& files, std::string_view code) {
+    TextFile& file = files.master;
+    file.openRead(ProductsFileName);
+    readLine(file);  // the placeholder
+    while (!file.atEnd()) {
+        if (readField(file) != code) {
+            file.skipLine();
+            continue;
+        }
+        ProductLookup product;
+        product.description = readField(file);
+        product.unitPrice = file.readNumber();
+        file.readChar();  // the blank after the price
+        file.readChar();  // its FieldEnd
+        product.taxable = file.readText(LineCapacity);
+        file.close();
+        return product;
+    }
+    file.close();
+    return std::nullopt;
+}
+
+void deleteProductCode(DataFiles& files, std::string_view key) {
+    TextFile& file = files.master;
+    file.openRead(CodeListFileName);
+    std::string kept;
+    while (!file.atEnd()) {
+        const std::string line = readLine(file);
+        if (line != key) appendLineWithEnd(kept, line);
+    }
+    file.close();
+    replaceThroughStaging(files, CodeListFileName, kept);
+}
+
+void deleteProductRecords(DataFiles& files, std::string_view key) {
+    TextFile& file = files.master;
+    file.openRead(ProductsFileName);
+    readLine(file);  // whatever the placeholder was, it is written anew
+    std::string kept;
+    appendLineWithEnd(kept, ProductsPlaceholder);
+    while (!file.atEnd()) {
+        const std::string productCode = readField(file);
+        const std::string rest = readLine(file);
+        if (productCode == key) continue;
+        kept += productCode;
+        kept += static_cast<char>(FieldEnd);
+        appendLineWithEnd(kept, rest);
+    }
+    file.close();
+    replaceThroughStaging(files, ProductsFileName, kept);
+}
+
+}  // namespace invoicedesk

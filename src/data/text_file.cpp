@@ -1,0 +1,379 @@
+#include "data/text_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include "data/file_failure.h"
+#include "data/marks.h"
+#include "data/numbers.h"
+
+namespace invoicedesk {
+namespace {
+
+constexpr std::size_t ReadChunkSize = 64 * 1024;
+// Bytes of a number text that readNumber and readInteger keep.
+constexpr std::size_t NumberTextLimit = 64;
+constexpr std::size_t IntegerTextLimit = 32;
+// A byte of this value or less ends a number text; below it, it is skipped
+// before one.
+constexpr unsigned char LastSeparatorByte = 32;
+constexpr char LineEnd[] = {static_cast<char>(CarriageReturn), static_cast<char>(LineFeed)};
+
+bool blocksEmptying(int attributes) {
+    return (attributes & (attribute::ReadOnly | attribute::Hidden)) != 0;
+}
+
+bool isReadOnly(int attributes) { return (attributes & attribute::ReadOnly) != 0; }
+
+}  // namespace
+
+bool isPrinterName(std::string_view name) {
+    constexpr std::string_view device = "LPT1";
+    if (name.size() != device.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        char c = name[i];
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c != device[i]) return false;
+    }
+    return true;
+}
+
+TextFile::TextFile(FileSystem& fileSystem, PrinterPort& printer) : fileSystem_(fileSystem), printerPort_(printer) {}
+
+// ---- opening and closing ----
+
+void TextFile::assign(std::string_view name, std::source_location at) {
+    closeIfOpen(at);
+    name_ = name;
+}
+
+void TextFile::openRead(std::string_view name, std::source_location at) {
+    closeIfOpen(at);
+    name_ = name;
+    printer_ = false;
+    content_.clear();
+    loadWholeFile(at);
+    readPosition_ = 0;
+    findLogicalEnd();
+    state_ = State::Reading;
+}
+
+void TextFile::create(std::string_view name, std::source_location at) {
+    closeIfOpen(at);
+    name_ = name;
+    content_.clear();
+    if (startPrinter()) return;
+    bool exists = false;
+    const int attributes = attributesOf(name_, exists, at);
+    if (exists && blocksEmptying(attributes)) fail(failure_code::AccessDenied, "cannot empty a read-only or hidden file", at);
+    writeKind_ = name_ == StagingFileName ? WriteKind::Staging : WriteKind::Replace;
+    state_ = State::Writing;
+}
+
+void TextFile::openAppend(std::string_view name, std::source_location at) {
+    closeIfOpen(at);
+    name_ = name;
+    content_.clear();
+    if (startPrinter()) return;
+    bool exists = false;
+    const int attributes = attributesOf(name_, exists, at);
+    if (!exists) fail(failure_code::FileNotFound, "cannot append to a missing file", at);
+    if (isReadOnly(attributes)) fail(failure_code::AccessDenied, "cannot append to a read-only file", at);
+    // The old content goes into the replacement written at close.
+    loadWholeFile(at);
+    appendedFrom_ = content_.size();
+    writeKind_ = name_ == StagingFileName ? WriteKind::Staging : WriteKind::Append;
+    state_ = State::Writing;
+}
+
+void TextFile::createStaging(std::string_view name, std::source_location at) {
+    closeIfOpen(at);
+    name_ = name;
+    content_.clear();
+    printer_ = false;
+    bool exists = false;
+    const int attributes = attributesOf(name_, exists, at);
+    if (exists && blocksEmptying(attributes)) fail(failure_code::AccessDenied, "cannot empty a read-only or hidden file", at);
+    writeKind_ = WriteKind::Staging;
+    state_ = State::Writing;
+}
+
+bool TextFile::startPrinter() {
+    printer_ = isPrinterName(name_);
+    if (!printer_) return false;
+    writeKind_ = WriteKind::Printer;
+    state_ = State::Writing;
+    return true;
+}
+
+void TextFile::close(std::source_location at) {
+    if (state_ == State::Closed) fail(failure_code::FileNotOpen, "close of a file that is not open", at);
+    const State was = state_;
+    // Closed before the write-out: a failure there ends the program, and the
+    // object must not try to put the same bytes in place a second time.
+    state_ = State::Closed;
+    std::string written = std::move(content_);
+    content_.clear();
+    readPosition_ = 0;
+    logicalEnd_ = 0;
+    if (was == State::Writing) writeOut(written, at);
+}
+
+void TextFile::closeIfOpen(const std::source_location& at) {
+    if (state_ != State::Closed) close(at);
+}
+
+void TextFile::writeOut(const std::string& written, const std::source_location& at) {
+    switch (writeKind_) {
+        case WriteKind::Printer:
+            return;  // every write went to the port at once
+        case WriteKind::Staging:
+            writeWholeFile(name_, written, at);
+            return;
+        case WriteKind::Append:
+            if (written.size() == appendedFrom_) return;  // nothing appended: the file stays as it is
+            break;
+        case WriteKind::Replace:
+            break;
+    }
+    // The staging copy, synced, takes the file's name in one step; the
+    // directory is synced so that the rename survives a crash. The rename
+    // drops the old file's attributes, so the copy gets them first.
+    bool exists = false;
+    const int attributes = attributesOf(name_, exists, at);
+    const std::string staging(StagingFileName);
+    writeWholeFile(staging, written, at);
+    if (exists) {
+        if (const int error = fileSystem_.setAttributes(staging, attributes)) failErrno(error, "set attributes of " + staging, at);
+    }
+    if (const int error = fileSystem_.rename(staging, name_)) failErrno(error, "rename " + staging + " to " + name_, at);
+    if (const int error = fileSystem_.syncDirectory()) failErrno(error, "sync directory", at);
+}
+
+void TextFile::writeWholeFile(const std::string& path, const std::string& bytes, const std::source_location& at) {
+    int handle = -1;
+    if (const int error = fileSystem_.openWrite(path, WriteMode::Truncate, handle)) failErrno(error, "create " + path, at);
+    int error = fileSystem_.write(handle, bytes.data(), bytes.size());
+    const char* operation = "write ";
+    if (error == 0) {
+        error = fileSystem_.sync(handle);
+        operation = "sync ";
+    }
+    if (error != 0) {
+        fileSystem_.close(handle);
+        failErrno(error, operation + path, at);
+    }
+    if (const int closeError = fileSystem_.close(handle)) failErrno(closeError, "close " + path, at);
+}
+
+void TextFile::loadWholeFile(const std::source_location& at) {
+    int handle = -1;
+    if (const int error = fileSystem_.openRead(name_, handle)) failErrno(error, "open " + name_, at);
+    std::size_t got = 0;
+    do {
+        const std::size_t start = content_.size();
+        content_.resize(start + ReadChunkSize);
+        const int error = fileSystem_.read(handle, content_.data() + start, ReadChunkSize, got);
+        content_.resize(start + (error == 0 ? got : 0));
+        if (error != 0) {
+            fileSystem_.close(handle);
+            failErrno(error, "read " + name_, at);
+        }
+    } while (got > 0);
+    if (const int error = fileSystem_.close(handle)) failErrno(error, "close " + name_, at);
+}
+
+// ---- the closed file's name ----
+
+void TextFile::erase(std::source_location at) {
+    closeIfOpen(at);
+    bool exists = false;
+    const int attributes = attributesOf(name_, exists, at);
+    if (!exists) fail(failure_code::FileNotFound, "erase of a missing file", at);
+    if (isReadOnly(attributes)) fail(failure_code::AccessDenied, "erase of a read-only file", at);
+    if (const int error = fileSystem_.remove(name_)) failErrno(error, "erase " + name_, at);
+}
+
+void TextFile::renameTo(std::string_view newName, std::source_location at) {
+    closeIfOpen(at);
+    const std::string target(newName);
+    bool exists = false;
+    attributesOf(name_, exists, at);
+    if (!exists) fail(failure_code::FileNotFound, "rename of a missing file", at);
+    attributesOf(target, exists, at);
+    if (exists) fail(failure_code::AccessDenied, "rename onto the existing file " + target, at);
+    if (const int error = fileSystem_.rename(name_, target)) failErrno(error, "rename to " + target, at);
+    if (const int error = fileSystem_.syncDirectory()) failErrno(error, "sync directory", at);
+    name_ = target;
+}
+
+void TextFile::replaceFileWith(std::string_view master, std::source_location at) {
+    closeIfOpen(at);
+    const std::string target(master);
+    bool exists = false;
+    attributesOf(name_, exists, at);
+    if (!exists) fail(failure_code::FileNotFound, "the staging copy is missing", at);
+    const int attributes = attributesOf(target, exists, at);
+    if (exists && isReadOnly(attributes)) fail(failure_code::AccessDenied, "cannot replace the read-only file " + target, at);
+    if (exists) {
+        if (const int error = fileSystem_.setAttributes(name_, attributes)) failErrno(error, "set attributes of " + name_, at);
+    }
+    if (const int error = fileSystem_.rename(name_, target)) failErrno(error, "rename " + name_ + " to " + target, at);
+    if (const int error = fileSystem_.syncDirectory()) failErrno(error, "sync directory", at);
+}
+
+void TextFile::setAttributes(int attributes) {
+    if (name_.empty() || isPrinterName(name_)) return;
+    // A missing file (or any other refusal) leaves everything as it is.
+    fileSystem_.setAttributes(name_, attributes);
+}
+
+void TextFile::setAttributes(std::string_view name, int attributes, std::source_location at) {
+    assign(name, at);
+    setAttributes(attributes);
+}
+
+int TextFile::attributesOf(const std::string& path, bool& exists, const std::source_location& at) {
+    int attributes = 0;
+    const int error = fileSystem_.getAttributes(path, attributes);
+    exists = error == 0;
+    if (error == ENOENT) return 0;
+    if (error != 0) failErrno(error, "attributes of " + path, at);
+    return attributes;
+}
+
+// ---- reading ----
+
+void TextFile::requireReading(const std::source_location& at) {
+    if (state_ != State::Reading) fail(failure_code::NotOpenForInput, "read of a file not open for reading", at);
+}
+
+void TextFile::findLogicalEnd() {
+    const std::size_t end = content_.find(static_cast<char>(EndOfFileByte), readPosition_);
+    logicalEnd_ = end == std::string::npos ? content_.size() : end;
+}
+
+unsigned char TextFile::readChar(std::source_location at) {
+    requireReading(at);
+    if (readPosition_ >= content_.size()) return EndOfFileByte;
+    const auto byte = static_cast<unsigned char>(content_[readPosition_]);
+    ++readPosition_;
+    // readChar alone moves past a byte 26; the readers then see what follows.
+    if (readPosition_ > logicalEnd_) findLogicalEnd();
+    return byte;
+}
+
+std::size_t TextFile::nextLineEnd() const {
+    const char* begin = content_.data() + readPosition_;
+    const void* found = std::memchr(begin, CarriageReturn, logicalEnd_ - readPosition_);
+    return found == nullptr ? logicalEnd_ : static_cast<std::size_t>(static_cast<const char*>(found) - content_.data());
+}
+
+std::string TextFile::readText(std::size_t capacity, std::source_location at) {
+    requireReading(at);
+    const std::size_t count = std::min(nextLineEnd() - readPosition_, capacity);
+    std::string text = content_.substr(readPosition_, count);
+    readPosition_ += count;
+    return text;
+}
+
+void TextFile::skipLine(std::source_location at) {
+    requireReading(at);
+    const std::size_t lineEnd = nextLineEnd();
+    if (lineEnd == logicalEnd_) {
+        readPosition_ = logicalEnd_;
+        return;
+    }
+    readPosition_ = lineEnd + 1;
+    if (readPosition_ < content_.size() && static_cast<unsigned char>(content_[readPosition_]) == LineFeed) {
+        ++readPosition_;
+    }
+}
+
+std::string TextFile::takeNumberText(std::size_t limit) {
+    auto byteAt = [this](std::size_t i) { return static_cast<unsigned char>(content_[i]); };
+    while (readPosition_ < logicalEnd_ && byteAt(readPosition_) <= LastSeparatorByte) ++readPosition_;
+    const std::size_t start = readPosition_;
+    while (readPosition_ < logicalEnd_ && byteAt(readPosition_) > LastSeparatorByte) ++readPosition_;
+    return content_.substr(start, std::min(readPosition_ - start, limit));
+}
+
+double TextFile::readNumber(std::source_location at) {
+    requireReading(at);
+    const std::string text = takeNumberText(NumberTextLimit);
+    if (text.empty()) return 0;
+    const std::optional<double> value = parseNumber(text);
+    if (!value) fail(failure_code::InvalidNumericFormat, "not a number: " + text, at);
+    return *value;
+}
+
+std::int32_t TextFile::readInteger(std::source_location at) {
+    requireReading(at);
+    const std::string text = takeNumberText(IntegerTextLimit);
+    if (text.empty()) return 0;
+    const std::optional<std::int32_t> value = parseInteger(text);
+    if (!value) fail(failure_code::InvalidNumericFormat, "not an integer: " + text, at);
+    return *value;
+}
+
+bool TextFile::atEnd(std::source_location at) {
+    requireReading(at);
+    return readPosition_ >= logicalEnd_;
+}
+
+std::string_view TextFile::unread() const {
+    if (state_ != State::Reading) return {};
+    return std::string_view(content_).substr(readPosition_);
+}
+
+void TextFile::advance(std::size_t count) {
+    if (state_ != State::Reading) return;
+    readPosition_ = std::min(readPosition_ + std::min(count, content_.size()), content_.size());
+    if (readPosition_ > logicalEnd_) findLogicalEnd();
+}
+
+// ---- writing ----
+
+void TextFile::requireWriting(const std::source_location& at) {
+    if (state_ != State::Writing) fail(failure_code::NotOpenForOutput, "write to a file not open for writing", at);
+}
+
+void TextFile::put(std::string_view bytes, const std::source_location& at) {
+    requireWriting(at);
+    if (printer_) {
+        printerPort_.send(bytes, at);
+    } else {
+        content_.append(bytes);
+    }
+}
+
+void TextFile::writeText(std::string_view text, int width, std::source_location at) {
+    put(rightAligned(text, width), at);
+}
+
+void TextFile::writeChar(unsigned char byte, std::source_location at) {
+    const char c = static_cast<char>(byte);
+    put(std::string_view(&c, 1), at);
+}
+
+void TextFile::writeInteger(std::int32_t value, std::source_location at) { put(formatInteger(value), at); }
+
+void TextFile::writeAmount(double amount, int width, int decimals, std::source_location at) {
+    put(rightAligned(formatAmount(amount, decimals), width), at);
+}
+
+void TextFile::writeLineEnd(std::source_location at) { put(std::string_view(LineEnd, sizeof LineEnd), at); }
+
+// ---- failures ----
+
+void TextFile::fail(int code, std::string cause, const std::source_location& at) const {
+    throw FileFailure(code, name_, std::move(cause), at);
+}
+
+void TextFile::failErrno(int error, std::string_view operation, const std::source_location& at) const {
+    fail(failureCodeFromErrno(error), std::string(operation) + ": " + std::strerror(error), at);
+}
+
+}  // namespace invoicedesk

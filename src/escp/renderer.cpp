@@ -1,0 +1,97 @@
+#include "escp/renderer.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QStringDecoder>
+
+namespace invoicedesk::escp {
+namespace {
+
+constexpr int PdfDotsPerInch = 1080;
+constexpr double LineHeightInches = 1.0 / 6.0;
+constexpr double BaselineShare = 0.78;   // of the line height, from the line's top
+constexpr double UnderlineShare = 0.90;  // where the rule sits
+constexpr double RuleInches = 1.0 / 100.0;
+
+QString glyphOf(unsigned char byte) {
+    const char raw = static_cast<char>(byte);
+    auto decode = QStringDecoder("windows-1252");
+    QString text = decode(QByteArrayView(&raw, 1));
+    return text.isEmpty() ? QString(QChar(u'?')) : text;
+}
+
+}  // namespace
+
+PageRenderer::PageRenderer() : family_(QStringLiteral("Liberation Mono")) {}
+
+template <typename Paint>
+void PageRenderer::paintPage(const PageModel& model, int page, double dotsPerInch, Paint& painter) const {
+    const double across = dotsPerInch / UnitsPerInchAcross;
+    const double down = dotsPerInch / UnitsPerInchDown;
+    const double lineHeight = LineHeightInches * dotsPerInch;
+
+    QFont font(family_);
+    font.setStyleHint(QFont::Monospace);
+    font.setPixelSize(std::max(1, static_cast<int>(lineHeight + 0.5)));
+    font.setKerning(false);
+    painter.setFont(font);
+    const QFontMetricsF metrics(font, painter.device());
+    painter.setPen(Qt::black);
+
+    for (const PlacedChar& c : model.chars) {
+        if (c.page != page) continue;
+        const double left = c.x * across;
+        const double top = c.y * down;
+        const double width = c.width * across;
+        if (c.underlined) {
+            const double thickness = std::max(1.0, RuleInches * dotsPerInch);
+            painter.fillRect(QRectF(left, top + UnderlineShare * lineHeight, width, thickness), Qt::black);
+        }
+        if (c.byte == ' ') continue;
+        const QString glyph = glyphOf(c.byte);
+        const double advance = metrics.horizontalAdvance(glyph);
+        painter.save();
+        painter.translate(left, top + BaselineShare * lineHeight);
+        if (advance > 0) painter.scale(width / advance, 1.0);
+        painter.drawText(QPointF(0, 0), glyph);
+        painter.restore();
+    }
+}
+
+bool PageRenderer::writePdf(const PageModel& model, const QString& path) const {
+    QPdfWriter writer(path);
+    writer.setResolution(PdfDotsPerInch);
+    const QSizeF inches(static_cast<double>(model.pageWidth) / UnitsPerInchAcross,
+                        static_cast<double>(model.pageHeight) / UnitsPerInchDown);
+    writer.setPageSize(QPageSize(inches, QPageSize::Inch));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setCreator(QStringLiteral("escp-render"));
+    QPainter painter;
+    if (!painter.begin(&writer)) return false;
+    const int pages = std::max(1, model.pageCount);
+    for (int page = 0; page < pages; ++page) {
+        if (page > 0) writer.newPage();
+        paintPage(model, page, PdfDotsPerInch, painter);
+    }
+    return painter.end();
+}
+
+QImage PageRenderer::renderPage(const PageModel& model, int page, int dotsPerInch) const {
+    const int width = model.pageWidth * dotsPerInch / UnitsPerInchAcross;
+    const int height = model.pageHeight * dotsPerInch / UnitsPerInchDown;
+    QImage image(width, height, QImage::Format_RGB32);
+    image.setDotsPerMeterX(static_cast<int>(dotsPerInch / 0.0254));
+    image.setDotsPerMeterY(static_cast<int>(dotsPerInch / 0.0254));
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    paintPage(model, page, dotsPerInch, painter);
+    painter.end();
+    return image;
+}
+
+}  // namespace invoicedesk::escp

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string_view>
+
+#include "data/data_files.h"
+#include "invoice/invoice_context.h"
+#include "platform/ui.h"
+
+namespace invoicedesk {
+
+// The steps of one line item that do not belong to the window.
+
+// Fills description, unitPrice, unitPriceText (2 decimals) and taxable of
+// `code` from "aa3.yyy", then the tax rate and comment (readTaxRate). A code
+// that is not there changes nothing and gives false. A price that is not a
+// number: FileFailure.
+bool lookUpProduct(DataFiles& files, InvoiceContext& context, std::string_view code);
+
+// The ad-hoc product of list entry 0: asks for the description and the unit
+// price (each prompt starting with the previous line's text), and whether the
+// product is taxable; then readTaxRate.
+void askAdHocProduct(Ui& ui, DataFiles& files, InvoiceContext& context);
+
+// taxRate and invoiceComment as they stand in "aa1.yyy" now.
+void readTaxRate(DataFiles& files, InvoiceContext& context);
+
+inline constexpr std::string_view Taxable = "YES";
+inline constexpr std::string_view NotTaxable = "NO";
+
+// Amounts at or beyond this magnitude would not read back from the files.
+inline constexpr double AmountLimit = 1e10;
+// A finite amount below AmountLimit in magnitude.
+bool isStorableAmount(double amount);
+
+}  // namespace invoicedesk

@@ -1,0 +1,115 @@
+#include "lookup/invoice_view_model.h"
+
+#include <utility>
+
+#include "data/numbers.h"
+
+namespace invoicedesk {
+
+namespace {
+
+using namespace invoice_view;
+
+std::string cutTo(std::string text, std::size_t length) {
+    if (text.size() > length) text.resize(length);
+    return text;
+}
+
+// Places of the totals texts inside the totals box.
+constexpr ViewRect SubtotalRect{320, 95, 75, 22};
+constexpr ViewRect TaxRect{320, 115, 75, 22};
+constexpr ViewRect ShippingRect{320, 135, 75, 22};
+constexpr ViewRect GrandTotalRect{320, 175, 75, 22};
+
+// Columns of an item row.
+constexpr int QuantityX = 510;
+constexpr int CodeX = 35;
+constexpr int DescriptionX = 200;
+constexpr int UnitPriceX = 410;
+constexpr int LineAmountX = 570;
+constexpr int ValueWidth = 75;
+constexpr int DescriptionWidth = 175;
+constexpr int RowHeight = 22;
+
+}  // namespace
+
+InvoiceViewModel::InvoiceViewModel(ViewedInvoice invoice) : invoice_(std::move(invoice)) {
+    buttons_.push_back({CloseButtonId, "CLOSE", {280, 10, 100, 20}});
+    buttons_.push_back({PrintButtonId, "PRINT", {280, 35, 100, 20}});
+    addHeaderTexts();
+    headerTextCount_ = texts_.size();
+    showArchivedLines();
+}
+
+void InvoiceViewModel::add(std::string text, ViewRect rect, bool frame) {
+    texts_.push_back({std::move(text), rect, frame});
+}
+
+void InvoiceViewModel::addHeaderTexts() {
+    const CompanyLines& company = invoice_.company;
+    const ArchiveHeader& header = invoice_.record.header;
+    add(company.name, {5, 35, 220, 100});
+    add(company.poBox, {5, 52, 220, 38});
+    add(company.address, {5, 72, 640, 100});
+    add(company.city, {5, 92, 640, 38});
+    add("Invoice No.", {490, 52, 170, 38});
+    add(invoice_.invoiceNumberText, {510, 67, 170, 38});
+    add(header.buyerName, {5, 130, 320, 100});
+    add(header.buyerPoBox, {5, 150, 320, 38});
+    add(header.buyerAddress, {5, 170, 640, 100});
+    add(header.buyerCity, {5, 190, 320, 38});
+    add("Account No.", {490, 87, 170, 38});
+    add(header.accountNumber, {510, 107, 170, 38});
+    add("Invoice Date", {490, 127, 170, 38});
+    add(header.invoiceDate, {500, 147, 170, 38});
+    add("PO Number", {5, 220, 630, 40}, true);
+    add("PO Number", {30, 225, 75, 22});
+    add(header.poNumber, {45, 240, 75, 15});
+    add("Terms", {190, 225, 75, 22});
+    add(header.terms, {190, 240, 75, 15});
+    add("Date Ordered", {340, 225, 175, 22});
+    add(header.dateOrdered, {355, 240, 75, 15});
+    add("Salesman", {530, 225, 75, 22});
+    add(header.salesman, {540, 240, 75, 15});
+    add("Product Code", {30, 265, 175, 22});
+    add("Description", {200, 265, 75, 22});
+    add("Unit Price", {400, 265, 75, 22});
+    add("Quanity", {490, 265, 75, 22});
+    add("Total", {570, 265, 75, 22});
+    add("SUBTOTAL :", {220, 95, 85, 22});
+    add("TAXES :", {248, 115, 75, 22});
+    add("SHIPPING :", {225, 135, 75, 22});
+    add("           ________", {260, 155, 125, 22});
+    add("   TOTAL :", {235, 175, 75, 22});
+    add("TOTAL", {200, 75, 250, 145}, true);
+}
+
+// The rows of the stored items, then the record's sums in the totals box.
+// The totals are shown whole: a sum of ten million or more keeps all its
+// digits.
+void InvoiceViewModel::showArchivedLines() {
+    int k = 0;
+    for (const ArchiveItem& item : invoice_.record.items) {
+        ++k;
+        const int y = viewRowY(k);
+        add(cutTo(formatAmount(item.quantity, 0), RowValueLength), {QuantityX, y, ValueWidth, RowHeight});
+        add(item.productCode, {CodeX, y, ValueWidth, RowHeight});
+        add(item.description, {DescriptionX, y, DescriptionWidth, RowHeight});
+        add(cutTo(formatAmount(item.unitPrice, 2), RowValueLength), {UnitPriceX, y, ValueWidth, RowHeight});
+        add(cutTo(formatAmount(item.lineAmount, 2), RowValueLength), {LineAmountX, y, ValueWidth, RowHeight});
+        totals_.subtotal += item.lineAmount;
+        totals_.tax += item.lineTax;
+        totals_.shipping = item.shipping;
+    }
+    totals_.grandTotal = invoice_.record.grandTotal;
+    totals_.subtotalText = formatAmount(totals_.subtotal, 2);
+    totals_.taxText = formatAmount(totals_.tax, 2);
+    totals_.shippingText = formatAmount(totals_.shipping, 2);
+    totals_.grandTotalText = formatAmount(totals_.grandTotal, 2);
+    add(totals_.subtotalText, SubtotalRect);
+    add(totals_.taxText, TaxRect);
+    add(totals_.shippingText, ShippingRect);
+    add(totals_.grandTotalText, GrandTotalRect);
+}
+
+}  // namespace invoicedesk

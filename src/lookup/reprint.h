@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+
+#include "data/archive_file.h"
+#include "data/data_files.h"
+#include "lookup/invoice_view_model.h"
+#include "platform/ui.h"
+
+namespace invoicedesk {
+
+// PRINT (303) of the invoice view window: asks "Print how many copies ?" on
+// the shared `copiesText` (its last answer is the initial text; Cancel keeps
+// it) and prints that many copies of the view's own invoice on "LPT1", each
+// from the archive record found again by the view's number. No file is
+// written. Afterwards the printer is closed and the view asked to close.
+//
+// - 0, an empty text or a text that is not a number: nothing printed, the view
+//   closes (the invoice stays in the archive).
+// - Any other answer that is not a whole number from 1 to 32767: nothing
+//   printed, the "Printing" box saying so, the view stays open.
+// - The record no longer in the archive (cleared meanwhile): nothing printed,
+//   a "CANNOT FIND" box with the invoice number, the view stays open.
+// Missing "aa1.yyy" or "aa22.yyy": FileFailure 2.
+void reprintCopies(Ui& ui, DataFiles& files, InvoiceViewModel& view, std::string& copiesText);
+
+// One copy of `record` as `view` shows it; the company name, the emptiness of
+// its PO box line and the comment are read again from "aa1.yyy".
+void reprintInvoice(DataFiles& files, const ViewedInvoice& view, const ArchiveRecord& record);
+
+// The parts of the reprinted page, written to the open printer.
+void printStoredHeader(DataFiles& files, const ViewedInvoice& view, const ArchiveHeader& header,
+                       const std::string& companyName, bool companyHasPoBox);
+void printStoredLine(DataFiles& files, const ArchiveItem& item);
+struct StoredSums {
+    double subtotal = 0;  // sum of the stored line amounts
+    double tax = 0;       // sum of the stored line taxes
+    double shipping = 0;  // the stored shipping of the last item
+    double total = 0;     // the stored grand total
+};
+void printStoredFooter(DataFiles& files, const StoredSums& sums, const std::string& comment);
+
+}  // namespace invoicedesk

@@ -1,0 +1,57 @@
+#include "master/product_code.h"
+
+#include "data/product_files.h"
+#include "master/filtered_field.h"
+#include "master/master_dialog_fields.h"
+#include "resources/dialog_templates.h"
+#include "resources/master_control_ids.h"
+
+namespace invoicedesk {
+
+namespace {
+constexpr std::string_view ConfirmationCaption = "Product Data Entered";
+constexpr std::string_view TaxableQuestion = "Is This Product Taxable ?";
+constexpr std::string_view TaxableCaption = "Taxable Product";
+}  // namespace
+
+std::vector<DialogField> productCodeFieldsOf() {
+    namespace ids = product_code_ids;
+    return {
+        filteredField(ids::Code, AllowedSet::GeneralChars, ProductCodeExamined, checkInvoiceableKeyLength),
+        filteredField(ids::Description, AllowedSet::GeneralChars),
+        filteredField(ids::UnitPrice, AllowedSet::PriceChars),
+    };
+}
+
+std::string productCodeConfirmation(const FieldBuffer& fields) {
+    namespace slot = product_code_slot;
+    return "Code Number:\t" + fields[slot::Code] + "\r\n     Description:\t" + fields[slot::Description] +
+           "\r\n               Price:\t" + fields[slot::UnitPrice];
+}
+
+void runProductCode(Ui& ui, DataFiles& files, FieldBuffer& productCodeFields) {
+    namespace slot = product_code_slot;
+    ensureSlots(productCodeFields, slot::Count);
+    if (ui.runFieldDialog(productCodeTemplate(), productCodeFieldsOf(), productCodeFields) != DialogResult::Ok) {
+        return;
+    }
+    if (ui.messageBox(productCodeConfirmation(productCodeFields), ConfirmationCaption, MessageIcon::Exclamation,
+                      MessageButtons::YesNoCancel) != Answer::Yes) {
+        return;
+    }
+
+    // The code list is complete before the taxable question is asked.
+    addProductCode(files, productCodeFields[slot::Code]);
+
+    ProductRecord product;
+    product.code = productCodeFields[slot::Code];
+    product.description = productCodeFields[slot::Description];
+    product.price = productCodeFields[slot::UnitPrice];
+    // The question has Yes and No only: No stands for every answer but Yes.
+    addProductRecord(files, product, [&ui] {
+        return ui.messageBox(TaxableQuestion, TaxableCaption, MessageIcon::Question, MessageButtons::YesNo) ==
+               Answer::Yes;
+    });
+}
+
+}  // namespace invoicedesk

@@ -1,0 +1,18 @@
+#include "printing/copy_count.h"
+
+#include <cmath>
+
+namespace invoicedesk {
+
+std::optional<int> wholeCopyCount(double copies) {
+    // The copy loop counts 1, 2, 3 ... and stops when the count equals the
+    // answer: only a whole number in range is ever reached.
+    if (!(copies >= 1 && copies <= MaxCopies) || std::trunc(copies) != copies) return std::nullopt;
+    return static_cast<int>(copies);
+}
+
+void showNothingPrinted(Ui& ui) {
+    ui.messageBox(NothingPrintedText, PrintingCaption, MessageIcon::Exclamation, MessageButtons::Ok);
+}
+
+}  // namespace invoicedesk

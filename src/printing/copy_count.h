@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "platform/ui.h"
+
+namespace invoicedesk {
+
+// The copies prompt shared by the invoice print and the reprint.
+inline constexpr std::string_view PrintingCaption = "Printing";
+inline constexpr std::string_view CopiesPromptText = "Print how many copies ?";
+inline constexpr std::string_view NothingPrintedText =
+    "Nothing was printed: give a whole number of copies from 1 to 32767.";
+inline constexpr int MaxCopies = 32767;
+
+// The number of copies to print for the converted answer: a whole number from
+// 1 to MaxCopies; nullopt for anything else (a copy count that the copy loop
+// would never reach, or 0).
+std::optional<int> wholeCopyCount(double copies);
+
+// The box that tells the user nothing was printed (caption "Printing",
+// exclamation, OK).
+void showNothingPrinted(Ui& ui);
+
+}  // namespace invoicedesk

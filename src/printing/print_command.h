@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "data/data_files.h"
+#include "invoice/invoice_context.h"
+#include "platform/ui.h"
+
+namespace invoicedesk {
+
+// PRINT (206) of the invoice entry window: asks "Print how many copies ?" on
+// the shared `copiesText` (its last answer is the prompt's initial text; Cancel
+// keeps it), converts it with toNumber and prints that many full copies with
+// printInvoice (each a page, an archive record and the counter written), then
+// asks `invoiceWindow` to close.
+//
+// An answer that is not a whole number from 1 to 32767 (0, empty, not a
+// number, negative, with a fraction, larger) prints and archives nothing and
+// shows the "Printing" box saying so; the window stays open, so that the
+// invoice typed up is not lost. Throws FileFailure as the files do.
+void printCopies(Ui& ui, DataFiles& files, InvoiceContext& invoice, std::string& copiesText,
+                 WindowModel& invoiceWindow);
+
+}  // namespace invoicedesk

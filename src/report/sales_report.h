@@ -1,0 +1,28 @@
+#pragma once
+
+#include "data/data_files.h"
+
+namespace invoicedesk {
+
+struct SalesReportSummary {
+    // Archive records whose account is not (or no longer) in "dbase.yyy":
+    // never printed, and a reset would clear them unseen.
+    int unlistedRecords = 0;
+};
+
+// The sales report on the printer file, which the caller has opened for
+// writing ("lpt1") and which is left open: the title with the company name of
+// "aa1.yyy", then one section per account of "dbase.yyy" in file order (one
+// section with every field empty for an empty file), each with the lines of
+// all the account's archive records in archive order, then byte 18. Sets
+// files.printedLines from 0. The archive's attributes are left at 32.
+//
+// Reads with file objects of its own on the same seams, so that no open file
+// object of `files` (the invoice lines of an open invoice window) is touched.
+// The archive is read once: the records are gathered per account number and
+// each account's section printed from them, giving the bytes of a rescan of
+// the archive per account. A file failure (a missing file, a number that is
+// not one) throws FileFailure after the title has been sent.
+SalesReportSummary printSalesReport(DataFiles& files);
+
+}  // namespace invoicedesk

@@ -1,0 +1,125 @@
+#include "escp/interpreter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace invoicedesk::escp {
+namespace {
+
+using namespace std::string_literals;
+
+const PlacedChar* find(const PageModel& model, unsigned char byte, int nth = 0) {
+    for (const PlacedChar& c : model.chars) {
+        if (c.byte == byte && nth-- == 0) return &c;
+    }
+    return nullptr;
+}
+
+TEST(EscpInterpreter, PlainTextAtTenCharactersAndSixLinesPerInch) {
+    const PageModel model = interpret("AB\r\nC");
+    ASSERT_EQ(model.chars.size(), 3u);
+    EXPECT_EQ(model.chars[0].x60(), 0);
+    EXPECT_EQ(model.chars[1].x60(), 6);
+    EXPECT_EQ(model.chars[2].line(), 1);
+    EXPECT_EQ(model.chars[2].x60(), 0);
+    EXPECT_EQ(model.pageCount, 1);
+    EXPECT_EQ(model.pageWidth, 3060);
+    EXPECT_EQ(model.pageHeight, 66 * 36);
+}
+
+TEST(EscpInterpreter, LeftMarginCountsColumnsAndDropsTheLineSoFar) {
+    const PageModel model = interpret("xx\x1bl\x04" "A\nB");
+    ASSERT_EQ(model.chars.size(), 2u);
+    EXPECT_EQ(model.chars[0].byte, 'A');
+    EXPECT_EQ(model.chars[0].x60(), 24);  // four columns of 6/60 inch
+    // LF returns to the margin as well.
+    EXPECT_EQ(model.chars[1].x60(), 24);
+    EXPECT_EQ(model.chars[1].line(), 1);
+}
+
+TEST(EscpInterpreter, DoubleWidthLastsUntilTheLineEnds) {
+    const PageModel model = interpret("\x1b\x0e" "A B\r\nC\x0e" "D\x14" "E");
+    const PlacedChar* a = find(model, 'A');
+    const PlacedChar* b = find(model, 'B');
+    ASSERT_TRUE(a && b);
+    EXPECT_TRUE(a->doubleWidth);
+    EXPECT_EQ(a->width, 72);
+    EXPECT_EQ(b->x60(), 24);  // the blank is double width too
+    EXPECT_FALSE(find(model, 'C')->doubleWidth);
+    EXPECT_TRUE(find(model, 'D')->doubleWidth);
+    EXPECT_FALSE(find(model, 'E')->doubleWidth);
+}
+
+TEST(EscpInterpreter, AbsolutePositionIsFromTheMarginAndIgnoredPastTheRightMargin) {
+    const PageModel model = interpret("\x1bl\x04\x1b$\x34\x01" "I\x1b$\xff\x7f" "J");
+    const PlacedChar* i = find(model, 'I');
+    const PlacedChar* j = find(model, 'J');
+    ASSERT_TRUE(i && j);
+    EXPECT_EQ(i->x60(), 24 + 308);
+    EXPECT_EQ(j->x60(), 24 + 308 + 6);
+}
+
+TEST(EscpInterpreter, UnderlineCoversBlanksButNotAJumpedGap) {
+    const PageModel model = interpret("\x1b-\x01" "A B\x1b$\x64\x00" "C\x1b-\x00" "D"s);
+    int underlined = 0;
+    for (const PlacedChar& c : model.chars) underlined += c.underlined ? 1 : 0;
+    EXPECT_EQ(underlined, 4);  // A, blank, B, C: the gap before C holds no cells
+    EXPECT_FALSE(find(model, 'D')->underlined);
+}
+
+TEST(EscpInterpreter, FormFeedStartsAPageWithoutAnEmptyOneAtTheEnd) {
+    EXPECT_EQ(interpret("A\x0c").pageCount, 1);
+    EXPECT_EQ(interpret("A\x0c\r\n").pageCount, 1);
+    const PageModel model = interpret("A\x0c" "B");
+    EXPECT_EQ(model.pageCount, 2);
+    EXPECT_EQ(find(model, 'B')->page, 1);
+    EXPECT_EQ(find(model, 'B')->line(), 0);
+}
+
+TEST(EscpInterpreter, PageLengthInInchesOrLinesSetsTopOfFormHere) {
+    std::string stream = "\x1b" "C"s + '\0' + "\x0b";  // 11 inches
+    stream += std::string(70, '\n') + "X";
+    const PageModel inches = interpret(stream);
+    EXPECT_EQ(find(inches, 'X')->page, 1);
+    EXPECT_EQ(find(inches, 'X')->line(), 4);
+
+    const PageModel lines = interpret("\x1b" "C\x0a" + std::string(12, '\n') + "Y");
+    EXPECT_EQ(find(lines, 'Y')->page, 1);
+    EXPECT_EQ(find(lines, 'Y')->line(), 2);
+}
+
+TEST(EscpInterpreter, CarriageReturnOverprintsFromTheMargin) {
+    const PageModel model = interpret("AB\rC");
+    EXPECT_EQ(find(model, 'C')->x60(), 0);
+    EXPECT_EQ(find(model, 'C')->line(), 0);
+}
+
+TEST(EscpInterpreter, PitchCodesChangeTheCellWidth) {
+    const PageModel model = interpret("\x1bM" "A\x1bP" "B\x0f" "C\x12" "D");
+    EXPECT_EQ(find(model, 'A')->width, 30);
+    EXPECT_EQ(find(model, 'B')->width, 36);
+    EXPECT_EQ(find(model, 'C')->width, 21);
+    EXPECT_EQ(find(model, 'D')->width, 36);
+}
+
+TEST(EscpInterpreter, UnknownCodesArePassedOverAndCounted) {
+    const PageModel model = interpret("\x1b~A\x1b" "E" "B\x1b*\x00\x02\x00\xff\xff" "C"s);
+    EXPECT_EQ(model.unknownCodes, 1u);
+    EXPECT_EQ(model.lineText(0, 0), "ABC");  // ESC ~ took no argument; ESC E is known
+}
+
+TEST(EscpInterpreter, TabsAndBackspace) {
+    const PageModel model = interpret("A\tB\bC");
+    EXPECT_EQ(find(model, 'B')->x60(), 48);
+    EXPECT_EQ(find(model, 'C')->x60(), 48);
+}
+
+TEST(EscpInterpreter, HighBytesAreText) {
+    const PageModel model = interpret("\xe9");
+    ASSERT_EQ(model.chars.size(), 1u);
+    EXPECT_EQ(model.chars[0].byte, 0xe9);
+}
+
+}  // namespace
+}  // namespace invoicedesk::escp

@@ -1,0 +1,195 @@
+#include "master/product_code.h"
+
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "data/file_failure.h"
+#include "support/scripted_user.h"
+#include "support/temp_dir.h"
+
+namespace invoicedesk {
+namespace {
+
+using testing::FE;
+using testing::ScriptedUser;
+const std::string CRLF = "\r\n";
+
+// Passes everything to the scripted user and runs `onBox` just before each
+// message box, to look at the files at that moment.
+class WatchingUser final : public Ui {
+public:
+    WatchingUser(ScriptedUser& user, std::function<void(std::string_view caption)> onBox)
+        : user_(user), onBox_(std::move(onBox)) {}
+    DialogResult prompt(std::string_view c, std::string_view p, std::string& b, std::size_t n) override {
+        return user_.prompt(c, p, b, n);
+    }
+    Answer messageBox(std::string_view text, std::string_view caption, MessageIcon icon,
+                      MessageButtons buttons) override {
+        onBox_(caption);
+        return user_.messageBox(text, caption, icon, buttons);
+    }
+    DialogResult runFieldDialog(const DialogTemplate& d, const std::vector<DialogField>& f, FieldBuffer& b) override {
+        return user_.runFieldDialog(d, f, b);
+    }
+    void runModalWindow(const std::shared_ptr<WindowModel>& w) override { user_.runModalWindow(w); }
+    void openWindow(const std::shared_ptr<WindowModel>& w) override { user_.openWindow(w); }
+    void raiseWindow(WindowModel& w) override { user_.raiseWindow(w); }
+
+private:
+    ScriptedUser& user_;
+    std::function<void(std::string_view)> onBox_;
+};
+
+class ProductCodeTest : public testing::TempDirTest {
+protected:
+    using Texts = std::vector<std::optional<std::string>>;
+
+    void add(const Texts& texts, Answer confirmation, std::optional<Answer> taxable) {
+        user_.fillDialog(texts);
+        user_.answer(confirmation);
+        if (taxable) user_.answer(*taxable);
+        runProductCode(user_, files_, buffer_);
+        EXPECT_TRUE(user_.finished());
+    }
+
+    static std::string product(const std::string& code, const std::string& description, const std::string& price,
+                               const std::string& taxable) {
+        return code + FE + description + FE + price + " " + FE + taxable;
+    }
+
+    ScriptedUser user_;
+    FieldBuffer buffer_ = FieldBuffer(3);
+};
+
+TEST_F(ProductCodeTest, AddsTheCodeLastAndTheProductLine) {
+    writeFile("aa2.yyy", "MISC" + CRLF + "X1" + CRLF);
+    writeFile("aa3.yyy", "QQQQ" + CRLF + product("X1", "Thing", "1.00", "YES") + CRLF);
+    add({"AB12", "Widget", "5.00"}, Answer::Yes, Answer::No);
+    EXPECT_EQ(readFile("aa2.yyy"), "MISC" + CRLF + "X1" + CRLF + "AB12" + CRLF);
+    EXPECT_EQ(readFile("aa3.yyy"), "QQQQ" + CRLF + product("X1", "Thing", "1.00", "YES") + CRLF +
+                                       "AB12" + FE + "Widget" + FE + "5.00" + " " + FE + "NO" + CRLF);
+}
+
+TEST_F(ProductCodeTest, AsksConfirmationAndThenWhetherTaxable) {
+    writeFile("aa2.yyy", "MISC" + CRLF);
+    writeFile("aa3.yyy", "QQQQ" + CRLF);
+    add({"AB12", "Widget", "5.00"}, Answer::Yes, Answer::Yes);
+    const auto& shown = user_.shown();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].text, "PRODUCTCODE");
+    EXPECT_EQ(shown[0].caption, "New Product Code");
+    EXPECT_EQ(shown[1].caption, "Product Data Entered");
+    EXPECT_EQ(shown[1].text, "Code Number:\tAB12\r\n     Description:\tWidget\r\n               Price:\t5.00");
+    EXPECT_EQ(shown[1].icon, MessageIcon::Exclamation);
+    EXPECT_EQ(shown[1].buttons, MessageButtons::YesNoCancel);
+    EXPECT_EQ(shown[2].caption, "Taxable Product");
+    EXPECT_EQ(shown[2].text, "Is This Product Taxable ?");
+    EXPECT_EQ(shown[2].icon, MessageIcon::Question);
+    EXPECT_EQ(shown[2].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(readFile("aa3.yyy"), "QQQQ" + CRLF + product("AB12", "Widget", "5.00", "YES") + CRLF);
+}
+
+TEST_F(ProductCodeTest, CodeListIsCompleteBeforeTheTaxableQuestion) {
+    writeFile("aa2.yyy", "MISC" + CRLF);
+    writeFile("aa3.yyy", "QQQQ" + CRLF);
+    std::string codesAtQuestion;
+    std::string productsAtQuestion;
+    WatchingUser watching(user_, [&](std::string_view caption) {
+        if (caption != "Taxable Product") return;
+        codesAtQuestion = readFile("aa2.yyy");
+        productsAtQuestion = readFile("aa3.yyy");
+    });
+    user_.fillDialog({"AB12", "Widget", "5.00"});
+    user_.answer(Answer::Yes);
+    user_.answer(Answer::No);
+    runProductCode(watching, files_, buffer_);
+    EXPECT_EQ(codesAtQuestion, "MISC" + CRLF + "AB12" + CRLF);
+    EXPECT_EQ(productsAtQuestion, "QQQQ" + CRLF);
+}
+
+TEST_F(ProductCodeTest, CompactionDropsEmptyLinesAndLongLineTails) {
+    const std::string longLine(300, 'L');
+    const std::string kept(255, 'L');
+    writeFile("aa2.yyy", "MISC" + CRLF + CRLF + "X1" + CRLF + CRLF + longLine + CRLF);
+    writeFile("aa3.yyy", "QQQQ" + CRLF + CRLF + product("X1", "Thing", "1.00", "NO") + CRLF + CRLF + longLine);
+    add({"C3", "Cog", "2"}, Answer::Yes, Answer::Yes);
+    EXPECT_EQ(readFile("aa2.yyy"), "MISC" + CRLF + "X1" + CRLF + kept + CRLF + "C3" + CRLF);
+    EXPECT_EQ(readFile("aa3.yyy"), "QQQQ" + CRLF + product("X1", "Thing", "1.00", "NO") + CRLF + kept + CRLF +
+                                       product("C3", "Cog", "2", "YES") + CRLF);
+}
+
+TEST_F(ProductCodeTest, InstalledFilesWithoutLastLineEndGetOne) {
+    writeFile("aa2.yyy", "MISC");
+    writeFile("aa3.yyy", "placeholder");
+    add({"AB12", "Widget", "5.00"}, Answer::Yes, Answer::No);
+    EXPECT_EQ(readFile("aa2.yyy"), "MISC" + CRLF + "AB12" + CRLF);
+    EXPECT_EQ(readFile("aa3.yyy"), "placeholder" + CRLF + product("AB12", "Widget", "5.00", "NO") + CRLF);
+}
+
+TEST_F(ProductCodeTest, EmptyDescriptionAndPriceAreEmptyFields) {
+    writeFile("aa2.yyy", "MISC" + CRLF);
+    writeFile("aa3.yyy", "QQQQ" + CRLF);
+    add({"C1", "", ""}, Answer::Yes, Answer::No);
+    EXPECT_EQ(readFile("aa3.yyy"), "QQQQ" + CRLF + "C1" + FE + FE + " " + FE + "NO" + CRLF);
+}
+
+TEST_F(ProductCodeTest, SameCodeTwiceGivesTwoLinesInBothFiles) {
+    writeFile("aa2.yyy", "MISC" + CRLF);
+    writeFile("aa3.yyy", "QQQQ" + CRLF);
+    add({"C1", "One", "1"}, Answer::Yes, Answer::No);
+    add({}, Answer::Yes, Answer::Yes);
+    EXPECT_EQ(readFile("aa2.yyy"), "MISC" + CRLF + "C1" + CRLF + "C1" + CRLF);
+    EXPECT_EQ(readFile("aa3.yyy"),
+              "QQQQ" + CRLF + product("C1", "One", "1", "NO") + CRLF + product("C1", "One", "1", "YES") + CRLF);
+}
+
+TEST_F(ProductCodeTest, DeclinedConfirmationWritesNothingAndKeepsTheValues) {
+    writeFile("aa2.yyy", "MISC");
+    writeFile("aa3.yyy", "QQQQ");
+    for (Answer declined : {Answer::No, Answer::Cancel}) {
+        add({"AB12", "Widget", "5.00"}, declined, std::nullopt);
+        EXPECT_EQ(readFile("aa2.yyy"), "MISC");
+        EXPECT_EQ(readFile("aa3.yyy"), "QQQQ");
+    }
+    EXPECT_EQ(buffer_, (FieldBuffer{"AB12", "Widget", "5.00"}));
+    user_.cancelDialog();
+    runProductCode(user_, files_, buffer_);
+    EXPECT_EQ(readFile("aa2.yyy"), "MISC");
+}
+
+TEST_F(ProductCodeTest, RefusesBadCodesAndPrices) {
+    writeFile("aa2.yyy", "MISC" + CRLF);
+    writeFile("aa3.yyy", "QQQQ" + CRLF);
+    user_.fillDialog({"AB$12", "Widget", "5.00"});        // invalid within the first 10
+    user_.fillDialog({"ABCDEFGHIJ$", std::nullopt, std::nullopt});  // not looked at, but too long
+    user_.fillDialog({"ABCDEFGHIJ", std::nullopt, "$5"});
+    user_.fillDialog({std::nullopt, std::nullopt, "5,00"});
+    user_.fillDialog({std::nullopt, std::nullopt, "5..0"});  // characters pass, whatever the form
+    user_.answer(Answer::Yes);
+    user_.answer(Answer::No);
+    runProductCode(user_, files_, buffer_);
+    std::vector<std::string> boxes = user_.boxTexts();
+    boxes.resize(4);
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Data error: Invalid character", "Data error: At most 10 characters",
+                                               "Data error: Invalid character", "Data error: Invalid character"}));
+    EXPECT_EQ(readFile("aa3.yyy"), "QQQQ" + CRLF + product("ABCDEFGHIJ", "Widget", "5..0", "NO") + CRLF);
+}
+
+TEST_F(ProductCodeTest, MissingProductFileLeavesTheCodeAdded) {
+    writeFile("aa2.yyy", "MISC" + CRLF);
+    user_.fillDialog({"AB12", "Widget", "5.00"});
+    user_.answer(Answer::Yes);
+    try {
+        runProductCode(user_, files_, buffer_);
+        FAIL() << "no failure";
+    } catch (const FileFailure& failure) {
+        EXPECT_EQ(failure.code(), 2);
+    }
+    EXPECT_EQ(readFile("aa2.yyy"), "MISC" + CRLF + "AB12" + CRLF);
+    EXPECT_FALSE(fileExists("aa3.yyy"));
+}
+
+}  // namespace
+}  // namespace invoicedesk

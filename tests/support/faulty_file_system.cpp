@@ -1,0 +1,122 @@
+#include "support/faulty_file_system.h"
+
+namespace invoicedesk::testing {
+
+const char* FaultyFileSystem::nameOf(Operation operation) {
+    switch (operation) {
+        case Operation::OpenRead: return "openRead";
+        case Operation::OpenWrite: return "openWrite";
+        case Operation::Read: return "read";
+        case Operation::Write: return "write";
+        case Operation::Sync: return "sync";
+        case Operation::Close: return "close";
+        case Operation::Rename: return "rename";
+        case Operation::Remove: return "remove";
+        case Operation::SyncDirectory: return "syncDirectory";
+        case Operation::GetAttributes: return "getAttributes";
+        case Operation::SetAttributes: return "setAttributes";
+    }
+    return "?";
+}
+
+void FaultyFileSystem::failAt(int n, int error) {
+    resetCount();
+    failAt_ = n;
+    onlyOne_ = false;
+    error_ = error;
+}
+
+void FaultyFileSystem::failAt(Operation operation, int n, int error) {
+    failAt(n, error);
+    onlyOne_ = true;
+    only_ = operation;
+}
+
+void FaultyFileSystem::resetCount() {
+    log_.clear();
+    counted_ = 0;
+    failed_ = false;
+}
+
+std::string FaultyFileSystem::logText() const {
+    std::string text;
+    for (const std::string& line : log_) text += line + "\n";
+    return text;
+}
+
+int FaultyFileSystem::enter(Operation operation, std::string detail) {
+    std::string entry = std::string(nameOf(operation)) + (detail.empty() ? "" : " " + detail);
+    bool fails = sticky_ && failed_;
+    if (!fails && failAt_ > 0 && (!onlyOne_ || operation == only_)) {
+        ++counted_;
+        fails = counted_ == failAt_;
+    }
+    if (fails) {
+        failed_ = true;
+        entry += " !";
+    }
+    log_.push_back(std::move(entry));
+    return fails ? error_ : 0;
+}
+
+int FaultyFileSystem::openRead(const std::string& path, int& handle) {
+    if (const int error = enter(Operation::OpenRead, path)) return error;
+    return inner_.openRead(path, handle);
+}
+
+int FaultyFileSystem::openWrite(const std::string& path, WriteMode mode, int& handle) {
+    if (const int error = enter(Operation::OpenWrite, path + (mode == WriteMode::Append ? " append" : ""))) return error;
+    return inner_.openWrite(path, mode, handle);
+}
+
+int FaultyFileSystem::read(int handle, char* buffer, std::size_t size, std::size_t& got) {
+    if (const int error = enter(Operation::Read, {})) return error;
+    return inner_.read(handle, buffer, size, got);
+}
+
+int FaultyFileSystem::write(int handle, const char* data, std::size_t size) {
+    if (const int error = enter(Operation::Write, std::to_string(size) + " bytes")) {
+        inner_.write(handle, data, size / 2);
+        return error;
+    }
+    return inner_.write(handle, data, size);
+}
+
+int FaultyFileSystem::sync(int handle) {
+    if (const int error = enter(Operation::Sync, {})) return error;
+    return inner_.sync(handle);
+}
+
+int FaultyFileSystem::close(int handle) {
+    // The descriptor is released even when closing reports an error.
+    const int error = enter(Operation::Close, {});
+    const int innerError = inner_.close(handle);
+    return error != 0 ? error : innerError;
+}
+
+int FaultyFileSystem::rename(const std::string& from, const std::string& to) {
+    if (const int error = enter(Operation::Rename, from + " " + to)) return error;
+    return inner_.rename(from, to);
+}
+
+int FaultyFileSystem::remove(const std::string& path) {
+    if (const int error = enter(Operation::Remove, path)) return error;
+    return inner_.remove(path);
+}
+
+int FaultyFileSystem::syncDirectory() {
+    if (const int error = enter(Operation::SyncDirectory, {})) return error;
+    return inner_.syncDirectory();
+}
+
+int FaultyFileSystem::getAttributes(const std::string& path, int& attributes) {
+    if (const int error = enter(Operation::GetAttributes, path)) return error;
+    return inner_.getAttributes(path, attributes);
+}
+
+int FaultyFileSystem::setAttributes(const std::string& path, int attributes) {
+    if (const int error = enter(Operation::SetAttributes, path + " " + std::to_string(attributes))) return error;
+    return inner_.setAttributes(path, attributes);
+}
+
+}  // namespace invoicedesk::testing
