@@ -1,5 +1,7 @@
 #include "data/archive_file.h"
 
+#include <algorithm>
+
 #include "data/attribute_protocol.h"
 #include "data/fields.h"
 #include "data/marks.h"
@@ -31,52 +33,90 @@ unsigned char firstUnreadByte(const TextFile& file) {
     return static_cast<unsigned char>(file.unread().front());
 }
 
-// Whether an item line follows: a record without items is followed by an
-// empty line (the next record's leading line end), by the next record's
-// header line 1, or by the end of the file.
-bool itemLineFollows(TextFile& archive) {
-    if (archive.atEnd()) return false;
-    const unsigned char first = firstUnreadByte(archive);
-    return first != CarriageReturn && first != RecordMark;
-}
+// Reads the archive by the byte rules. The fields are the bulk of the work:
+// in an archive without a byte 26 (every archive the program writes) a field
+// is the bytes up to the next FieldEnd, or to the end of the file, cut to its
+// first line of at most 255 bytes, which is what the field reader gives, so
+// it is taken straight from the loaded bytes; anywhere else the field reader
+// itself reads it. Numbers, marks and line ends go through the file object.
+class ArchiveReader {
+public:
+    explicit ArchiveReader(TextFile& archive)
+        : archive_(archive),
+          fastFields_(archive.unread().find(static_cast<char>(EndOfFileByte)) == std::string_view::npos) {}
 
-void readHeaderLineTwo(TextFile& archive, ArchiveHeader& header) {
-    for (std::string* field : {&header.buyerName, &header.buyerPoBox, &header.buyerAddress, &header.buyerCity,
-                               &header.invoiceDate, &header.dateOrdered, &header.poNumber, &header.terms,
-                               &header.salesman}) {
-        *field = readField(archive);
+    TextFile& file() { return archive_; }
+
+    std::string readField() {
+        if (!fastFields_) return invoicedesk::readField(archive_);
+        const std::string_view rest = archive_.unread();
+        const std::size_t fieldEnd = rest.find(static_cast<char>(FieldEnd));
+        const std::string_view field = rest.substr(0, fieldEnd);
+        archive_.advance(fieldEnd == std::string_view::npos ? rest.size() : fieldEnd + 1);
+        const std::size_t lineEnd = field.find(static_cast<char>(CarriageReturn));
+        return std::string(field.substr(0, std::min({lineEnd, field.size(), FieldCapacity})));
     }
-    // Header line 2 repeats the number of header line 1, which is the one the
-    // readers go by; it is read all the same, so a damaged one fails here.
-    archive.readInteger();
-    archive.skipLine();
-}
 
-// Reads the items of a record from its first item line, each item as the
-// byte rules read it; the record ends after the item followed by EndMark
-// (then the grand total), or where no further item line follows.
-void readItems(TextFile& archive, ArchiveRecord& record) {
-    while (itemLineFollows(archive)) {
-        ArchiveItem item;
-        item.quantity = archive.readNumber();
-        item.productCode = readField(archive);
-        item.description = readField(archive);
-        item.unitPrice = archive.readNumber();
-        item.lineAmount = archive.readNumber();
-        item.lineTax = archive.readNumber();
-        item.shipping = archive.readNumber();
-        archive.readChar();  // the blank after the shipping
-        const unsigned char mark = archive.readChar();
-        record.items.push_back(std::move(item));
-        if (mark == EndMark) {
-            record.grandTotal = archive.readNumber();
-            archive.skipLine();
-            return;
+    // Whether an item line follows: a record without items is followed by an
+    // empty line (the next record's leading line end), by the next record's
+    // header line 1, or by the end of the file.
+    bool itemLineFollows() {
+        if (archive_.atEnd()) return false;
+        const unsigned char first = firstUnreadByte(archive_);
+        return first != CarriageReturn && first != RecordMark;
+    }
+
+    void readHeaderLineOne(ArchiveHeader& header) {
+        archive_.readChar();  // the RecordMark
+        header.accountNumber = readField();
+        header.invoiceNumber = archive_.readInteger();
+        archive_.skipLine();
+    }
+
+    void readHeaderLineTwo(ArchiveHeader& header) {
+        for (std::string* field : {&header.buyerName, &header.buyerPoBox, &header.buyerAddress, &header.buyerCity,
+                                   &header.invoiceDate, &header.dateOrdered, &header.poNumber, &header.terms,
+                                   &header.salesman}) {
+            *field = readField();
         }
-        archive.readChar();  // the second RecordMark
-        archive.skipLine();
+        // Header line 2 repeats the number of header line 1, which is the one
+        // the readers go by; it is read all the same, so a damaged one fails.
+        archive_.readInteger();
+        archive_.skipLine();
     }
-}
+
+    // Reads the items of a record from its first item line, each item as the
+    // byte rules read it; the record ends after the item followed by EndMark
+    // (then the grand total), or where no further item line follows.
+    void readItems(ArchiveRecord& record) {
+        while (itemLineFollows()) {
+            ArchiveItem item;
+            item.quantity = archive_.readNumber();
+            item.productCode = readField();
+            item.description = readField();
+            item.unitPrice = archive_.readNumber();
+            item.lineAmount = archive_.readNumber();
+            item.lineTax = archive_.readNumber();
+            item.shipping = archive_.readNumber();
+            archive_.readChar();  // the blank after the shipping
+            const unsigned char mark = archive_.readChar();
+            record.items.push_back(std::move(item));
+            if (mark == EndMark) {
+                record.grandTotal = archive_.readNumber();
+                archive_.skipLine();
+                return;
+            }
+            archive_.readChar();  // the second RecordMark
+            archive_.skipLine();
+        }
+    }
+
+private:
+    static constexpr std::size_t FieldCapacity = 255;
+
+    TextFile& archive_;
+    const bool fastFields_;
+};
 
 }  // namespace
 
@@ -134,16 +174,17 @@ ArchiveItem archiveItemOf(const InvoiceLineRecord& line, double shipping) {
 }
 
 void appendArchiveRecord(DataFiles& files, const ArchiveRecord& record) {
-    setFileAttributes(files, ArchiveFileName, AttributesWhileWritten);
     TextFile& archive = files.archive;
+    archive.setAttributes(ArchiveFileName, AttributesWhileWritten);
     archive.openAppend(ArchiveFileName);
     archive.writeText(encodeArchiveRecord(record));
     archive.close();
-    setFileAttributes(files, ArchiveFileName, AttributesBetweenUses);
+    archive.setAttributes(AttributesBetweenUses);
 }
 
 void scanArchive(TextFile& archive, const std::function<bool(ArchiveRecord&&)>& visit) {
     archive.openRead(ArchiveFileName);
+    ArchiveReader reader(archive);
     while (!archive.atEnd()) {
         // Every line that does not begin a record (the placeholder, the empty
         // line before each record) is passed over whole.
@@ -151,13 +192,10 @@ void scanArchive(TextFile& archive, const std::function<bool(ArchiveRecord&&)>& 
             archive.skipLine();
             continue;
         }
-        archive.readChar();
         ArchiveRecord record;
-        record.header.accountNumber = readField(archive);
-        record.header.invoiceNumber = archive.readInteger();
-        archive.skipLine();
-        readHeaderLineTwo(archive, record.header);
-        readItems(archive, record);
+        reader.readHeaderLineOne(record.header);
+        reader.readHeaderLineTwo(record.header);
+        reader.readItems(record);
         if (!visit(std::move(record))) return;
     }
 }
@@ -191,12 +229,12 @@ std::vector<ArchiveRecord> readArchiveRecords(TextFile& archive) {
 }
 
 void writeEmptyArchive(DataFiles& files) {
-    setFileAttributes(files, ArchiveFileName, AttributesWhileWritten);
     TextFile& archive = files.archive;
+    archive.setAttributes(ArchiveFileName, AttributesWhileWritten);
     archive.create(ArchiveFileName);
     archive.writeText(ArchivePlaceholder);
     archive.close();
-    setFileAttributes(files, ArchiveFileName, AttributesBetweenUses);
+    archive.setAttributes(AttributesBetweenUses);
 }
 
 }  // namespace invoicedesk

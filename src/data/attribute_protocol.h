@@ -1,8 +1,6 @@
 #pragma once
 
-#include <string_view>
-
-#include "data/data_files.h"
+#include "data/file_system.h"
 
 namespace invoicedesk {
 
@@ -10,10 +8,5 @@ namespace invoicedesk {
 // set to archive-only while they are written.
 inline constexpr int AttributesWhileWritten = attribute::Archive;
 inline constexpr int AttributesBetweenUses = attribute::ReadOnly + attribute::Hidden;
-
-// Sets the attribute set of the named file, also before any file object has
-// opened it (the protocol's first step); never fails: a missing file is left
-// missing.
-void setFileAttributes(DataFiles& files, std::string_view name, int attributes);
 
 }  // namespace invoicedesk

@@ -14,13 +14,13 @@ std::int32_t readLastInvoiceNumber(DataFiles& files) {
 }
 
 void writeLastInvoiceNumber(DataFiles& files, std::int32_t number) {
-    setFileAttributes(files, CounterFileName, AttributesWhileWritten);
     TextFile& file = files.master;
+    file.setAttributes(CounterFileName, AttributesWhileWritten);
     file.create(CounterFileName);
     file.writeInteger(number);
     file.writeLineEnd();
     file.close();
-    setFileAttributes(files, CounterFileName, AttributesBetweenUses);
+    file.setAttributes(AttributesBetweenUses);
 }
 
 }  // namespace invoicedesk

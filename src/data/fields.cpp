@@ -76,9 +76,11 @@ void printRule(TextFile& printer, unsigned char fill, int indent, int count, std
         printer.writeChar(onOrOff, at);
     };
     underlineCode(UnderlineOff);
-    printer.writeText(std::string(static_cast<std::size_t>(std::max(indent, 0)), static_cast<char>(Blank)), 0, at);
+    printer.writeText(std::string(static_cast<std::size_t>(std::max(indent, 0)), static_cast<char>(Blank)), 0,
+                      at);
     if (underline == Underlined) underlineCode(UnderlineOn);
-    printer.writeText(std::string(static_cast<std::size_t>(std::max(count, 0)), static_cast<char>(fill)), 0, at);
+    printer.writeText(std::string(static_cast<std::size_t>(std::max(count, 0)), static_cast<char>(fill)), 0,
+                      at);
     printer.writeLineEnd(at);
     underlineCode(UnderlineOff);
 }

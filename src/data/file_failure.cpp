@@ -34,7 +34,8 @@ std::string boxTextOf(int code, const FailurePlace& place) {
 }
 
 // what(): the box text, then the file and the cause for standard error.
-std::string describe(int code, const FailurePlace& place, const std::string& fileName, const std::string& cause) {
+std::string describe(int code, const FailurePlace& place, const std::string& fileName,
+                     const std::string& cause) {
     std::string text = boxTextOf(code, place);
     if (!fileName.empty() || !cause.empty()) {
         text += " (" + fileName;
@@ -50,7 +51,8 @@ FailurePlace FailurePlace::from(const std::source_location& location) {
     return FailurePlace{moduleNumber(location.file_name()), static_cast<std::uint16_t>(location.line())};
 }
 
-FileFailure::FileFailure(int code, std::string fileName, std::string cause, const std::source_location& location)
+FileFailure::FileFailure(int code, std::string fileName, std::string cause,
+                         const std::source_location& location)
     : std::runtime_error(describe(code, FailurePlace::from(location), fileName, cause)),
       code_(code),
       place_(FailurePlace::from(location)),

@@ -81,6 +81,20 @@ std::optional<long long> leadingPower(const NumberText& parts) {
     return std::nullopt;
 }
 
+// Adds one to the last digit of a decimal digit string, carrying; a carry out
+// of the first digit puts a 1 in front. Returns whether it did.
+bool incrementDigits(std::string& digits) {
+    for (auto at = digits.rbegin(); at != digits.rend(); ++at) {
+        if (*at != '9') {
+            ++*at;
+            return false;
+        }
+        *at = '0';
+    }
+    digits.insert(digits.begin(), '1');
+    return true;
+}
+
 }  // namespace
 
 std::optional<double> parseNumber(std::string_view text) {
@@ -92,8 +106,8 @@ std::optional<double> parseNumber(std::string_view text) {
         unsigned_text.remove_prefix(1);
     }
     double value = 0;
-    const auto [end, error] = std::from_chars(unsigned_text.data(), unsigned_text.data() + unsigned_text.size(),
-                                              value, std::chars_format::general);
+    const auto [end, error] = std::from_chars(
+        unsigned_text.data(), unsigned_text.data() + unsigned_text.size(), value, std::chars_format::general);
     if (error == std::errc::result_out_of_range) {
         // Out of range either way: too large is not a number, too small is 0.
         const std::optional<long long> power = leadingPower(*parts);
@@ -138,18 +152,27 @@ std::string formatAmount(double amount, int decimals) {
     if (decimals > MaxDecimals) decimals = MaxDecimals;
     if (!std::isfinite(amount)) amount = 0;  // never written as inf or NaN
 
-    // Step 1: the value's decimal expansion to 12 significant digits,
-    // d.ddddddddddde±x, rounded by to_chars from the exact binary value.
-    char scientific[40];
+    // Step 1: the value's decimal expansion rounded to 12 significant digits,
+    // half away from zero. to_chars rounds exact ties to even, so it is asked
+    // for far more digits than a double carries near a tie of 12 digits, and
+    // the rounding to 12 is done here on the decimal text.
+    constexpr int ExtraDigits = 29;
+    char scientific[64];
     const auto written = std::to_chars(scientific, scientific + sizeof scientific, std::fabs(amount),
-                                       std::chars_format::scientific, SignificantDigits - 1);
+                                       std::chars_format::scientific, SignificantDigits - 1 + ExtraDigits);
     const std::string_view text(scientific, static_cast<std::size_t>(written.ptr - scientific));
     const std::size_t exponentAt = text.find('e');
     std::string digits;
     for (const char c : text.substr(0, exponentAt)) {
         if (isDigit(c)) digits += c;
     }
-    const int exponent = std::atoi(std::string(text.substr(exponentAt + 1)).c_str());
+    int exponent = std::atoi(std::string(text.substr(exponentAt + 1)).c_str());
+    const bool roundUp = digits[SignificantDigits] >= '5';
+    digits.resize(SignificantDigits);
+    if (roundUp && incrementDigits(digits)) {
+        digits.pop_back();  // 999... became 1000...: one place higher
+        ++exponent;
+    }
 
     // Step 2: keep the digits down to the last decimal, rounding half away
     // from zero on the first dropped digit. `kept` is the result as an
@@ -160,18 +183,7 @@ std::string formatAmount(double amount, int decimals) {
         kept = digits + std::string(static_cast<std::size_t>(keptCount - SignificantDigits), '0');
     } else if (keptCount >= 0) {
         kept = digits.substr(0, static_cast<std::size_t>(keptCount));
-        if (digits[static_cast<std::size_t>(keptCount)] >= '5') {
-            int at = static_cast<int>(kept.size()) - 1;
-            while (at >= 0 && kept[static_cast<std::size_t>(at)] == '9') {
-                kept[static_cast<std::size_t>(at)] = '0';
-                --at;
-            }
-            if (at < 0) {
-                kept.insert(kept.begin(), '1');
-            } else {
-                ++kept[static_cast<std::size_t>(at)];
-            }
-        }
+        if (digits[static_cast<std::size_t>(keptCount)] >= '5') incrementDigits(kept);
     }
     const std::size_t firstNonZero = kept.find_first_not_of('0');
     const bool isZero = firstNonZero == std::string::npos;

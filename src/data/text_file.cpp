@@ -21,9 +21,7 @@ constexpr std::size_t IntegerTextLimit = 32;
 constexpr unsigned char LastSeparatorByte = 32;
 constexpr char LineEnd[] = {static_cast<char>(CarriageReturn), static_cast<char>(LineFeed)};
 
-bool blocksEmptying(int attributes) {
-    return (attributes & (attribute::ReadOnly | attribute::Hidden)) != 0;
-}
+bool blocksEmptying(int attributes) { return (attributes & (attribute::ReadOnly | attribute::Hidden)) != 0; }
 
 bool isReadOnly(int attributes) { return (attributes & attribute::ReadOnly) != 0; }
 
@@ -40,7 +38,8 @@ bool isPrinterName(std::string_view name) {
     return true;
 }
 
-TextFile::TextFile(FileSystem& fileSystem, PrinterPort& printer) : fileSystem_(fileSystem), printerPort_(printer) {}
+TextFile::TextFile(FileSystem& fileSystem, PrinterPort& printer)
+    : fileSystem_(fileSystem), printerPort_(printer) {}
 
 // ---- opening and closing ----
 
@@ -67,7 +66,8 @@ void TextFile::create(std::string_view name, std::source_location at) {
     if (startPrinter()) return;
     bool exists = false;
     const int attributes = attributesOf(name_, exists, at);
-    if (exists && blocksEmptying(attributes)) fail(failure_code::AccessDenied, "cannot empty a read-only or hidden file", at);
+    if (exists && blocksEmptying(attributes))
+        fail(failure_code::AccessDenied, "cannot empty a read-only or hidden file", at);
     writeKind_ = name_ == StagingFileName ? WriteKind::Staging : WriteKind::Replace;
     state_ = State::Writing;
 }
@@ -95,7 +95,8 @@ void TextFile::createStaging(std::string_view name, std::source_location at) {
     printer_ = false;
     bool exists = false;
     const int attributes = attributesOf(name_, exists, at);
-    if (exists && blocksEmptying(attributes)) fail(failure_code::AccessDenied, "cannot empty a read-only or hidden file", at);
+    if (exists && blocksEmptying(attributes))
+        fail(failure_code::AccessDenied, "cannot empty a read-only or hidden file", at);
     writeKind_ = WriteKind::Staging;
     state_ = State::Writing;
 }
@@ -146,15 +147,19 @@ void TextFile::writeOut(const std::string& written, const std::source_location& 
     const std::string staging(StagingFileName);
     writeWholeFile(staging, written, at);
     if (exists) {
-        if (const int error = fileSystem_.setAttributes(staging, attributes)) failErrno(error, "set attributes of " + staging, at);
+        if (const int error = fileSystem_.setAttributes(staging, attributes))
+            failErrno(error, "set attributes of " + staging, at);
     }
-    if (const int error = fileSystem_.rename(staging, name_)) failErrno(error, "rename " + staging + " to " + name_, at);
+    if (const int error = fileSystem_.rename(staging, name_))
+        failErrno(error, "rename " + staging + " to " + name_, at);
     if (const int error = fileSystem_.syncDirectory()) failErrno(error, "sync directory", at);
 }
 
-void TextFile::writeWholeFile(const std::string& path, const std::string& bytes, const std::source_location& at) {
+void TextFile::writeWholeFile(const std::string& path, const std::string& bytes,
+                              const std::source_location& at) {
     int handle = -1;
-    if (const int error = fileSystem_.openWrite(path, WriteMode::Truncate, handle)) failErrno(error, "create " + path, at);
+    if (const int error = fileSystem_.openWrite(path, WriteMode::Truncate, handle))
+        failErrno(error, "create " + path, at);
     int error = fileSystem_.write(handle, bytes.data(), bytes.size());
     const char* operation = "write ";
     if (error == 0) {
@@ -216,11 +221,14 @@ void TextFile::replaceFileWith(std::string_view master, std::source_location at)
     attributesOf(name_, exists, at);
     if (!exists) fail(failure_code::FileNotFound, "the staging copy is missing", at);
     const int attributes = attributesOf(target, exists, at);
-    if (exists && isReadOnly(attributes)) fail(failure_code::AccessDenied, "cannot replace the read-only file " + target, at);
+    if (exists && isReadOnly(attributes))
+        fail(failure_code::AccessDenied, "cannot replace the read-only file " + target, at);
     if (exists) {
-        if (const int error = fileSystem_.setAttributes(name_, attributes)) failErrno(error, "set attributes of " + name_, at);
+        if (const int error = fileSystem_.setAttributes(name_, attributes))
+            failErrno(error, "set attributes of " + name_, at);
     }
-    if (const int error = fileSystem_.rename(name_, target)) failErrno(error, "rename " + name_ + " to " + target, at);
+    if (const int error = fileSystem_.rename(name_, target))
+        failErrno(error, "rename " + name_ + " to " + target, at);
     if (const int error = fileSystem_.syncDirectory()) failErrno(error, "sync directory", at);
 }
 
@@ -247,7 +255,8 @@ int TextFile::attributesOf(const std::string& path, bool& exists, const std::sou
 // ---- reading ----
 
 void TextFile::requireReading(const std::source_location& at) {
-    if (state_ != State::Reading) fail(failure_code::NotOpenForInput, "read of a file not open for reading", at);
+    if (state_ != State::Reading)
+        fail(failure_code::NotOpenForInput, "read of a file not open for reading", at);
 }
 
 void TextFile::findLogicalEnd() {
@@ -268,7 +277,8 @@ unsigned char TextFile::readChar(std::source_location at) {
 std::size_t TextFile::nextLineEnd() const {
     const char* begin = content_.data() + readPosition_;
     const void* found = std::memchr(begin, CarriageReturn, logicalEnd_ - readPosition_);
-    return found == nullptr ? logicalEnd_ : static_cast<std::size_t>(static_cast<const char*>(found) - content_.data());
+    return found == nullptr ? logicalEnd_
+                            : static_cast<std::size_t>(static_cast<const char*>(found) - content_.data());
 }
 
 std::string TextFile::readText(std::size_t capacity, std::source_location at) {
@@ -337,7 +347,8 @@ void TextFile::advance(std::size_t count) {
 // ---- writing ----
 
 void TextFile::requireWriting(const std::source_location& at) {
-    if (state_ != State::Writing) fail(failure_code::NotOpenForOutput, "write to a file not open for writing", at);
+    if (state_ != State::Writing)
+        fail(failure_code::NotOpenForOutput, "write to a file not open for writing", at);
 }
 
 void TextFile::put(std::string_view bytes, const std::source_location& at) {

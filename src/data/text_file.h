@@ -26,6 +26,14 @@ namespace invoicedesk {
 //     by what was written;
 //   - createStaging: the staging copy itself, written directly, synced on
 //     close; replaceFileWith then renames it over a master file.
+// Failures of the writing itself (no space, a read-only directory) therefore
+// surface at close, or at the open that closes the object first. Because
+// create and openAppend put their bytes in place through "a1.yyy" too, a
+// rewrite must call replaceFileWith before any other object that was created
+// or appended to is closed; nothing else runs between a staging copy's close
+// and its replaceFileWith.
+// A create or createStaging of "a1.yyy" itself writes it directly. An
+// openAppend to which nothing was written leaves the file untouched at close.
 // The printer ("LPT1" in any case) is different: every write operation passes
 // its bytes to the PrinterPort at once, and close does nothing but change the
 // object's state.
@@ -48,11 +56,13 @@ public:
     void openAppend(std::string_view name, std::source_location at = std::source_location::current());
     // Creates the staging copy "a1.yyy" (or another scratch name) written directly.
     void createStaging(std::string_view name, std::source_location at = std::source_location::current());
-    // Not open: 103.
+    // Not open: 103. A file open for writing is put in place (see above);
+    // the object is closed even when that fails.
     void close(std::source_location at = std::source_location::current());
-    // Deletes the closed file. Missing: 2; read-only: 5.
+    // Deletes the file (an open object is closed first). Missing: 2; read-only: 5.
     void erase(std::source_location at = std::source_location::current());
-    // Renames the closed file. Existing target: 5; missing file: 2.
+    // Renames the file (an open object is closed first) and takes the new name.
+    // Existing target: 5; missing file: 2.
     void renameTo(std::string_view newName, std::source_location at = std::source_location::current());
     // Renames this closed (staging) file over `master` atomically, keeping the
     // master's attributes, and syncs the directory. Missing staging file: 2;
@@ -70,7 +80,8 @@ public:
     void assign(std::string_view name, std::source_location at = std::source_location::current());
 
     unsigned char readChar(std::source_location at = std::source_location::current());
-    std::string readText(std::size_t capacity = 255, std::source_location at = std::source_location::current());
+    std::string readText(std::size_t capacity = 255,
+                         std::source_location at = std::source_location::current());
     void skipLine(std::source_location at = std::source_location::current());
     // Not a number (mark bytes count as part of the number text), or a value
     // a double cannot hold: 106. Nothing to take: 0.
@@ -79,10 +90,12 @@ public:
     std::int32_t readInteger(std::source_location at = std::source_location::current());
     bool atEnd(std::source_location at = std::source_location::current());
 
-    void writeText(std::string_view text, int width = 0, std::source_location at = std::source_location::current());
+    void writeText(std::string_view text, int width = 0,
+                   std::source_location at = std::source_location::current());
     void writeChar(unsigned char byte, std::source_location at = std::source_location::current());
     void writeInteger(std::int32_t value, std::source_location at = std::source_location::current());
-    void writeAmount(double amount, int width, int decimals, std::source_location at = std::source_location::current());
+    void writeAmount(double amount, int width, int decimals,
+                     std::source_location at = std::source_location::current());
     void writeLineEnd(std::source_location at = std::source_location::current());
 
     const std::string& name() const { return name_; }
@@ -123,7 +136,7 @@ private:
     bool printer_ = false;
     std::string content_;  // read: the whole file; write: what was written
     std::size_t readPosition_ = 0;
-    std::size_t logicalEnd_ = 0;  // first byte 26 at or after the read position, or the size
+    std::size_t logicalEnd_ = 0;    // first byte 26 at or after the read position, or the size
     std::size_t appendedFrom_ = 0;  // openAppend: the size of the old content
 };
 

@@ -1,7 +1,7 @@
 #include "invoice/invoice_resets.h"
 
-#include "data/fields.h"
 #include "invoice/invoice_window_layout.h"
+#include "invoice/start_invoice.h"
 
 namespace invoicedesk {
 
@@ -25,7 +25,7 @@ void resetForNewInvoice(InvoiceContext& context, DataFiles& files) {
 
 void resetHeader(InvoiceContext& context, const Clock& clock) {
     context.terms = std::string(DefaultTerms);
-    context.dateOrdered = readDateText(clock);
+    setDateOrderedToday(context, clock);
     context.accountNumber.clear();
 }
 

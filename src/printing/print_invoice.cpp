@@ -10,6 +10,7 @@
 #include "data/marks.h"
 #include "data/numbers.h"
 #include "data/setup_file.h"
+#include "invoice/display_capacity.h"
 #include "printing/escp_codes.h"
 
 namespace invoicedesk {
@@ -63,6 +64,16 @@ void position(TextFile& printer, int sixtieths) { printer.writeText(escp::absolu
 
 void printAmountColumn(TextFile& printer, double amount, int width) {
     printer.writeText(formatAmount(amount, AmountDecimals), width);
+}
+
+// The heading under the company name shows the lines as the invoice window
+// holds them, cut to the window's capacities.
+CompanyLines asTheWindowShows(const CompanyLines& company) {
+    CompanyLines shown = company;
+    shown.poBox = shownThrough(company.poBox, display_capacity::CompanyPoBox);
+    shown.address = shownThrough(company.address, display_capacity::CompanyAddress);
+    shown.city = shownThrough(company.city, display_capacity::CompanyCity);
+    return shown;
 }
 
 void printCompanyBlock(TextFile& printer, const CompanyLines& company) {
@@ -225,8 +236,9 @@ void printInvoice(DataFiles& files, InvoiceContext& invoice) {
     TextFile& printer = files.printer;
     printer.create(PrinterDeviceName);
 
-    // The company lines are read again: the heading shows the setup as it is
-    // now, and the invoice in hand takes the lines under the name from it.
+    // The company lines are read again, and the invoice in hand takes them:
+    // the whole heading shows one setup, the one in force now (the same as
+    // the window's unless the setup was changed while the window was open).
     const CompanyLines company = readCompanyLines(files);
     invoice.companyPoBox = company.poBox;
     invoice.companyAddress = company.address;
@@ -235,7 +247,7 @@ void printInvoice(DataFiles& files, InvoiceContext& invoice) {
     double printTax = 0;
     double printTotal = 0;
 
-    printCompanyBlock(printer, company);
+    printCompanyBlock(printer, asTheWindowShows(company));
     printBuyerBlock(printer, invoice);
 
     files.printedLines = 0;

@@ -1,10 +1,10 @@
 #include "data/text_file.h"
 
+#include <gtest/gtest.h>
+
 #include <charconv>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "data/file_failure.h"
 #include "support/temp_dir.h"
@@ -48,14 +48,25 @@ std::vector<std::string> runReads(TextFile& file, const std::vector<std::string>
     std::vector<std::string> results;
     for (const std::string& operation : operations) {
         switch (operation[0]) {
-            case 'c': results.push_back(std::to_string(file.readChar())); break;
-            case 't':
-                results.push_back(operation.size() > 1 ? file.readText(std::stoul(operation.substr(1))) : file.readText());
+            case 'c':
+                results.push_back(std::to_string(file.readChar()));
                 break;
-            case 's': file.skipLine(); break;
-            case 'n': results.push_back(shortest(file.readNumber())); break;
-            case 'i': results.push_back(std::to_string(file.readInteger())); break;
-            case 'e': results.push_back(file.atEnd() ? "end" : "more"); break;
+            case 't':
+                results.push_back(operation.size() > 1 ? file.readText(std::stoul(operation.substr(1)))
+                                                       : file.readText());
+                break;
+            case 's':
+                file.skipLine();
+                break;
+            case 'n':
+                results.push_back(shortest(file.readNumber()));
+                break;
+            case 'i':
+                results.push_back(std::to_string(file.readInteger()));
+                break;
+            case 'e':
+                results.push_back(file.atEnd() ? "end" : "more");
+                break;
         }
     }
     return results;
@@ -71,17 +82,31 @@ const std::vector<ReadCase> readCases = {
     {"readText does not move past the line end", "AB\r\nCD", {"t", "t"}, {"AB", ""}},
     {"readText keeps the rest of a longer line unread", "ABCDE\r\n", {"t3", "t"}, {"ABC", "DE"}},
     {"skipLine on the last line without line end stops at the end", "AB", {"s", "e", "t"}, {"end", ""}},
-    {"byte 26 ends the file for readText, skipLine and atEnd", "AB\x1A" "CD\r\nEF",
-     {"t", "e", "s", "e", "t"}, {"AB", "end", "end", ""}},
-    {"readChar returns byte 26 and moves past it", "A\x1A" "B", {"c", "c", "e", "c", "e"}, {"65", "26", "more", "66", "end"}},
+    {"byte 26 ends the file for readText, skipLine and atEnd",
+     "AB\x1A"
+     "CD\r\nEF",
+     {"t", "e", "s", "e", "t"},
+     {"AB", "end", "end", ""}},
+    {"readChar returns byte 26 and moves past it",
+     "A\x1A"
+     "B",
+     {"c", "c", "e", "c", "e"},
+     {"65", "26", "more", "66", "end"}},
     {"readChar at the end returns 26 and stays", "", {"c", "c", "e"}, {"26", "26", "end"}},
     {"readChar returns CR and LF like other bytes", "\r\n", {"c", "c", "e"}, {"13", "10", "end"}},
-    {"line ends between numbers are skipped like blanks", "12.50\r\n7", {"n", "n", "e"}, {"12.5", "7", "end"}},
+    {"line ends between numbers are skipped like blanks",
+     "12.50\r\n7",
+     {"n", "n", "e"},
+     {"12.5", "7", "end"}},
     {"empty lines and tabs before a number are skipped", "\r\n\r\n\t 3", {"n"}, {"3"}},
     {"readNumber at the end gives 0", "", {"n"}, {"0"}},
     {"readNumber on blanks only gives 0", "  \r\n", {"n", "e"}, {"0", "end"}},
     {"readNumber leaves the byte that ends the number", "12 X", {"n", "c"}, {"12", "32"}},
-    {"readNumber stops at byte 26 and does not skip it", "5\x1A" "7", {"n", "n", "e"}, {"5", "0", "end"}},
+    {"readNumber stops at byte 26 and does not skip it",
+     "5\x1A"
+     "7",
+     {"n", "n", "e"},
+     {"5", "0", "end"}},
     {"a number takes its plus sign and exponent", "+1.5E2 -.5", {"n", "n"}, {"150", "-0.5"}},
     {"bytes of a number past 64 are dropped", Long64 + " 5", {"n", "n"}, {"1e+63", "5"}},
     {"readInteger reads past 16 bits", "40000\r\n-40000", {"i", "i"}, {"40000", "-40000"}},
@@ -203,7 +228,8 @@ TEST_F(TextFileTest, EraseAndRename) {
     writeFile("b.yyy", "B");
     file_.openRead("a.yyy");
     file_.close();
-    EXPECT_EQ(failureCode([&] { file_.renameTo("b.yyy"); }), failure_code::AccessDenied) << "onto an existing name";
+    EXPECT_EQ(failureCode([&] { file_.renameTo("b.yyy"); }), failure_code::AccessDenied)
+        << "onto an existing name";
     EXPECT_EQ(readFile("b.yyy"), "B");
     file_.renameTo("c.yyy");
     EXPECT_FALSE(fileExists("a.yyy"));
@@ -226,7 +252,7 @@ TEST_F(TextFileTest, ThePrinterGetsEveryWriteAtOnceAndNoFileIsMade) {
         file_.writeLineEnd();
         EXPECT_EQ(printer_.bytes(), "  AB\x1B\r\n");
         file_.close();
-        EXPECT_FALSE(printer_.jobOpen() && printer_.jobs().size() > 0);
+        EXPECT_TRUE(printer_.jobOpen()) << "closing the printer does not end the job";
         EXPECT_FALSE(fileExists(name));
         EXPECT_FALSE(fileExists("a1.yyy"));
         EXPECT_EQ(failureCode([&] { file_.close(); }), failure_code::FileNotOpen);
@@ -244,7 +270,8 @@ TEST_F(TextFileTest, FailuresCarryTheCallersPlace) {
         EXPECT_EQ(failure.place().line, line);
         EXPECT_EQ(failure.fileName(), "none.yyy");
         char expected[64];
-        std::snprintf(expected, sizeof expected, "Runtime error 2 at %04X:%04X.", failure.place().module, line);
+        std::snprintf(expected, sizeof expected, "Runtime error 2 at %04X:%04X.", failure.place().module,
+                      line);
         EXPECT_EQ(failure.boxText(), expected);
     }
 }

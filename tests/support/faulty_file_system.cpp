@@ -4,17 +4,30 @@ namespace invoicedesk::testing {
 
 const char* FaultyFileSystem::nameOf(Operation operation) {
     switch (operation) {
-        case Operation::OpenRead: return "openRead";
-        case Operation::OpenWrite: return "openWrite";
-        case Operation::Read: return "read";
-        case Operation::Write: return "write";
-        case Operation::Sync: return "sync";
-        case Operation::Close: return "close";
-        case Operation::Rename: return "rename";
-        case Operation::Remove: return "remove";
-        case Operation::SyncDirectory: return "syncDirectory";
-        case Operation::GetAttributes: return "getAttributes";
-        case Operation::SetAttributes: return "setAttributes";
+        case Operation::OpenRead:
+            return "openRead";
+        case Operation::OpenWrite:
+            return "openWrite";
+        case Operation::Read:
+            return "read";
+        case Operation::Write:
+            return "write";
+        case Operation::Sync:
+            return "sync";
+        case Operation::Close:
+            return "close";
+        case Operation::Rename:
+            return "rename";
+        case Operation::Remove:
+            return "remove";
+        case Operation::SyncDirectory:
+            return "syncDirectory";
+        case Operation::GetAttributes:
+            return "getAttributes";
+        case Operation::SetAttributes:
+            return "setAttributes";
+        case Operation::MakeDirectory:
+            return "makeDirectory";
     }
     return "?";
 }
@@ -65,7 +78,8 @@ int FaultyFileSystem::openRead(const std::string& path, int& handle) {
 }
 
 int FaultyFileSystem::openWrite(const std::string& path, WriteMode mode, int& handle) {
-    if (const int error = enter(Operation::OpenWrite, path + (mode == WriteMode::Append ? " append" : ""))) return error;
+    if (const int error = enter(Operation::OpenWrite, path + (mode == WriteMode::Append ? " append" : "")))
+        return error;
     return inner_.openWrite(path, mode, handle);
 }
 
@@ -115,8 +129,14 @@ int FaultyFileSystem::getAttributes(const std::string& path, int& attributes) {
 }
 
 int FaultyFileSystem::setAttributes(const std::string& path, int attributes) {
-    if (const int error = enter(Operation::SetAttributes, path + " " + std::to_string(attributes))) return error;
+    if (const int error = enter(Operation::SetAttributes, path + " " + std::to_string(attributes)))
+        return error;
     return inner_.setAttributes(path, attributes);
+}
+
+int FaultyFileSystem::makeDirectory(const std::string& path) {
+    if (const int error = enter(Operation::MakeDirectory, path)) return error;
+    return inner_.makeDirectory(path);
 }
 
 }  // namespace invoicedesk::testing

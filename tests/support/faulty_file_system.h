@@ -21,7 +21,18 @@ namespace invoicedesk::testing {
 class FaultyFileSystem final : public FileSystem {
 public:
     enum class Operation {
-        OpenRead, OpenWrite, Read, Write, Sync, Close, Rename, Remove, SyncDirectory, GetAttributes, SetAttributes
+        OpenRead,
+        OpenWrite,
+        Read,
+        Write,
+        Sync,
+        Close,
+        Rename,
+        Remove,
+        SyncDirectory,
+        GetAttributes,
+        SetAttributes,
+        MakeDirectory
     };
 
     explicit FaultyFileSystem(FileSystem& inner) : inner_(inner) {}
@@ -52,6 +63,7 @@ public:
     int syncDirectory() override;
     int getAttributes(const std::string& path, int& attributes) override;
     int setAttributes(const std::string& path, int attributes) override;
+    int makeDirectory(const std::string& path) override;
 
 private:
     // Counts the call and returns the errno it must fail with, or 0.

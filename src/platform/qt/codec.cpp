@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <unordered_map>
 
+#include <QList>
 #include <QStringDecoder>
 
 namespace invoicedesk {

@@ -1,0 +1,177 @@
+// Times the sales report over a generated set of books (by default 2,000
+// accounts and a 20 MB archive) and gives it as a ratio to reading the
+// archive once in the same run.
+//
+//   report_bench [--accounts N] [--megabytes M] [--repeat R] [--seed S] [--smoke]
+//
+// --smoke: a tiny book, one run of each, the report checked; no timing.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+
+#include "book_generator.h"
+#include "data/archive_file.h"
+#include "data/clock.h"
+#include "data/data_files.h"
+#include "data/file_failure.h"
+#include "data/file_system.h"
+#include "report/sales_report.h"
+
+namespace invoicedesk::bench {
+namespace {
+
+// Keeps the count and the last byte of what it is sent: the report's output
+// costs no more than the report itself.
+class CountingPrinter final : public PrinterPort {
+public:
+    void send(std::string_view bytes, const std::source_location&) override {
+        count += bytes.size();
+        if (!bytes.empty()) last = bytes.back();
+    }
+    void endJob(const std::source_location&) override {}
+    std::size_t count = 0;
+    char last = 0;
+};
+
+struct Options {
+    int accounts = 2000;
+    std::size_t megabytes = 20;
+    int repeat = 5;
+    std::uint64_t seed = 1;
+    bool smoke = false;
+};
+
+Options parse(int argc, char** argv) {
+    Options options;
+    for (int index = 1; index < argc; ++index) {
+        const std::string_view arg = argv[index];
+        const auto value = [&] { return index + 1 < argc ? std::strtoull(argv[++index], nullptr, 10) : 0ULL; };
+        if (arg == "--accounts") options.accounts = static_cast<int>(value());
+        else if (arg == "--megabytes") options.megabytes = value();
+        else if (arg == "--repeat") options.repeat = static_cast<int>(value());
+        else if (arg == "--seed") options.seed = value();
+        else if (arg == "--smoke") options.smoke = true;
+        else {
+            std::fprintf(stderr, "unknown option %s\n", argv[index]);
+            std::exit(2);
+        }
+    }
+    return options;
+}
+
+// The fastest of `repeat` runs, in milliseconds.
+double bestOf(int repeat, const std::function<void()>& run) {
+    double best = 1e300;
+    for (int round = 0; round < repeat; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        run();
+        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        best = std::min(best, took.count());
+    }
+    return best;
+}
+
+// One plain sequential read of the archive's bytes through the file seam.
+std::size_t readArchiveBytes(FileSystem& fileSystem) {
+    int handle = 0;
+    if (fileSystem.openRead(std::string(ArchiveFileName), handle) != 0) std::abort();
+    std::string buffer(1 << 16, '\0');
+    std::size_t total = 0;
+    for (std::size_t got = 1; got > 0;) {
+        if (fileSystem.read(handle, buffer.data(), buffer.size(), got) != 0) std::abort();
+        total += got;
+    }
+    fileSystem.close(handle);
+    return total;
+}
+
+std::size_t scanRecords(TextFile& archive) {
+    std::size_t records = 0;
+    scanArchive(archive, [&](ArchiveRecord&&) {
+        ++records;
+        return true;
+    });
+    archive.close();
+    return records;
+}
+
+int run(const Options& options) {
+    const std::filesystem::path previous = std::filesystem::current_path();
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("invoicedesk-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::filesystem::current_path(dir);
+
+    PosixFileSystem fileSystem;
+    CountingPrinter printer;
+    FixedClock clock(CalendarDate{1994, 3, 7});
+    DataFiles files(fileSystem, printer, clock);
+
+    BookShape shape;
+    shape.seed = options.seed;
+    shape.accounts = options.smoke ? 12 : options.accounts;
+    shape.archiveBytes = options.smoke ? 20000 : options.megabytes * 1000 * 1000;
+    const auto generated = std::chrono::steady_clock::now();
+    const BookFacts facts = writeBook(files, shape);
+    const std::chrono::duration<double> generation = std::chrono::steady_clock::now() - generated;
+
+    const int repeat = options.smoke ? 1 : options.repeat;
+    std::size_t bytesRead = 0;
+    std::size_t records = 0;
+    SalesReportSummary summary;
+    const double readMs = bestOf(repeat, [&] { bytesRead = readArchiveBytes(fileSystem); });
+    const double scanMs = bestOf(repeat, [&] { records = scanRecords(files.archive); });
+    const double reportMs = bestOf(repeat, [&] {
+        printer.count = 0;
+        files.printer.create("lpt1");
+        summary = printSalesReport(files);
+    });
+
+    std::filesystem::current_path(previous);
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+
+    const bool sound = bytesRead == facts.archiveBytes && records == static_cast<std::size_t>(facts.records) &&
+                       summary.unlistedRecords == facts.unlistedRecords && printer.last == '\x12';
+    if (!sound) {
+        std::fprintf(stderr, "report_bench: the report or the scan did not match the generated book\n");
+        return 1;
+    }
+    if (options.smoke) {
+        std::printf("bench_smoke: %d accounts, %d records, %zu archive bytes, %zu report bytes: ok\n",
+                    facts.accounts, facts.records, facts.archiveBytes, printer.count);
+        return 0;
+    }
+    std::printf("book: %d accounts, %d records (%d of unlisted accounts, %d without items), %.1f MB archive, "
+                "generated in %.1f s\n",
+                facts.accounts, facts.records, facts.unlistedRecords, facts.itemlessRecords,
+                static_cast<double>(facts.archiveBytes) / 1e6, generation.count());
+    std::printf("report output: %.1f MB; best of %d runs\n", static_cast<double>(printer.count) / 1e6, repeat);
+    std::printf("  plain read of the archive   %9.1f ms\n", readMs);
+    std::printf("  one record scan (parsed)    %9.1f ms  (%.2f x plain read)\n", scanMs, scanMs / readMs);
+    std::printf("  sales report                %9.1f ms  (%.2f x plain read, %.2f x record scan)\n", reportMs,
+                reportMs / readMs, reportMs / scanMs);
+    std::printf("  per-account rescan, estimated %.0f s (%d record scans)\n",
+                scanMs * facts.accounts / 1000.0, facts.accounts);
+    return 0;
+}
+
+}  // namespace
+}  // namespace invoicedesk::bench
+
+int main(int argc, char** argv) {
+    try {
+        return invoicedesk::bench::run(invoicedesk::bench::parse(argc, argv));
+    } catch (const invoicedesk::FileFailure& failure) {
+        std::fprintf(stderr, "report_bench: %s (%s)\n", failure.boxText().c_str(), failure.cause().c_str());
+        return 1;
+    }
+}

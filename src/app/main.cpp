@@ -1,0 +1,50 @@
+// Invoice Desk: the program. Everything it keeps lives in the current
+// directory; it takes no options.
+
+#include <csignal>
+#include <cstdlib>
+#include <memory>
+
+#include <QApplication>
+
+#include "app/app_state.h"
+#include "app/main_menu_window.h"
+#include "app/window_factory.h"
+#include "data/clock.h"
+#include "data/file_system.h"
+#include "data/printer_device.h"
+#include "platform/qt/qt_ui.h"
+
+namespace {
+
+constexpr const char* ApplicationName = "QMBV11";
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    // A printer command that goes away must show up as a failed write, not kill us.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QString::fromLatin1(ApplicationName));
+    // The run ends when the main window closes, whatever other windows are open.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    invoicedesk::PosixFileSystem fileSystem;
+    const std::unique_ptr<invoicedesk::PrinterPort> printer = invoicedesk::makePrinterPortFromEnvironment(
+        std::getenv(invoicedesk::PrinterEnvironmentVariable), fileSystem);
+    invoicedesk::SystemClock clock;
+    invoicedesk::AppState state(fileSystem, *printer, clock);
+
+    invoicedesk::QtUi ui;
+    invoicedesk::MainMenuWindow window(state, ui);
+    ui.setMainWindow(&window);
+    ui.setViewFactory([&](const std::shared_ptr<invoicedesk::WindowModel>& model, QWidget* owner) {
+        return invoicedesk::createWindowView(state, ui, model, owner);
+    });
+    QObject::connect(&window, &invoicedesk::MainMenuWindow::closed, &application, &QApplication::quit,
+                     Qt::QueuedConnection);
+    window.show();
+    QApplication::exec();
+    return EXIT_SUCCESS;
+}

@@ -1,0 +1,39 @@
+#include "app/main_menu_commands.h"
+
+#include "lookup/find_invoice.h"
+#include "master/company_setup.h"
+#include "master/delete_procedure.h"
+#include "master/new_account.h"
+#include "master/product_code.h"
+#include "report/reset.h"
+
+// Each function below calls one command of the core. Until a command is
+// there it shows the box of showNotBuiltYet. The core functions have the same
+// names one namespace up: call them qualified, as invoicedesk::startInvoice(...).
+
+namespace invoicedesk::main_menu {
+
+void showNotBuiltYet(Ui& ui) {
+    ui.messageBox("This command is not built yet.", "Invoice Desk", MessageIcon::None, MessageButtons::Ok);
+}
+
+// invoice/start_invoice.h: invoicedesk::startInvoice(ui, state.files, state.invoice);
+void startInvoice(Ui& ui, AppState&) { showNotBuiltYet(ui); }
+
+void findInvoice(Ui& ui, AppState& state) { invoicedesk::findInvoice(ui, state.files, state.invoice); }
+
+void reportAndReset(Ui& ui, AppState& state) { invoicedesk::reportAndReset(ui, state.files); }
+
+void runNewAccount(Ui& ui, AppState& state) { invoicedesk::runNewAccount(ui, state.files, state.newAccountFields); }
+
+void runProductCode(Ui& ui, AppState& state) {
+    invoicedesk::runProductCode(ui, state.files, state.productCodeFields);
+}
+
+void runSetup(Ui& ui, AppState& state) { invoicedesk::runSetup(ui, state.files, state.setupFields, state.invoice); }
+
+void runDeleteProcedure(Ui& ui, AppState& state) {
+    invoicedesk::runDeleteProcedure(ui, state.files, state.deleteListKind);
+}
+
+}  // namespace invoicedesk::main_menu

@@ -1,0 +1,42 @@
+#include "invoice/line_item.h"
+
+#include <cmath>
+#include <optional>
+
+#include "data/numbers.h"
+#include "data/product_files.h"
+#include "data/setup_file.h"
+
+namespace invoicedesk {
+
+bool isStorableAmount(double amount) { return std::isfinite(amount) && std::fabs(amount) < AmountLimit; }
+
+bool lookUpProduct(DataFiles& files, InvoiceContext& context, std::string_view code) {
+    const std::optional<ProductLookup> product = lookUpProduct(files, code);
+    if (!product) return false;
+    context.description = product->description;
+    context.unitPrice = product->unitPrice;
+    context.taxable = product->taxable;
+    // The line takes the price back from this text, so a stored price is
+    // used rounded to cents.
+    context.unitPriceText = formatAmount(context.unitPrice, 2);
+    readTaxRate(files, context);
+    return true;
+}
+
+void askAdHocProduct(Ui& ui, DataFiles& files, InvoiceContext& context) {
+    ui.prompt("DESCRIPTION", "Enter the description:", context.description, prompt_capacity::Description);
+    ui.prompt("UNIT PRICE", "Enter the unit price:", context.unitPriceText, prompt_capacity::UnitPrice);
+    const Answer answer =
+        ui.messageBox("Is this product taxable ?", "", MessageIcon::Question, MessageButtons::YesNo);
+    context.taxable = std::string(answer == Answer::Yes ? Taxable : NotTaxable);
+    readTaxRate(files, context);
+}
+
+void readTaxRate(DataFiles& files, InvoiceContext& context) {
+    const TaxAndComment setup = readTaxAndComment(files);
+    context.taxRate = setup.taxRate;
+    context.invoiceComment = setup.comment;
+}
+
+}  // namespace invoicedesk

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QMessageBox>
+
+#include "data/data_files.h"
+#include "data/file_failure.h"
+#include "platform/ui.h"
+
+class QWidget;
+
+namespace invoicedesk {
+
+// The one wrapper through which the Qt layer enters the core: every handler
+// of every window and dialog, every set-up that reads a file. No exception
+// leaves it, so none crosses a Qt event handler.
+//
+// After a normal return the printer job, if one is open, is ended. A
+// FileFailure ends the program: the run-time error box (stop icon, OK, no
+// owner, the default title), the same line with the file name and the cause
+// on standard error, and then the process ends at once with the failure code
+// as exit status, without returning into the interrupted command or its
+// nested loops. Any other exception is a fault of the program: it is written
+// to standard error and the program aborts.
+void runCommand(DataFiles& files, const std::function<void()>& command);
+
+// As runCommand, for a handler of the view of `model`: afterwards the view is
+// closed when the model has asked for it (a dialog is done, a window closed).
+void runWindowCommand(DataFiles& files, WindowModel& model, QWidget& view, const std::function<void()>& handler);
+
+// The box shown for `failure`: "Runtime error %d at %04X:%04X.".
+std::unique_ptr<QMessageBox> makeRuntimeErrorBox(const FileFailure& failure);
+
+// Shows the box, writes the line and ends the process with the failure code.
+[[noreturn]] void endProgramWithFailure(const FileFailure& failure);
+
+}  // namespace invoicedesk

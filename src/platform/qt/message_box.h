@@ -1,0 +1,23 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include <QMessageBox>
+
+#include "platform/ui.h"
+
+namespace invoicedesk {
+
+// A message box as the commands ask for it: text and caption in Windows-1252,
+// the icon, the buttons (Yes the default of Yes/No and Yes/No/Cancel), modal
+// for the whole application. `owner` may be null.
+std::unique_ptr<QMessageBox> makeMessageBox(QWidget* owner, std::string_view text, std::string_view caption,
+                                            MessageIcon icon, MessageButtons buttons);
+
+// Runs the box and returns the button chosen. A box closed without a button
+// answers Cancel, No or OK: the answer with which nothing goes on.
+Answer runMessageBox(QWidget* owner, std::string_view text, std::string_view caption, MessageIcon icon,
+                     MessageButtons buttons);
+
+}  // namespace invoicedesk

@@ -1,0 +1,56 @@
+#include "report/reset.h"
+
+#include <source_location>
+#include <string>
+
+#include "data/archive_file.h"
+#include "report/archive_backup.h"
+#include "report/sales_report.h"
+
+namespace invoicedesk {
+
+namespace {
+
+// The report opens the printer under the lower-case device name.
+constexpr std::string_view ReportPrinterName = "lpt1";
+constexpr std::string_view ResetCaption = "Reset Procedure";
+constexpr std::string_view AfterReportQuestion =
+    "Caution: Answering yes will clear all invoices, check to make sure they have printed properly.";
+constexpr std::string_view WithoutReportQuestion =
+    "Caution: Answering yes will clear all invoices, do you really want to do this ?";
+constexpr std::string_view UnlistedNote = " invoices of accounts no longer listed were not printed.";
+
+bool confirmed(Ui& ui, std::string_view question) {
+    return ui.messageBox(question, ResetCaption, MessageIcon::Exclamation, MessageButtons::YesNoCancel) ==
+           Answer::Yes;
+}
+
+}  // namespace
+
+void reportAndReset(Ui& ui, DataFiles& files) {
+    files.printer.create(ReportPrinterName);
+    const SalesReportSummary summary = printSalesReport(files);
+    // The report is out of the printer before the user is asked whether it
+    // printed properly.
+    files.printerPort.endJob(std::source_location::current());
+
+    std::string question(AfterReportQuestion);
+    // Records the report could not show would otherwise be cleared unseen.
+    if (summary.unlistedRecords > 0) {
+        question += '\n';
+        question += std::to_string(summary.unlistedRecords);
+        question += UnlistedNote;
+    }
+    if (confirmed(ui, question)) clearArchive(files);
+}
+
+void confirmReset(Ui& ui, DataFiles& files) {
+    if (confirmed(ui, WithoutReportQuestion)) clearArchive(files);
+}
+
+void clearArchive(DataFiles& files) {
+    backUpArchive(files.fileSystem, currentLocalTime());
+    writeEmptyArchive(files);
+}
+
+}  // namespace invoicedesk

@@ -1,0 +1,142 @@
+#include "data/numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace invoicedesk::testing {
+namespace {
+
+struct NumberCase {
+    const char* rule;
+    std::string text;
+    std::optional<double> value;
+};
+
+TEST(NumberSyntax, ParseNumberAcceptsExactlyTheSyntax) {
+    const std::vector<NumberCase> cases = {
+        {"digits", "17", 17},
+        {"digits with a fraction", "12.50", 12.5},
+        {"a point with digits after it only", ".5", 0.5},
+        {"a point with digits before it only", "5.", 5},
+        {"a minus sign", "-3.25", -3.25},
+        {"a plus sign", "+3", 3},
+        {"an exponent", "1.5E2", 150},
+        {"a lower-case exponent with a sign", "25e-1", 2.5},
+        {"an exponent with a plus sign", "1e+2", 100},
+        {"leading zeros", "007", 7},
+        {"a tiny value underflows to zero", "1e-999", 0},
+        {"empty", "", std::nullopt},
+        {"a sign alone", "+", std::nullopt},
+        {"a point alone", ".", std::nullopt},
+        {"a comma as decimal point", "1,5", std::nullopt},
+        {"two signs", "--1", std::nullopt},
+        {"a leading blank", " 1", std::nullopt},
+        {"a trailing blank", "1 ", std::nullopt},
+        {"an exponent without digits", "1e", std::nullopt},
+        {"an exponent without mantissa", "e5", std::nullopt},
+        {"a point in the exponent", "1e2.5", std::nullopt},
+        {"overflow is not a number", "1e999", std::nullopt},
+        {"overflow from many digits", std::string(400, '9'), std::nullopt},
+        {"infinity is not a number", "inf", std::nullopt},
+        {"NaN is not a number", "nan", std::nullopt},
+        {"hexadecimal is not a number", "0x10", std::nullopt},
+        {"a mark byte after the digits", "12\xFB", std::nullopt},
+    };
+    for (const NumberCase& c : cases) {
+        SCOPED_TRACE(c.rule);
+        EXPECT_EQ(parseNumber(c.text), c.value);
+    }
+}
+
+TEST(NumberSyntax, ParseIntegerTakesThirtyTwoBitsWithoutPointOrExponent) {
+    EXPECT_EQ(parseInteger("40000"), 40000);
+    EXPECT_EQ(parseInteger("+7"), 7);
+    EXPECT_EQ(parseInteger("-2147483648"), std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(parseInteger("2147483647"), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(parseInteger("2147483648"), std::nullopt);
+    EXPECT_EQ(parseInteger("-2147483649"), std::nullopt);
+    EXPECT_EQ(parseInteger("1.0"), std::nullopt);
+    EXPECT_EQ(parseInteger("1e3"), std::nullopt);
+    EXPECT_EQ(parseInteger(""), std::nullopt);
+    EXPECT_EQ(parseInteger("-"), std::nullopt);
+}
+
+TEST(NumberSyntax, ToNumberSkipsLeadingBlanksOnlyAndGivesZeroOtherwise) {
+    const std::vector<NumberCase> cases = {
+        {"a leading blank is skipped", " 12.5", 12.5},
+        {"several leading blanks", "   3", 3},
+        {"a trailing blank makes it no number", "12.5 ", std::nullopt},
+        {"empty", "", std::nullopt},
+        {"blanks only", "   ", std::nullopt},
+        {"a comma", "1,5", std::nullopt},
+        {"a leading tab is not skipped", "\t1", std::nullopt},
+        {"overflow", "1e999", std::nullopt},
+    };
+    for (const NumberCase& c : cases) {
+        SCOPED_TRACE(c.rule);
+        const NumberConversion result = toNumber(c.text);
+        EXPECT_EQ(result.isNumber, c.value.has_value());
+        EXPECT_EQ(result.value, c.value.value_or(0));
+    }
+}
+
+struct AmountCase {
+    const char* rule;
+    double amount;
+    int decimals;
+    const char* text;
+};
+
+TEST(NumberFormat, FormatAmountRoundsTheTwelveDigitDecimalHalfAwayFromZero) {
+    const std::vector<AmountCase> cases = {
+        {"two decimals are always written", 12.5, 2, "12.50"},
+        {"zero", 0, 2, "0.00"},
+        {"no decimals rounds to a whole number", 1.6, 0, "2"},
+        {"1.005 rounds up although its binary value is below", 1.005, 2, "1.01"},
+        {"2.675 rounds up although its binary value is below", 2.675, 2, "2.68"},
+        {"half a cent rounds up", 0.005, 2, "0.01"},
+        {"just below half a cent rounds down", 0.00499, 2, "0.00"},
+        {"987.5 with two decimals", 987.5, 2, "987.50"},
+        {"987.5 with no decimals", 987.5, 0, "988"},
+        {"half rounds away from zero", 2.5, 0, "3"},
+        {"negative half rounds away from zero", -1.5, 0, "-2"},
+        {"a minus sign first", -12.345, 2, "-12.35"},
+        {"a carry through nines", 9.995, 2, "10.00"},
+        {"a carry adds a digit", 999.5, 0, "1000"},
+        {"a negative amount that rounds to zero has no sign", -0.004, 2, "0.00"},
+        {"negative zero has no sign", -0.0, 2, "0.00"},
+        {"sums of cents keep their value", 0.1 + 0.2, 2, "0.30"},
+        {"a tax product", 19.99 * 0.0825, 2, "1.65"},
+        {"large amounts keep 12 significant digits", 123456789012345.0, 2, "123456789012000.00"},
+        {"twelve digits before the point", 123456789012.0, 2, "123456789012.00"},
+        {"the thirteenth digit rounds the twelfth", 1234567890125.0, 0, "1234567890130"},
+        {"at most 11 decimals", 1.0 / 3.0, 15, "0.33333333333"},
+        {"eleven decimals on a small value", 0.000123456789, 11, "0.00012345679"},
+        {"a tiny value", 1e-300, 2, "0.00"},
+        {"a huge value", 1e20, 0, "100000000000000000000"},
+        {"infinity is never written", std::numeric_limits<double>::infinity(), 2, "0.00"},
+        {"NaN is never written", std::numeric_limits<double>::quiet_NaN(), 2, "0.00"},
+    };
+    for (const AmountCase& c : cases) {
+        SCOPED_TRACE(c.rule);
+        EXPECT_EQ(formatAmount(c.amount, c.decimals), c.text);
+    }
+}
+
+TEST(NumberFormat, IntegersAndRightAlignment) {
+    EXPECT_EQ(formatInteger(17), "17");
+    EXPECT_EQ(formatInteger(-5), "-5");
+    EXPECT_EQ(formatInteger(40000), "40000");
+    EXPECT_EQ(rightAligned("12.50", 9), "    12.50");
+    EXPECT_EQ(rightAligned("12.50", 5), "12.50");
+    EXPECT_EQ(rightAligned("12.50", 3), "12.50") << "a longer text is not cut";
+    EXPECT_EQ(rightAligned("AB", 0), "AB");
+    EXPECT_EQ(rightAligned("", 2), "  ");
+}
+
+}  // namespace
+}  // namespace invoicedesk::testing

@@ -1,0 +1,130 @@
+#include "printing/print_command.h"
+
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "invoice_page_layout.h"
+#include "support/scripted_user.h"
+#include "support/temp_dir.h"
+
+namespace invoicedesk::testing {
+namespace {
+
+using namespace invoice_layout;
+
+class PrintCommandTest : public TempDirTest {
+protected:
+    PrintCommandTest() {
+        for (const auto& [name, content] : standardFiles()) writeFile(name, content);
+        fillStandardInvoice(invoice_);
+    }
+
+    void print() { printCopies(user_, files_, invoice_, copiesText_, window_); }
+
+    static std::string page() {
+        return companyBlock(CompanyPoBoxLine) + buyerBlock(NameLine, DateOrderedLine) + BoltLine + LabourLine +
+               std::string(23, '\n') + foot("    15.50", "     0.83", "     4.00", "    20.33");
+    }
+    static std::string archivedRecord() {
+        return record(HeaderLine2, ArchivedBolt + RM + RM + "\r\n" + ArchivedLabour + EM + "20.33");
+    }
+    static std::string repeated(const std::string& text, int times) {
+        std::string all;
+        for (int i = 0; i < times; ++i) all += text;
+        return all;
+    }
+
+    ScriptedUser user_;
+    InvoiceContext invoice_;
+    std::string copiesText_;
+    WindowModel window_;
+};
+
+TEST_F(PrintCommandTest, TwoCopiesPrintTwoIdenticalPagesAndRecordsThenCloseTheWindow) {
+    user_.type("2");
+    print();
+
+    ASSERT_EQ(user_.shown().size(), 1u);
+    const ScriptedUser::Shown& prompt = user_.shown()[0];
+    EXPECT_EQ(prompt.kind, ScriptedUser::Shown::Kind::Prompt);
+    EXPECT_EQ(prompt.caption, "Printing");
+    EXPECT_EQ(prompt.text, "Print how many copies ?");
+    EXPECT_EQ(prompt.initialText, "");
+    EXPECT_EQ(prompt.capacity, 11u);
+
+    EXPECT_EQ(printer_.bytes(), page() + page());
+    EXPECT_EQ(readFile("aa22.yyy"), "11" + archivedRecord() + archivedRecord());
+    EXPECT_EQ(readFile("aa23.yyy"), "42\r\n");
+    EXPECT_TRUE(window_.closeRequested());
+}
+
+TEST_F(PrintCommandTest, NextPromptStartsWithTheLastAnswerAndCancelPrintsThatManyAgain) {
+    user_.type("2");
+    print();
+    printer_.clear();
+    WindowModel nextWindow;
+    user_.cancelPrompt();
+    printCopies(user_, files_, invoice_, copiesText_, nextWindow);
+    EXPECT_EQ(user_.shown().back().initialText, "2");
+    EXPECT_EQ(printer_.bytes(), page() + page());
+    EXPECT_EQ(readFile("aa22.yyy"), "11" + repeated(archivedRecord(), 4));
+    EXPECT_TRUE(nextWindow.closeRequested());
+}
+
+TEST_F(PrintCommandTest, AnswersThatAreNumbersOfCopiesAsToNumberReadsThem) {
+    struct Case {
+        const char* rule;
+        const char* answer;
+        int copies;
+    };
+    for (const Case& c : {Case{"leading blanks are skipped", " 3", 3}, Case{"2.0 is two", "2.0", 2},
+                          Case{"an exponent counts", "1E1", 10}}) {
+        SCOPED_TRACE(c.rule);
+        std::filesystem::remove("aa22.yyy");
+        writeFile("aa22.yyy", "11");
+        printer_.clear();
+        WindowModel window;
+        user_.type(c.answer);
+        printCopies(user_, files_, invoice_, copiesText_, window);
+        EXPECT_EQ(printer_.bytes(), repeated(page(), c.copies));
+        EXPECT_EQ(readFile("aa22.yyy"), "11" + repeated(archivedRecord(), c.copies));
+        EXPECT_TRUE(window.closeRequested());
+    }
+}
+
+TEST_F(PrintCommandTest, AnswerThatIsNotAWholeNumberOfCopiesPrintsNothingAndKeepsTheWindowOpen) {
+    for (const char* answer : {"0", "", "two", "3 ", "-1", "1.5", "32768", "-65535"}) {
+        SCOPED_TRACE(std::string("answer \"") + answer + "\"");
+        ScriptedUser user;
+        WindowModel window;
+        user.type(answer);
+        printCopies(user, files_, invoice_, copiesText_, window);
+        ASSERT_EQ(user.shown().size(), 2u);
+        const ScriptedUser::Shown& box = user.shown()[1];
+        EXPECT_EQ(box.kind, ScriptedUser::Shown::Kind::MessageBox);
+        EXPECT_EQ(box.text, "Nothing was printed: give a whole number of copies from 1 to 32767.");
+        EXPECT_EQ(box.caption, "Printing");
+        EXPECT_EQ(box.icon, MessageIcon::Exclamation);
+        EXPECT_EQ(box.buttons, MessageButtons::Ok);
+        EXPECT_FALSE(window.closeRequested());
+        EXPECT_EQ(copiesText_, answer);
+    }
+    EXPECT_EQ(printer_.bytes(), "");
+    EXPECT_FALSE(printer_.jobOpen());
+    EXPECT_EQ(readFile("aa22.yyy"), "11");
+    EXPECT_EQ(readFile("aa23.yyy"), "41\r\n");
+}
+
+TEST_F(PrintCommandTest, CancelAtTheFirstPrintOfARunPrintsNothing) {
+    user_.cancelPrompt();
+    print();
+    EXPECT_EQ(copiesText_, "");
+    EXPECT_EQ(printer_.bytes(), "");
+    EXPECT_EQ(readFile("aa22.yyy"), "11");
+    EXPECT_FALSE(window_.closeRequested());
+}
+
+}  // namespace
+}  // namespace invoicedesk::testing

@@ -1,0 +1,262 @@
+#include "printing/print_invoice.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "data/data_files.h"
+#include "data/file_failure.h"
+#include "support/faulty_file_system.h"
+#include "support/temp_dir.h"
+#include "invoice_page_layout.h"
+
+namespace invoicedesk::testing {
+namespace {
+
+using namespace invoice_layout;
+
+class PrintInvoiceTest : public TempDirTest {
+protected:
+    PrintInvoiceTest() {
+        writeStandardFiles();
+        fillStandardInvoice(invoice_);
+    }
+
+    void writeStandardFiles() {
+        for (const auto& [name, content] : standardFiles()) {
+            std::filesystem::remove(name);
+            writeFile(name, content);
+        }
+    }
+
+    void storeLines(const std::vector<std::string>& lines) {
+        std::string content;
+        for (const std::string& line : lines) content += line;
+        writeFile("aa21.yyy", content);
+    }
+
+    InvoiceContext invoice_;
+};
+
+// The standard invoice: two stored lines, 10.00 taxed 0.83 and 5.50 untaxed,
+// shipping 4.00.
+TEST_F(PrintInvoiceTest, TwoLineInvoicePrintsTheWholePageArchivesTheRecordAndCountsIt) {
+    invoice_.companyAddress = "an address from before the setup changed";
+    printInvoice(files_, invoice_);
+
+    const std::string page = companyBlock(CompanyPoBoxLine) + buyerBlock(NameLine, DateOrderedLine) +
+                             BoltLine + LabourLine + std::string(23, '\n') +
+                             foot("    15.50", "     0.83", "     4.00", "    20.33");
+    EXPECT_EQ(printer_.bytes(), page);
+    EXPECT_EQ(readFile("aa22.yyy"),
+              "11" + record(HeaderLine2, ArchivedBolt + RM + RM + "\r\n" + ArchivedLabour + EM + "20.33"));
+    EXPECT_EQ(readFile("aa23.yyy"), "42\r\n");
+    EXPECT_EQ(attributesOf("aa22.yyy"), attribute::ReadOnly | attribute::Hidden);
+    EXPECT_EQ(attributesOf("aa23.yyy"), attribute::ReadOnly | attribute::Hidden);
+    EXPECT_EQ(files_.printedLines, 25);
+    // The company lines come from the setup as it is now; the last line read
+    // back stays in the line fields; "aa21.yyy" is closed and unchanged.
+    EXPECT_EQ(invoice_.companyAddress, "1 Main St");
+    EXPECT_EQ(invoice_.productCode, "MISC");
+    EXPECT_DOUBLE_EQ(invoice_.lineAmount, 5.5);
+    EXPECT_EQ(files_.invoiceLines.state(), TextFile::State::Closed);
+    EXPECT_EQ(readFile("aa21.yyy"), StoredBolt + StoredLabour);
+    EXPECT_EQ(files_.printer.state(), TextFile::State::Writing);
+}
+
+TEST_F(PrintInvoiceTest, OneItemIsFollowedByTwentyFourLineFeeds) {
+    storeLines({StoredBolt});
+    printInvoice(files_, invoice_);
+    EXPECT_EQ(printer_.bytes(), companyBlock(CompanyPoBoxLine) + buyerBlock(NameLine, DateOrderedLine) + BoltLine +
+                                    std::string(24, '\n') + foot("    10.00", "     0.83", "     4.00", "    14.83"));
+    // One item: EndMark and the grand total, no RecordMark pair.
+    EXPECT_EQ(readFile("aa22.yyy"), "11" + record(HeaderLine2, ArchivedBolt + EM + "14.83"));
+}
+
+TEST_F(PrintInvoiceTest, ItemAreaFillStopsAtTwentyFiveLines) {
+    struct Case {
+        const char* rule;
+        int storedLines;
+        int lineFeeds;
+    };
+    for (const Case& c : {Case{"24 items leave one line feed", 24, 1},
+                          Case{"a hand-edited file with more lines than the area still gets one", 26, 1}}) {
+        SCOPED_TRACE(c.rule);
+        printer_.clear();
+        storeLines(std::vector<std::string>(static_cast<std::size_t>(c.storedLines), StoredBolt));
+        printInvoice(files_, invoice_);
+        std::string items;
+        for (int i = 0; i < c.storedLines; ++i) items += BoltLine;
+        const std::string subtotal = c.storedLines == 24 ? "   240.00" : "   260.00";
+        const std::string tax = c.storedLines == 24 ? "    19.92" : "    21.58";
+        const std::string total = c.storedLines == 24 ? "   263.92" : "   285.58";
+        EXPECT_EQ(printer_.bytes(), companyBlock(CompanyPoBoxLine) + buyerBlock(NameLine, DateOrderedLine) + items +
+                                        std::string(static_cast<std::size_t>(c.lineFeeds), '\n') +
+                                        foot(subtotal, tax, "     4.00", total));
+        EXPECT_EQ(files_.printedLines, c.storedLines + c.lineFeeds);
+    }
+}
+
+TEST_F(PrintInvoiceTest, ThreeItemsEndTwoArchivedLinesWithRecordMarkPairsAndTheLastWithEndMark) {
+    storeLines({StoredBolt, StoredLabour, StoredBolt});
+    printInvoice(files_, invoice_);
+    EXPECT_EQ(readFile("aa22.yyy"), "11" + record(HeaderLine2, ArchivedBolt + RM + RM + "\r\n" + ArchivedLabour +
+                                                                   RM + RM + "\r\n" + ArchivedBolt + EM + "31.16"));
+    EXPECT_EQ(printer_.bytes(), companyBlock(CompanyPoBoxLine) + buyerBlock(NameLine, DateOrderedLine) + BoltLine +
+                                    LabourLine + BoltLine + std::string(22, '\n') +
+                                    foot("    25.50", "     1.66", "     4.00", "    31.16"));
+}
+
+TEST_F(PrintInvoiceTest, EmptyHeaderFieldsKeepTheBlockShape) {
+    struct Case {
+        const char* rule;
+        std::string setupPoBox;
+        std::string buyerName;
+        std::string buyerPoBox;
+        std::string companyPoBoxLine;
+        std::string nameLine;
+        std::string dateOrderedLine;
+        std::string headerLine2;
+    };
+    const std::vector<Case> cases = {
+        {"an empty company PO box prints an empty line", "", "BOB'S BIKES", "PO Box 7", "\r\n", NameLine,
+         DateOrderedLine, HeaderLine2},
+        {"an empty buyer PO box starts the DATE ORDERED line with the position code", "PO Box 12", "BOB'S BIKES", "",
+         CompanyPoBoxLine, NameLine, at(40, 1) + "DATE ORDERED:  3/1/1994\r\n",
+         std::string("BOB'S BIKES") + FE + FE + "9 Elm Rd" + FE + "Dayton OH" + FE + "3/7/1994" + FE + "3/1/1994" +
+             FE + "PO-55" + FE + "Net 30" + FE + "SAM" + FE + "42\r\n"},
+        {"an empty buyer name prints one blank", "PO Box 12", "", "PO Box 7", CompanyPoBoxLine,
+         "        " + at(40, 1) + "INVOICE DATE:  3/7/1994\r\n", DateOrderedLine,
+         std::string(1, FE) + "PO Box 7" + FE + "9 Elm Rd" + FE + "Dayton OH" + FE + "3/7/1994" + FE + "3/1/1994" +
+             FE + "PO-55" + FE + "Net 30" + FE + "SAM" + FE + "42\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        std::filesystem::remove("aa22.yyy");
+        writeFile("aa22.yyy", "11");
+        writeFile("aa1.yyy", "ACME SUPPLY\r\n" + c.setupPoBox + "\r\n1 Main St\r\nSpringfield IL\r\n0.0825\r\n" +
+                                 "Thank you for your business");
+        printer_.clear();
+        invoice_.buyerName = c.buyerName;
+        invoice_.buyerPoBox = c.buyerPoBox;
+        printInvoice(files_, invoice_);
+        EXPECT_EQ(printer_.bytes(), companyBlock(c.companyPoBoxLine) + buyerBlock(c.nameLine, c.dateOrderedLine) +
+                                        BoltLine + LabourLine + std::string(23, '\n') +
+                                        foot("    15.50", "     0.83", "     4.00", "    20.33"));
+        EXPECT_EQ(readFile("aa22.yyy"),
+                  "11" + record(c.headerLine2, ArchivedBolt + RM + RM + "\r\n" + ArchivedLabour + EM + "20.33"));
+    }
+}
+
+TEST_F(PrintInvoiceTest, CompanyLinesUnderTheNameArePrintedAsTheWindowShowsThem) {
+    // The window shows at most 24 characters of a company line.
+    writeFile("aa1.yyy", "ACME SUPPLY\r\nPO Box 12\r\n1234 Long Industrial Parkway Suite 100\r\nSpringfield IL\r\n"
+                         "0.0825\r\n" + Comment);
+    printInvoice(files_, invoice_);
+    EXPECT_EQ(printer_.bytes(), companyBlock(CompanyPoBoxLine, "1234 Long Industrial Par") +
+                                    buyerBlock(NameLine, DateOrderedLine) + BoltLine + LabourLine +
+                                    std::string(23, '\n') + foot("    15.50", "     0.83", "     4.00", "    20.33"));
+    EXPECT_EQ(invoice_.companyAddress, "1234 Long Industrial Parkway Suite 100");
+}
+
+TEST_F(PrintInvoiceTest, QuantitiesAreRightAlignedInThreeAndNeverCut) {
+    storeLines({std::string("NUT") + FE + "Hex nut" + FE + "0.50 2 1.00 0.00\r\n",
+                std::string("NUT") + FE + "Hex nut" + FE + "0.50 1234 617.00 0.00\r\n"});
+    printInvoice(files_, invoice_);
+    const std::string two = "      2" + at(80, 0) + "NUT" + at(180, 0) + "Hex nut" + at(95, 1) + " 0.50" + at(145, 1) +
+                            "     1.00\r\n";
+    const std::string many = "    1234" + at(80, 0) + "NUT" + at(180, 0) + "Hex nut" + at(95, 1) + " 0.50" +
+                             at(145, 1) + "   617.00\r\n";
+    EXPECT_EQ(printer_.bytes(), companyBlock(CompanyPoBoxLine) + buyerBlock(NameLine, DateOrderedLine) + two + many +
+                                    std::string(23, '\n') + foot("   618.00", "     0.00", "     4.00", "   622.00"));
+    EXPECT_EQ(readFile("aa22.yyy"),
+              "11" + record(HeaderLine2, std::string(" 2 NUT") + FE + "Hex nut" + FE + "0.50 1.00 0.00 4.00 " + RM +
+                                             RM + "\r\n" + " 1234 NUT" + FE + "Hex nut" + FE +
+                                             "0.50 617.00 0.00 4.00 " + EM + "622.00"));
+}
+
+TEST_F(PrintInvoiceTest, PrintedTaxIsTheSumOfTheStoredLineTaxes) {
+    // Two taxable 1.00 lines at 0.0625: each stored tax is 0.06, so the page
+    // shows 0.12 (the window showed 2.00 x 0.0625 = 0.13).
+    const std::string stored = std::string("PEN") + FE + "Pen" + FE + "1.00 1 1.00 0.06\r\n";
+    storeLines({stored, stored});
+    invoice_.taxRate = 0.0625;
+    invoice_.taxTotal = 0.125;
+    invoice_.shipping = 0;
+    printInvoice(files_, invoice_);
+    const std::string line =
+        "      1" + at(80, 0) + "PEN" + at(180, 0) + "Pen" + at(95, 1) + " 1.00" + at(145, 1) + "     1.00\r\n";
+    EXPECT_EQ(printer_.bytes(), companyBlock(CompanyPoBoxLine) + buyerBlock(NameLine, DateOrderedLine) + line + line +
+                                    std::string(23, '\n') + foot("     2.00", "     0.12", "     0.00", "     2.12"));
+    const std::string archived = std::string(" 1 PEN") + FE + "Pen" + FE + "1.00 1.00 0.06 0.00 ";
+    EXPECT_EQ(readFile("aa22.yyy"), "11" + record(HeaderLine2, archived + RM + RM + "\r\n" + archived + EM + "2.12"));
+}
+
+TEST_F(PrintInvoiceTest, MissingFilesFailWithCodeTwo) {
+    struct Case {
+        const char* rule;
+        const char* missing;
+        bool headPrinted;
+    };
+    for (const Case& c : {Case{"a missing setup fails before anything is printed", "aa1.yyy", false},
+                          Case{"a missing archive fails and leaves the counter alone", "aa22.yyy", true}}) {
+        SCOPED_TRACE(c.rule);
+        writeStandardFiles();
+        std::filesystem::remove(c.missing);
+        printer_.clear();
+        try {
+            printInvoice(files_, invoice_);
+            ADD_FAILURE() << "no failure";
+        } catch (const FileFailure& failure) {
+            EXPECT_EQ(failure.code(), failure_code::FileNotFound);
+        }
+        EXPECT_FALSE(fileExists(c.missing));
+        EXPECT_EQ(readFile("aa23.yyy"), "41\r\n");
+        const std::string head = companyBlock(CompanyPoBoxLine) + buyerBlock(NameLine, DateOrderedLine);
+        if (c.headPrinted) {
+            EXPECT_EQ(printer_.bytes().substr(0, head.size()), head);
+        } else {
+            EXPECT_EQ(printer_.bytes(), "");
+        }
+    }
+}
+
+TEST_F(PrintInvoiceTest, FailureAtAnyFileOperationNeverLeavesHalfARecord) {
+    FaultyFileSystem faulty(fileSystem_);
+    DataFiles files{faulty, printer_, clock_};
+    const std::string oldArchive = "11";
+    const std::string newArchive =
+        "11" + record(HeaderLine2, ArchivedBolt + RM + RM + "\r\n" + ArchivedLabour + EM + "20.33");
+    const std::string page = companyBlock(CompanyPoBoxLine) + buyerBlock(NameLine, DateOrderedLine) + BoltLine +
+                             LabourLine + std::string(23, '\n') +
+                             foot("    15.50", "     0.83", "     4.00", "    20.33");
+
+    faulty.failAt(0);
+    printInvoice(files, invoice_);
+    const int calls = faulty.calls();
+    ASSERT_GT(calls, 0);
+
+    for (int n = 1; n <= calls; ++n) {
+        SCOPED_TRACE("failing call " + std::to_string(n));
+        for (const char* name : {"aa22.yyy", "aa23.yyy", "a1.yyy"}) std::filesystem::remove(name);
+        writeFile("aa22.yyy", oldArchive);
+        writeFile("aa23.yyy", "41\r\n");
+        printer_.clear();
+        faulty.failAt(n);
+        try {
+            printInvoice(files, invoice_);
+        } catch (const FileFailure&) {
+        }
+        const std::string archive = readFile("aa22.yyy");
+        EXPECT_TRUE(archive == oldArchive || archive == newArchive) << faulty.logText();
+        const std::string counter = readFile("aa23.yyy");
+        EXPECT_TRUE(counter == "41\r\n" || counter == "42\r\n");
+        // What was printed stays printed: always the start of the page.
+        EXPECT_EQ(page.substr(0, printer_.bytes().size()), printer_.bytes());
+    }
+}
+
+}  // namespace
+}  // namespace invoicedesk::testing

@@ -1,0 +1,234 @@
+#include "report/reset.h"
+
+#include <filesystem>
+#include <regex>
+
+#include <gtest/gtest.h>
+
+#include "data/archive_file.h"
+#include "data/file_failure.h"
+#include "report/archive_backup.h"
+#include "report_bytes.h"
+#include "support/faulty_file_system.h"
+#include "support/scripted_user.h"
+#include "support/temp_dir.h"
+
+namespace invoicedesk::testing {
+namespace {
+
+using namespace report_bytes;
+
+constexpr const char* AfterReport =
+    "Caution: Answering yes will clear all invoices, check to make sure they have printed properly.";
+constexpr const char* WithoutReport =
+    "Caution: Answering yes will clear all invoices, do you really want to do this ?";
+constexpr int ReadOnlyHidden = attribute::ReadOnly + attribute::Hidden;
+
+// Notes, at each box, whether the printer job was still open.
+class WatchingUser final : public Ui {
+public:
+    WatchingUser(ScriptedUser& user, MemoryPrinter& printer) : user_(user), printer_(printer) {}
+    bool jobOpenAtBox = true;
+
+    Answer messageBox(std::string_view text, std::string_view caption, MessageIcon icon,
+                      MessageButtons buttons) override {
+        jobOpenAtBox = printer_.jobOpen();
+        return user_.messageBox(text, caption, icon, buttons);
+    }
+    DialogResult prompt(std::string_view c, std::string_view p, std::string& b, std::size_t n) override {
+        return user_.prompt(c, p, b, n);
+    }
+    DialogResult runFieldDialog(const DialogTemplate& d, const std::vector<DialogField>& f, FieldBuffer& b) override {
+        return user_.runFieldDialog(d, f, b);
+    }
+    void runModalWindow(const std::shared_ptr<WindowModel>& w) override { user_.runModalWindow(w); }
+    void openWindow(const std::shared_ptr<WindowModel>& w) override { user_.openWindow(w); }
+    void raiseWindow(WindowModel& w) override { user_.raiseWindow(w); }
+
+private:
+    ScriptedUser& user_;
+    MemoryPrinter& printer_;
+};
+
+class ResetTest : public TempDirTest {
+protected:
+    const std::string archive_ =
+        "11" + record("A1", "4", {{"1", "P", "Pen", "1.00", "1.00", "0.00", "0.00"}}, "1.00");
+
+    void writeBooks(std::string_view archive) {
+        writeFile("aa1.yyy", CompanySetup);
+        writeFile("dbase.yyy", account("A1", "Alpha"));
+        writeFile("aa23.yyy", "4\r\n");
+        writeFile("aa22.yyy", archive);
+        fileSystem_.setAttributes("aa22.yyy", ReadOnlyHidden);
+    }
+    std::vector<std::filesystem::path> backups() const {
+        std::vector<std::filesystem::path> found;
+        if (!std::filesystem::exists(dir_ / "backup")) return found;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_ / "backup")) found.push_back(entry.path());
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+    void expectCleared() {
+        EXPECT_EQ(readFile("aa22.yyy"), "11");
+        EXPECT_EQ(attributesOf("aa22.yyy"), ReadOnlyHidden);
+        EXPECT_EQ(readFile("aa23.yyy"), "4\r\n");
+    }
+
+    ScriptedUser user_;
+    WatchingUser ui_{user_, printer_};
+};
+
+TEST_F(ResetTest, ReportThenYesClearsTheArchiveAfterTheJobHasEnded) {
+    writeBooks(archive_);
+    user_.answer(Answer::Yes);
+    reportAndReset(ui_, files_);
+
+    ASSERT_EQ(user_.shown().size(), 1u);
+    const auto& box = user_.shown()[0];
+    EXPECT_EQ(box.text, AfterReport);
+    EXPECT_EQ(box.caption, "Reset Procedure");
+    EXPECT_EQ(box.icon, MessageIcon::Exclamation);
+    EXPECT_EQ(box.buttons, MessageButtons::YesNoCancel);
+    EXPECT_FALSE(ui_.jobOpenAtBox);
+    ASSERT_EQ(printer_.jobs().size(), 1u);
+    EXPECT_EQ(printer_.jobs()[0].substr(0, title("Acme Tools").size()), title("Acme Tools"));
+    EXPECT_EQ(printer_.jobs()[0].back(), '\x12');
+    EXPECT_EQ(files_.printer.name(), "lpt1");
+    EXPECT_EQ(files_.printer.state(), TextFile::State::Writing);
+    expectCleared();
+}
+
+TEST_F(ResetTest, DeclinedReportResetKeepsEveryRecordAtAttributes32) {
+    for (Answer answer : {Answer::No, Answer::Cancel}) {
+        writeBooks(archive_);
+        user_.answer(answer);
+        reportAndReset(ui_, files_);
+        EXPECT_EQ(readFile("aa22.yyy"), archive_);
+        EXPECT_EQ(attributesOf("aa22.yyy"), attribute::Archive);
+        EXPECT_TRUE(backups().empty());
+    }
+}
+
+TEST_F(ResetTest, RecordsOfAccountsNoLongerListedAreNamedInTheQuestion) {
+    writeBooks(archive_ + record("GONE", "5", {}, "") + record("X", "6", {}, ""));
+    user_.answer(Answer::No);
+    reportAndReset(ui_, files_);
+    ASSERT_EQ(user_.shown().size(), 1u);
+    EXPECT_EQ(user_.shown()[0].text,
+              std::string(AfterReport) + "\n2 invoices of accounts no longer listed were not printed.");
+}
+
+TEST_F(ResetTest, InvoicesButtonAsksItsOwnQuestionAndPrintsNothing) {
+    writeBooks(archive_);
+    user_.answer(Answer::Yes);
+    confirmReset(ui_, files_);
+    ASSERT_EQ(user_.shown().size(), 1u);
+    EXPECT_EQ(user_.shown()[0].text, WithoutReport);
+    EXPECT_EQ(user_.shown()[0].caption, "Reset Procedure");
+    EXPECT_EQ(user_.shown()[0].buttons, MessageButtons::YesNoCancel);
+    EXPECT_TRUE(printer_.bytes().empty());
+    expectCleared();
+}
+
+TEST_F(ResetTest, InvoicesButtonDeclinedChangesNothing) {
+    writeBooks(archive_);
+    user_.answer(Answer::No);
+    confirmReset(ui_, files_);
+    EXPECT_EQ(readFile("aa22.yyy"), archive_);
+    EXPECT_EQ(attributesOf("aa22.yyy"), ReadOnlyHidden);
+}
+
+TEST_F(ResetTest, ResetCreatesAMissingArchiveWithoutBackup) {
+    user_.answer(Answer::Yes);
+    confirmReset(ui_, files_);
+    EXPECT_EQ(readFile("aa22.yyy"), "11");
+    EXPECT_EQ(attributesOf("aa22.yyy"), ReadOnlyHidden);
+    EXPECT_FALSE(fileExists("backup"));
+}
+
+TEST_F(ResetTest, NextPrintedInvoiceFollowsThePlaceholderLine) {
+    writeBooks(archive_);
+    clearArchive(files_);
+    ArchiveRecord next;
+    next.header = ArchiveHeader{"A1", 5, "Buyer", "", "1 Road", "Town", "3/7/1994", "3/7/1994", "PO1", "Net 30", "Sam"};
+    next.items.push_back(ArchiveItem{2, " P", "Pen", 1.5, 3, 0, 0});
+    next.grandTotal = 3;
+    appendArchiveRecord(files_, next);
+    EXPECT_EQ(readFile("aa22.yyy"), "11" + record("A1", "5", {{"2", "P", "Pen", "1.50", "3.00", "0.00", "0.00"}}, "3.00"));
+}
+
+// ---- the backup copy made before an archive with records is cleared ----
+
+TEST_F(ResetTest, ClearingCopiesTheRecordsToATimestampedBackupFirst) {
+    writeBooks(archive_);
+    clearArchive(files_);
+    const auto found = backups();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_TRUE(std::regex_match(found[0].filename().string(), std::regex(R"(aa22-\d{8}-\d{6}\.yyy)")))
+        << found[0];
+    EXPECT_EQ(readFile("backup/" + found[0].filename().string()), archive_);
+    expectCleared();
+}
+
+TEST_F(ResetTest, PlaceholderOnlyArchiveIsClearedWithoutBackup) {
+    for (const char* content : {"", "11", "11\r\n", "11\r\n\r\n"}) {
+        writeBooks(content);
+        clearArchive(files_);
+        EXPECT_FALSE(fileExists("backup")) << content;
+        expectCleared();
+    }
+}
+
+TEST_F(ResetTest, BackupNeverOverwritesAnEarlierOne) {
+    writeBooks(archive_);
+    const BackupTime time{CalendarDate{1994, 3, 7}, 9, 5, 1};
+    std::vector<std::string> names;
+    for (int round = 0; round < 3; ++round) names.push_back(backUpArchive(fileSystem_, time).value());
+    EXPECT_EQ(names, (std::vector<std::string>{"backup/aa22-19940307-090501.yyy", "backup/aa22-19940307-090501-1.yyy",
+                                                "backup/aa22-19940307-090501-2.yyy"}));
+    for (const auto& name : names) EXPECT_EQ(readFile(name), archive_);
+}
+
+// A file named "backup" stands where the folder should be: the copy cannot be
+// made, which is a file failure, and the archive keeps every record.
+TEST_F(ResetTest, FailedBackupLeavesTheArchiveUntouched) {
+    writeBooks(archive_);
+    writeFile("backup", "not a folder");
+    EXPECT_THROW(clearArchive(files_), FileFailure);
+    EXPECT_EQ(readFile("aa22.yyy"), archive_);
+    EXPECT_EQ(attributesOf("aa22.yyy"), ReadOnlyHidden);
+}
+
+// Whichever operation fails, the archive is either untouched or emptied after
+// a whole backup copy of it has been made.
+TEST_F(ResetTest, NoFailureEmptiesTheArchiveBeforeItsCopyIsWhole) {
+    FaultyFileSystem faulty(fileSystem_);
+    DataFiles files(faulty, printer_, clock_);
+    writeBooks(archive_);
+    clearArchive(files);
+    const int calls = faulty.calls();
+    ASSERT_GT(calls, 0);
+    for (int n = 1; n <= calls; ++n) {
+        std::filesystem::remove_all(dir_ / "backup");
+        writeBooks(archive_);
+        faulty.failAt(n);
+        bool threw = false;
+        try {
+            clearArchive(files);
+        } catch (const FileFailure&) {
+            threw = true;
+        }
+        // Setting attributes never fails: a refusal leaves them as they were.
+        const bool attributeCall = faulty.logText().find("setAttributes aa22.yyy 3 !") != std::string::npos ||
+                                   faulty.logText().find("setAttributes aa22.yyy 32 !") != std::string::npos;
+        EXPECT_TRUE(threw || attributeCall) << "failing call " << n << "\n" << faulty.logText();
+        const auto found = backups();
+        const bool copied = found.size() == 1 && readFile("backup/" + found[0].filename().string()) == archive_;
+        const std::string left = readFile("aa22.yyy");
+        EXPECT_TRUE(left == archive_ || (left == "11" && copied)) << "failing call " << n << "\n" << faulty.logText();
+    }
+}
+
+}  // namespace
+}  // namespace invoicedesk::testing
