@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <random>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -67,16 +66,12 @@ Options parse(int argc, char** argv) {
     return options;
 }
 
-// The fastest of `repeat` runs, in milliseconds.
-double bestOf(int repeat, const std::function<void()>& run) {
-    double best = 1e300;
-    for (int round = 0; round < repeat; ++round) {
-        const auto start = std::chrono::steady_clock::now();
-        run();
-        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count());
-    }
-    return best;
+// The time of one run, in milliseconds.
+double timed(const std::function<void()>& run) {
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    return took.count();
 }
 
 // One plain sequential read of the archive's bytes through the file seam.
@@ -127,13 +122,20 @@ int run(const Options& options) {
     std::size_t bytesRead = 0;
     std::size_t records = 0;
     SalesReportSummary summary;
-    const double readMs = bestOf(repeat, [&] { bytesRead = readArchiveBytes(fileSystem); });
-    const double scanMs = bestOf(repeat, [&] { records = scanRecords(files.archive); });
-    const double reportMs = bestOf(repeat, [&] {
-        printer.count = 0;
-        files.printer.create("lpt1");
-        summary = printSalesReport(files);
-    });
+    // The three are taken in turn in every round, so that a busy machine
+    // slows them alike.
+    double readMs = 1e300;
+    double scanMs = 1e300;
+    double reportMs = 1e300;
+    for (int round = 0; round < repeat; ++round) {
+        readMs = std::min(readMs, timed([&] { bytesRead = readArchiveBytes(fileSystem); }));
+        scanMs = std::min(scanMs, timed([&] { records = scanRecords(files.archive); }));
+        reportMs = std::min(reportMs, timed([&] {
+            printer.count = 0;
+            files.printer.create("lpt1");
+            summary = printSalesReport(files);
+        }));
+    }
 
     std::filesystem::current_path(previous);
     std::error_code ignored;

@@ -1,5 +1,6 @@
 #include "app/main_menu_commands.h"
 
+#include "invoice/start_invoice.h"
 #include "lookup/find_invoice.h"
 #include "master/company_setup.h"
 #include "master/delete_procedure.h"
@@ -17,8 +18,7 @@ void showNotBuiltYet(Ui& ui) {
     ui.messageBox("This command is not built yet.", "Invoice Desk", MessageIcon::None, MessageButtons::Ok);
 }
 
-// invoice/start_invoice.h: invoicedesk::startInvoice(ui, state.files, state.invoice);
-void startInvoice(Ui& ui, AppState&) { showNotBuiltYet(ui); }
+void startInvoice(Ui& ui, AppState& state) { invoicedesk::startInvoice(ui, state.files, state.invoice); }
 
 void findInvoice(Ui& ui, AppState& state) { invoicedesk::findInvoice(ui, state.files, state.invoice); }
 

@@ -9,6 +9,7 @@
 // The views, one include each.
 #include "app/delete_dialog_view.h"
 #include "app/invoice_view_window.h"
+#include "app/invoice_window_view.h"
 
 namespace invoicedesk {
 
@@ -23,6 +24,9 @@ QWidget* createWindowView([[maybe_unused]] AppState& state, [[maybe_unused]] Ui&
         DataFiles& files = state.files;
         return new DeleteDialogView(
             deleteDialog, [&files](const std::function<void()>& handler) { runCommand(files, handler); }, owner);
+    }
+    if (auto invoiceWindow = std::dynamic_pointer_cast<InvoiceWindowModel>(model)) {
+        return new InvoiceWindowView(invoiceWindow, state, ui, owner);
     }
     if (auto invoiceView = std::dynamic_pointer_cast<InvoiceViewModel>(model)) {
         return new InvoiceViewWindow(invoiceView, state, ui, owner);

@@ -4,6 +4,7 @@
 
 #include "data/attribute_protocol.h"
 #include "data/fields.h"
+#include "data/line_reading.h"
 #include "data/marks.h"
 #include "data/numbers.h"
 
@@ -25,9 +26,7 @@ void appendField(std::string& out, std::string_view field) {
     out += static_cast<char>(FieldEnd);
 }
 
-void appendAmount(std::string& out, double amount, int decimals) {
-    out += formatAmount(amount, decimals);
-}
+void appendAmount(std::string& out, double amount, int decimals) { out += formatAmount(amount, decimals); }
 
 unsigned char firstUnreadByte(const TextFile& file) {
     return static_cast<unsigned char>(file.unread().front());
@@ -47,14 +46,18 @@ public:
 
     TextFile& file() { return archive_; }
 
-    std::string readField() {
-        if (!fastFields_) return invoicedesk::readField(archive_);
+    // Reads a field into `text`, reusing its storage.
+    void readField(std::string& text) {
+        if (!fastFields_) {
+            text = invoicedesk::readField(archive_);
+            return;
+        }
         const std::string_view rest = archive_.unread();
         const std::size_t fieldEnd = rest.find(static_cast<char>(FieldEnd));
         const std::string_view field = rest.substr(0, fieldEnd);
         archive_.advance(fieldEnd == std::string_view::npos ? rest.size() : fieldEnd + 1);
         const std::size_t lineEnd = field.find(static_cast<char>(CarriageReturn));
-        return std::string(field.substr(0, std::min({lineEnd, field.size(), FieldCapacity})));
+        text.assign(field.substr(0, std::min({lineEnd, field.size(), LineCapacity})));
     }
 
     // Whether an item line follows: a record without items is followed by an
@@ -68,16 +71,16 @@ public:
 
     void readHeaderLineOne(ArchiveHeader& header) {
         archive_.readChar();  // the RecordMark
-        header.accountNumber = readField();
+        readField(header.accountNumber);
         header.invoiceNumber = archive_.readInteger();
         archive_.skipLine();
     }
 
     void readHeaderLineTwo(ArchiveHeader& header) {
-        for (std::string* field : {&header.buyerName, &header.buyerPoBox, &header.buyerAddress, &header.buyerCity,
-                                   &header.invoiceDate, &header.dateOrdered, &header.poNumber, &header.terms,
-                                   &header.salesman}) {
-            *field = readField();
+        for (std::string* field :
+             {&header.buyerName, &header.buyerPoBox, &header.buyerAddress, &header.buyerCity,
+              &header.invoiceDate, &header.dateOrdered, &header.poNumber, &header.terms, &header.salesman}) {
+            readField(*field);
         }
         // Header line 2 repeats the number of header line 1, which is the one
         // the readers go by; it is read all the same, so a damaged one fails.
@@ -92,8 +95,8 @@ public:
         while (itemLineFollows()) {
             ArchiveItem item;
             item.quantity = archive_.readNumber();
-            item.productCode = readField();
-            item.description = readField();
+            readField(item.productCode);
+            readField(item.description);
             item.unitPrice = archive_.readNumber();
             item.lineAmount = archive_.readNumber();
             item.lineTax = archive_.readNumber();
@@ -112,8 +115,6 @@ public:
     }
 
 private:
-    static constexpr std::size_t FieldCapacity = 255;
-
     TextFile& archive_;
     const bool fastFields_;
 };
@@ -131,9 +132,9 @@ std::string encodeArchiveRecord(const ArchiveRecord& record) {
     out += number;
     appendLineEnd(out);
 
-    for (const std::string* field : {&header.buyerName, &header.buyerPoBox, &header.buyerAddress, &header.buyerCity,
-                                     &header.invoiceDate, &header.dateOrdered, &header.poNumber, &header.terms,
-                                     &header.salesman}) {
+    for (const std::string* field :
+         {&header.buyerName, &header.buyerPoBox, &header.buyerAddress, &header.buyerCity, &header.invoiceDate,
+          &header.dateOrdered, &header.poNumber, &header.terms, &header.salesman}) {
         appendField(out, *field);
     }
     out += number;
@@ -185,6 +186,9 @@ void appendArchiveRecord(DataFiles& files, const ArchiveRecord& record) {
 void scanArchive(TextFile& archive, const std::function<bool(ArchiveRecord&&)>& visit) {
     archive.openRead(ArchiveFileName);
     ArchiveReader reader(archive);
+    // One record is reused while the visitor leaves it alone, to spare the
+    // allocations of a long scan; what it takes away it gets whole.
+    ArchiveRecord record;
     while (!archive.atEnd()) {
         // Every line that does not begin a record (the placeholder, the empty
         // line before each record) is passed over whole.
@@ -192,7 +196,8 @@ void scanArchive(TextFile& archive, const std::function<bool(ArchiveRecord&&)>& 
             archive.skipLine();
             continue;
         }
-        ArchiveRecord record;
+        record.items.clear();
+        record.grandTotal = 0;
         reader.readHeaderLineOne(record.header);
         reader.readHeaderLineTwo(record.header);
         reader.readItems(record);

@@ -56,7 +56,8 @@ std::vector<InvoiceLineRecord> readInvoiceLines(DataFiles& files) {
 
 DisplayLine displayLineOf(const InvoiceLineRecord& line) {
     return DisplayLine{line.productCode, line.description, formatAmount(line.unitPrice, AmountDecimals),
-                       formatAmount(line.quantity, QuantityDecimals), formatAmount(line.lineAmount, AmountDecimals)};
+                       formatAmount(line.quantity, QuantityDecimals),
+                       formatAmount(line.lineAmount, AmountDecimals)};
 }
 
 void appendDisplayLine(DataFiles& files, const DisplayLine& line) {
@@ -76,8 +77,8 @@ std::vector<DisplayLine> readDisplayLines(DataFiles& files) {
     std::vector<DisplayLine> items;
     while (!file.atEnd()) {
         DisplayLine item;
-        for (std::string* text : {&item.productCode, &item.description, &item.unitPrice, &item.quantity,
-                                  &item.lineAmount}) {
+        for (std::string* text :
+             {&item.productCode, &item.description, &item.unitPrice, &item.quantity, &item.lineAmount}) {
             *text = readLine(file, DisplayLineCapacity);
         }
         items.push_back(std::move(item));

@@ -22,9 +22,9 @@ struct InvoiceLineRecord {
 struct DisplayLine {
     std::string productCode;
     std::string description;
-    std::string unitPrice;  // 2 decimals
-    std::string quantity;   // no decimals
-    std::string lineAmount; // 2 decimals
+    std::string unitPrice;   // 2 decimals
+    std::string quantity;    // no decimals
+    std::string lineAmount;  // 2 decimals
 };
 
 // Writes one record to a file open for writing (the open "aa21.yyy").

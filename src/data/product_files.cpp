@@ -81,11 +81,18 @@ void addProductCode(DataFiles& files, std::string_view code) {
     file.openRead(CodeListFileName);
     std::string kept = compactedLines(file);
     file.close();
-    replaceThroughStaging(files, CodeListFileName, appendedAndCompacted(std::move(kept), AdHocProductCode, code));
+    replaceThroughStaging(files, CodeListFileName,
+                          appendedAndCompacted(std::move(kept), AdHocProductCode, code));
 }
 
-void addProductRecord(DataFiles& files, const ProductRecord& product, const std::function<bool()>& askTaxable) {
+void addProductRecord(DataFiles& files, const ProductRecord& product,
+                      const std::function<bool()>& askTaxable) {
     TextFile& file = files.master;
+    // Opened for appending first, as the add always did, so that a missing
+    // (2) or read-only (5) file fails before the question; closed with
+    // nothing appended, it stays as it is.
+    file.openAppend(ProductsFileName);
+    file.close();
     file.openRead(ProductsFileName);
     std::string kept = compactedLines(file);
     file.close();
@@ -99,7 +106,8 @@ void addProductRecord(DataFiles& files, const ProductRecord& product, const std:
     entry += static_cast<char>(FieldEnd);
     entry += askTaxable() ? TaxableYes : TaxableNo;
 
-    replaceThroughStaging(files, ProductsFileName, appendedAndCompacted(std::move(kept), ProductsPlaceholder, entry));
+    replaceThroughStaging(files, ProductsFileName,
+                          appendedAndCompacted(std::move(kept), ProductsPlaceholder, entry));
 }
 
 std::optional<ProductLookup> lookUpProduct(DataFiles& files, std::string_view code) {

@@ -43,7 +43,8 @@ void addProductCode(DataFiles& files, std::string_view code);
 // empty file gets the placeholder first. `askTaxable` is called once the file
 // is known to be there and writable; true gives "YES", false "NO".
 // Missing file: 2.
-void addProductRecord(DataFiles& files, const ProductRecord& product, const std::function<bool()>& askTaxable);
+void addProductRecord(DataFiles& files, const ProductRecord& product,
+                      const std::function<bool()>& askTaxable);
 
 // The first product after the placeholder line whose code equals `code`;
 // none when the search reaches the end of the file. A price that is not a

@@ -29,7 +29,7 @@ void askAdHocProduct(Ui& ui, DataFiles& files, InvoiceContext& context) {
     ui.prompt("UNIT PRICE", "Enter the unit price:", context.unitPriceText, prompt_capacity::UnitPrice);
     const Answer answer =
         ui.messageBox("Is this product taxable ?", "", MessageIcon::Question, MessageButtons::YesNo);
-    context.taxable = std::string(answer == Answer::Yes ? Taxable : NotTaxable);
+    context.taxable = std::string(answer == Answer::Yes ? ProductTaxable : ProductNotTaxable);
     readTaxRate(files, context);
 }
 

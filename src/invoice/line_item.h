@@ -24,8 +24,8 @@ void askAdHocProduct(Ui& ui, DataFiles& files, InvoiceContext& context);
 // taxRate and invoiceComment as they stand in "aa1.yyy" now.
 void readTaxRate(DataFiles& files, InvoiceContext& context);
 
-inline constexpr std::string_view Taxable = "YES";
-inline constexpr std::string_view NotTaxable = "NO";
+inline constexpr std::string_view ProductTaxable = "YES";
+inline constexpr std::string_view ProductNotTaxable = "NO";
 
 // Amounts at or beyond this magnitude would not read back from the files.
 inline constexpr double AmountLimit = 1e10;

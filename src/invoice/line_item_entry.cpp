@@ -61,7 +61,7 @@ void InvoiceWindowModel::addLineItem(int index) {
     const double unitPrice = toNumber(context_.unitPriceText).value;
     const double quantity = toNumber(context_.quantityText).value;
     const double lineAmount = unitPrice * quantity;
-    const double lineTax = context_.taxable == Taxable ? lineAmount * context_.taxRate : 0.0;
+    const double lineTax = context_.taxable == ProductTaxable ? lineAmount * context_.taxRate : 0.0;
     // Such numbers would not read back from the files: the line is refused.
     if (!isStorableAmount(unitPrice) || !isStorableAmount(quantity) || !isStorableAmount(lineAmount) ||
         !isStorableAmount(lineTax)) {

@@ -9,6 +9,11 @@
 #include "invoice/invoice_window_model.h"
 
 namespace invoicedesk {
+namespace {
+
+constexpr std::string_view AccountNotFoundCaption = "CANNOT FIND";
+
+}  // namespace
 
 bool invoiceWindowIsOpen(InvoiceContext& context) {
     if (!context.entryWindowOpen) return false;
@@ -38,7 +43,7 @@ void askInvoiceHeader(Ui& ui, DataFiles& files, InvoiceContext& context) {
     resetHeader(context, files.clock);
     ui.prompt("Account Number", "Enter Account No:", context.accountNumber, prompt_capacity::AccountNumber);
     if (!loadAccount(files, context)) {
-        ui.messageBox(context.accountNumber, CannotFindCaption, MessageIcon::Exclamation, MessageButtons::Ok);
+        ui.messageBox(context.accountNumber, AccountNotFoundCaption, MessageIcon::Exclamation, MessageButtons::Ok);
         return;
     }
     // The answers are not examined: Cancel keeps the initial text.

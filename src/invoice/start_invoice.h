@@ -35,6 +35,5 @@ bool invoiceWindowIsOpen(InvoiceContext& context);
 
 inline constexpr std::string_view InvoiceInHandText = "An invoice is being entered. Print or close it first.";
 inline constexpr std::string_view InvoiceInHandCaption = "Invoice";
-inline constexpr std::string_view CannotFindCaption = "CANNOT FIND";
 
 }  // namespace invoicedesk

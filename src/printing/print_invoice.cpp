@@ -55,9 +55,6 @@ constexpr std::string_view TaxLabel = "TAX         $ ";
 constexpr std::string_view ShippingLabel = "SHIPPING    $ ";
 constexpr std::string_view TotalLabel = "TOTAL       $ ";
 
-// The blank that the archive reader leaves in front of a product code.
-constexpr std::string_view ArchivedCodePrefix = " ";
-
 void solidRule(TextFile& printer) { printRule(printer, SolidRuleFill, RuleIndent, RuleLength, Underlined); }
 
 void position(TextFile& printer, int sixtieths) { printer.writeText(escp::absolutePosition(sixtieths)); }
@@ -263,9 +260,7 @@ void printInvoice(DataFiles& files, InvoiceContext& invoice) {
         printSubtotal += line.lineAmount;
         printTax += line.lineTax;
         printTotal = printSubtotal + printTax + invoice.shipping;
-        record.items.push_back(ArchiveItem{line.quantity, std::string(ArchivedCodePrefix) + line.productCode,
-                                           line.description, line.unitPrice, line.lineAmount, line.lineTax,
-                                           invoice.shipping});
+        record.items.push_back(archiveItemOf(line, invoice.shipping));
     }
     record.grandTotal = printTotal;
     storedLines.close();

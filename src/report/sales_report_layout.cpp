@@ -2,6 +2,7 @@
 
 #include "data/fields.h"
 #include "data/numbers.h"
+#include "report/amount_text.h"
 #include "report/report_codes.h"
 
 namespace invoicedesk {
@@ -10,7 +11,7 @@ namespace {
 
 constexpr int AmountDecimals = 2;
 constexpr int QuantityDecimals = 0;
-constexpr int ColumnWidth = 9;
+constexpr std::size_t ColumnWidth = 9;
 
 constexpr std::size_t TitleIndent = 18;
 constexpr std::string_view HeadingGap = "   ";
@@ -40,6 +41,13 @@ void count(std::int16_t& printedLines, int lines) {
 
 std::string amount(double value) { return formatAmount(value, AmountDecimals); }
 
+void appendRightAligned(std::string& out, double value) {
+    std::string text;  // short: no allocation
+    appendAmount(text, value, AmountDecimals);
+    if (text.size() < ColumnWidth) out.append(ColumnWidth - text.size(), ' ');
+    out += text;
+}
+
 }  // namespace
 
 void AccountLines::add(const ArchiveRecord& record) {
@@ -52,15 +60,15 @@ void AccountLines::add(const ArchiveRecord& record) {
         details_ += DetailIndent;
         details_ += invoiceNumber;
         details_ += report_code::position(Quantity);
-        details_ += formatAmount(item.quantity, QuantityDecimals);
+        appendAmount(details_, item.quantity, QuantityDecimals);
         details_ += report_code::position(ProductCode);
         details_ += item.productCode;
         details_ += report_code::position(Description);
         details_ += item.description;
         details_ += report_code::position(UnitPrice);
-        details_ += rightAligned(amount(item.unitPrice), ColumnWidth);
+        appendRightAligned(details_, item.unitPrice);
         details_ += report_code::position(LineAmount);
-        details_ += rightAligned(amount(item.lineAmount), ColumnWidth);
+        appendRightAligned(details_, item.lineAmount);
         details_ += report_code::LineEnd;
     }
     // Every item carries the invoice's shipping cost; it counts once.

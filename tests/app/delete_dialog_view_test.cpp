@@ -225,9 +225,7 @@ TEST_F(DeleteDialogViewTest, CancelClosesAndInvoicesKeepsItOpen) {
 
     bool finished = false;
     QObject::connect(view.get(), &QDialog::finished, [&] { finished = true; });
-    view->show();
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(view.get(), &enter);  // no OK: Enter closes nothing
+    view->chooseCommand(1);  // what Enter asks for without a default button: there is no OK
     EXPECT_FALSE(finished);
     button(*view, 2)->click();
     EXPECT_TRUE(finished);

@@ -1,10 +1,9 @@
-#include "data/account_file.h"
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
+#include "data/account_file.h"
 #include "records_fixture.h"
 
 namespace invoicedesk::testing {
@@ -99,9 +98,13 @@ TEST_F(AccountTest, ReadersPassOverStrayEmptyLinesOnly) {
         {"an empty file is one account with every field empty", "", {""}, {""}},
         {"two accounts", stored(Acme) + CrLf + stored(NoBox), {"A1", "B2"}, {"Acme", "Bolt"}},
         {"an empty line before a number line (old add after a rewrite) is passed over",
-         stored(Acme) + CrLf + CrLf + stored(NoBox), {"A1", "B2"}, {"Acme", "Bolt"}},
-        {"an empty line before a data line is an account with an empty number", stored(blank) + CrLf + stored(NoBox),
-         {"", "B2"}, {"Nameless", "Bolt"}},
+         stored(Acme) + CrLf + CrLf + stored(NoBox),
+         {"A1", "B2"},
+         {"Acme", "Bolt"}},
+        {"an empty line before a data line is an account with an empty number",
+         stored(blank) + CrLf + stored(NoBox),
+         {"", "B2"},
+         {"Nameless", "Bolt"}},
         {"a rewritten file ending in CR LF has no extra account", stored(Acme) + CrLf, {"A1"}, {"Acme"}},
     };
     for (const ReadCase& c : cases) {
@@ -131,10 +134,11 @@ TEST_F(AccountTest, DeleteDropsTheNumberLineAndTheLineAfterIt) {
     const std::string acme = stored(Acme) + CrLf;
     const std::string noBox = stored(NoBox) + CrLf;
     const std::vector<DeleteCase> cases = {
-        {"the account goes, every kept line ends with CR LF", stored(Acme) + CrLf + stored(NoBox), "A1", noBox},
-        {"the last account goes", stored(Acme) + CrLf + stored(NoBox), "B2", acme},
-        {"every account with the number goes", stored(Acme) + CrLf + stored(NoBox) + CrLf + stored(twin), "A1",
+        {"the account goes, every kept line ends with CR LF", stored(Acme) + CrLf + stored(NoBox), "A1",
          noBox},
+        {"the last account goes", stored(Acme) + CrLf + stored(NoBox), "B2", acme},
+        {"every account with the number goes", stored(Acme) + CrLf + stored(NoBox) + CrLf + stored(twin),
+         "A1", noBox},
         {"no match rewrites the file with line ends", stored(Acme), "Z9", acme},
         {"a stray empty line is dropped", stored(Acme) + CrLf + CrLf + stored(NoBox), "Z9", acme + noBox},
         {"an account with an empty number can be deleted", stored(Acme) + CrLf + stored(blank), "", acme},

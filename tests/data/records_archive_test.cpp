@@ -1,10 +1,9 @@
-#include "data/archive_file.h"
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
+#include "data/archive_file.h"
 #include "records_fixture.h"
 
 namespace invoicedesk::testing {
@@ -15,14 +14,14 @@ using ArchiveTest = RecordsTest;
 constexpr int ReadOnlyHidden = attribute::ReadOnly + attribute::Hidden;
 
 ArchiveHeader header(const std::string& account, std::int32_t number, const std::string& buyer = "Acme") {
-    return ArchiveHeader{account, number, buyer, "PO Box 7", "1 Main St", "Springfield",
-                         "3/7/1994", "3/1/1994", "PO-9", "Net 30", "Sam"};
+    return ArchiveHeader{account,    number,     buyer,  "PO Box 7", "1 Main St", "Springfield",
+                         "3/7/1994", "3/1/1994", "PO-9", "Net 30",   "Sam"};
 }
 
 // Header line 2 of header(...) with the number `number`.
 std::string headerLineTwo(const std::string& number, const std::string& buyer = "Acme") {
-    return buyer + Fe + "PO Box 7" + Fe + "1 Main St" + Fe + "Springfield" + Fe + "3/7/1994" + Fe + "3/1/1994" + Fe +
-           "PO-9" + Fe + "Net 30" + Fe + "Sam" + Fe + number + CrLf;
+    return buyer + Fe + "PO Box 7" + Fe + "1 Main St" + Fe + "Springfield" + Fe + "3/7/1994" + Fe +
+           "3/1/1994" + Fe + "PO-9" + Fe + "Net 30" + Fe + "Sam" + Fe + number + CrLf;
 }
 
 const ArchiveItem Abacus{2, " ABC", "Abacus", 3.25, 6.5, 0.39, 4};
@@ -47,8 +46,8 @@ TEST_F(ArchiveTest, RecordsAreEncodedByteForByte) {
          record("A1", 42, {Abacus}, 10.89), head + abacus + Em + "10.89"},
         {"three items: RecordMark pairs after the first two, the same shipping on each",
          record("A1", 42, {Abacus, Bell, Cord}, 26.75),
-         head + abacus + Rm + Rm + CrLf + " 1 BEL" + Fe + "Bell" + Fe + "10.00 10.00 0.00 4.00 " + Rm + Rm + CrLf +
-             " 12 CO" + Fe + "Cord" + Fe + "0.50 6.00 0.36 4.00 " + Em + "26.75"},
+         head + abacus + Rm + Rm + CrLf + " 1 BEL" + Fe + "Bell" + Fe + "10.00 10.00 0.00 4.00 " + Rm + Rm +
+             CrLf + " 12 CO" + Fe + "Cord" + Fe + "0.50 6.00 0.36 4.00 " + Em + "26.75"},
         {"no items: the two header lines only", record("A1", 42, {}, 0), head},
         {"numbers past 32767 are written whole", record("A1", 40000, {}, 0),
          CrLf + Rm + "A1" + Fe + "40000" + CrLf + headerLineTwo("40000")},
@@ -70,9 +69,8 @@ TEST_F(ArchiveTest, AppendedRecordsReadBackWhole) {
     const ArchiveRecord three = record("A1", 7, {Abacus, Bell, Cord}, 26.75);
     appendArchiveRecord(files_, three);
     appendArchiveRecord(files_, record("B2", 8, {}, 0, "Bolt"));
-    EXPECT_EQ(readFile(ArchiveFileName),
-              std::string(ArchivePlaceholder) + encodeArchiveRecord(three) +
-                  encodeArchiveRecord(record("B2", 8, {}, 0, "Bolt")));
+    EXPECT_EQ(readFile(ArchiveFileName), std::string(ArchivePlaceholder) + encodeArchiveRecord(three) +
+                                             encodeArchiveRecord(record("B2", 8, {}, 0, "Bolt")));
     EXPECT_EQ(attributesOf(ArchiveFileName), ReadOnlyHidden);
 
     const std::vector<ArchiveRecord> records = readArchiveRecords(files_.archive);
@@ -127,9 +125,12 @@ TEST_F(ArchiveTest, TheScanFindsEveryRecordTheProgramWrites) {
         {"the record after one without items is found", "11" + bare + one, {{"B2", 2, 0}, {"A1", 1, 1}}},
         {"a last record without items is found", "11" + one + bare, {{"A1", 1, 1}, {"B2", 2, 0}}},
         {"two records without items in a row", "11" + bare + bare, {{"B2", 2, 0}, {"B2", 2, 0}}},
-        {"a line that begins no record is passed over whole", "11" + CrLf + "noise " + Rm + one,
+        {"a line that begins no record is passed over whole",
+         "11" + CrLf + "noise " + Rm + one,
          {{"A1", 1, 1}}},
-        {"numbers past 32767 read back whole", "11" + encodeArchiveRecord(record("C3", 40000, {}, 0)),
+        {"a byte 26 ends the archive", "11" + one + "\x1A" + three, {{"A1", 1, 1}}},
+        {"numbers past 32767 read back whole",
+         "11" + encodeArchiveRecord(record("C3", 40000, {}, 0)),
          {{"C3", 40000, 0}}},
     };
     for (const Case& c : cases) {
@@ -140,6 +141,41 @@ TEST_F(ArchiveTest, TheScanFindsEveryRecordTheProgramWrites) {
             return true;
         });
         EXPECT_EQ(found, c.found) << c.rule;
+    }
+}
+
+// The fields of an archive without a byte 26 are taken straight from the
+// loaded bytes; a byte 26 at the very end changes nothing by the byte rules
+// but makes the field reader read them, so the two readings must agree.
+TEST_F(ArchiveTest, FieldsReadTheSameWithAndWithoutTheFieldReader) {
+    const std::string one = encodeArchiveRecord(record("A1", 1, {Abacus}, 10.89));
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"whole records", "11" + one + one},
+        {"a field running over a line end",
+         "11" + CrLf + Rm + "A\r\nB" + Fe + "5" + CrLf + headerLineTwo("5")},
+        {"a field longer than 255",
+         "11" + CrLf + Rm + std::string(300, 'x') + Fe + "5" + CrLf + headerLineTwo("5")},
+        {"a record cut off in its header",
+         "11" + one + CrLf + Rm + "A1" + Fe + "2" + CrLf + "Acme" + Fe + "PO"},
+        {"a record cut off in an item", "11" + one.substr(0, one.size() - 12)},
+        {"an item line that ends without a mark", "11" + one.substr(0, one.size() - 6) + CrLf + one},
+    };
+    for (const auto& [rule, content] : cases) {
+        std::vector<std::string> readings[2];
+        for (int withEnd = 0; withEnd < 2; ++withEnd) {
+            writeFile(ArchiveFileName, content + (withEnd ? "\x1A" : ""));
+            scanArchive(files_.archive, [&](ArchiveRecord&& r) {
+                std::string text = r.header.accountNumber + "|" + std::to_string(r.header.invoiceNumber) +
+                                   "|" + r.header.buyerName + "|" + r.header.salesman + "|" +
+                                   std::to_string(r.grandTotal);
+                for (const ArchiveItem& item : r.items)
+                    text += "|" + item.productCode + "|" + item.description;
+                readings[withEnd].push_back(text);
+                return true;
+            });
+        }
+        EXPECT_FALSE(readings[0].empty()) << rule;
+        EXPECT_EQ(readings[0], readings[1]) << rule;
     }
 }
 
@@ -167,7 +203,8 @@ TEST_F(ArchiveTest, RecordsOfAnAccountComeInArchiveOrder) {
                                    encodeArchiveRecord(record("a1", 2, {Bell}, 14)) +
                                    encodeArchiveRecord(record("A1", 3, {Abacus, Bell, Cord}, 26.75)));
     std::vector<std::int32_t> numbers;
-    for (const ArchiveRecord& r : recordsOfAccount(files_.archive, "A1")) numbers.push_back(r.header.invoiceNumber);
+    for (const ArchiveRecord& r : recordsOfAccount(files_.archive, "A1"))
+        numbers.push_back(r.header.invoiceNumber);
     EXPECT_EQ(numbers, (std::vector<std::int32_t>{1, 3}));
     EXPECT_TRUE(recordsOfAccount(files_.archive, "Z9").empty());
 }
@@ -191,8 +228,9 @@ TEST_F(ArchiveTest, EmptyingLeavesThePlaceholderReadOnlyAndHidden) {
 TEST_F(ArchiveTest, TheArchiveHoldsOnlyWholeRecordsWhateverCallFails) {
     const std::string old = "11" + encodeArchiveRecord(record("A1", 1, {Abacus}, 10.89));
     const FileSet before = {{std::string(ArchiveFileName), {old, ReadOnlyHidden}}};
-    expectOldOrNewAfterEachFailure(
-        before, [](DataFiles& files) { appendArchiveRecord(files, record("B2", 2, {Abacus, Bell}, 24.39)); });
+    expectOldOrNewAfterEachFailure(before, [](DataFiles& files) {
+        appendArchiveRecord(files, record("B2", 2, {Abacus, Bell}, 24.39));
+    });
     expectOldOrNewAfterEachFailure(before, [](DataFiles& files) { writeEmptyArchive(files); });
     expectOldOrNewAfterEachFailure({{std::string(ArchiveFileName), {}}},
                                    [](DataFiles& files) { writeEmptyArchive(files); });

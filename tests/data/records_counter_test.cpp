@@ -1,7 +1,6 @@
-#include "data/counter_file.h"
-
 #include <gtest/gtest.h>
 
+#include "data/counter_file.h"
 #include "records_fixture.h"
 
 namespace invoicedesk::testing {

@@ -1,13 +1,13 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "data/data_files.h"
 #include "data/file_failure.h"
@@ -64,7 +64,8 @@ protected:
     // calls and the files it leaves, then fails each call in turn, starting
     // again from `before` every time, and checks that every file of `before`
     // then holds either its old or its new content, never anything between.
-    void expectOldOrNewAfterEachFailure(const FileSet& before, const std::function<void(DataFiles&)>& operation) {
+    void expectOldOrNewAfterEachFailure(const FileSet& before,
+                                        const std::function<void(DataFiles&)>& operation) {
         FaultyFileSystem faulty(fileSystem_);
         place(before);
         {

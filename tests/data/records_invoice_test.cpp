@@ -1,7 +1,6 @@
-#include "data/invoice_files.h"
-
 #include <gtest/gtest.h>
 
+#include "data/invoice_files.h"
 #include "records_fixture.h"
 
 namespace invoicedesk::testing {
@@ -14,8 +13,8 @@ TEST_F(InvoiceFilesTest, LineRecordsAreWrittenWithTheirRoundingsAndReadBack) {
     writeInvoiceLine(files_.invoiceLines, {"ABC", "Abacus", 10, 1.6, 16, 0});
     writeInvoiceLine(files_.invoiceLines, {"D", "", 1.005, 3, 3.015, 0.24875});
     files_.invoiceLines.close();
-    EXPECT_EQ(readFile(InvoiceLinesFileName), "ABC" + Fe + "Abacus" + Fe + "10.00 2 16.00 0.00" + CrLf + "D" + Fe +
-                                                  Fe + "1.01 3 3.02 0.25" + CrLf);
+    EXPECT_EQ(readFile(InvoiceLinesFileName), "ABC" + Fe + "Abacus" + Fe + "10.00 2 16.00 0.00" + CrLf + "D" +
+                                                  Fe + Fe + "1.01 3 3.02 0.25" + CrLf);
 
     const std::vector<InvoiceLineRecord> lines = readInvoiceLines(files_);
     ASSERT_EQ(lines.size(), 2u);
@@ -44,9 +43,9 @@ TEST_F(InvoiceFilesTest, DisplayLinesAreFiveLinesAnItem) {
     EXPECT_EQ(shown.lineAmount, "16.00");
     appendDisplayLine(files_, shown);
     appendDisplayLine(files_, DisplayLine{"X", std::string(130, 'd'), "1.00", "1", "1.00"});
-    EXPECT_EQ(readFile(DisplayLinesFileName), "ABC" + CrLf + "Abacus" + CrLf + "10.00" + CrLf + "2" + CrLf + "16.00" +
-                                                  CrLf + "X" + CrLf + std::string(130, 'd') + CrLf + "1.00" + CrLf +
-                                                  "1" + CrLf + "1.00" + CrLf);
+    EXPECT_EQ(readFile(DisplayLinesFileName), "ABC" + CrLf + "Abacus" + CrLf + "10.00" + CrLf + "2" + CrLf +
+                                                  "16.00" + CrLf + "X" + CrLf + std::string(130, 'd') + CrLf +
+                                                  "1.00" + CrLf + "1" + CrLf + "1.00" + CrLf);
     const std::vector<DisplayLine> items = readDisplayLines(files_);
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0].description, "Abacus");

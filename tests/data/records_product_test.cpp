@@ -1,10 +1,9 @@
-#include "data/product_files.h"
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
+#include "data/product_files.h"
 #include "records_fixture.h"
 
 namespace invoicedesk::testing {
@@ -88,6 +87,12 @@ TEST_F(ProductTest, AddingToAMissingFileFailsWithTwoBeforeAsking) {
     EXPECT_FALSE(asked);
     EXPECT_FALSE(fileExists(CodeListFileName));
     EXPECT_FALSE(fileExists(ProductsFileName));
+
+    writeFile(ProductsFileName, "QQQQ" + CrLf);
+    fileSystem_.setAttributes(std::string(ProductsFileName), attribute::ReadOnly);
+    EXPECT_EQ(failureCode([&] { addProductRecord(files_, Widget, [&] { return asked = true; }); }),
+              failure_code::AccessDenied);
+    EXPECT_FALSE(asked) << "a read-only file fails before the question";
 }
 
 TEST_F(ProductTest, TheCodeListIsReadLineByLine) {
@@ -132,7 +137,8 @@ TEST_F(ProductTest, DeletingACodeDropsEveryEqualLineAndKeepsEmptyOnes) {
 
 TEST_F(ProductTest, DeletingProductsWritesThePlaceholderFirst) {
     writeFile(ProductsFileName, "old placeholder" + CrLf + productLine("A", "a", "1", "NO") + CrLf +
-                                    productLine("B", "b", "2", "YES") + CrLf + productLine("A", "again", "3", "NO"));
+                                    productLine("B", "b", "2", "YES") + CrLf +
+                                    productLine("A", "again", "3", "NO"));
     deleteProductRecords(files_, "A");
     EXPECT_EQ(readFile(ProductsFileName), "QQQQ" + CrLf + productLine("B", "b", "2", "YES") + CrLf);
 

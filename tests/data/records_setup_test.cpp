@@ -1,7 +1,6 @@
-#include "data/setup_file.h"
-
 #include <gtest/gtest.h>
 
+#include "data/setup_file.h"
 #include "records_fixture.h"
 
 namespace invoicedesk::testing {
@@ -9,8 +8,8 @@ namespace {
 
 using SetupTest = RecordsTest;
 
-const std::string StoredSetup = "Brick Co" + CrLf + "PO Box 12" + CrLf + "5 Kiln Rd" + CrLf + "Claytown" + CrLf + "0.0825" +
-                          CrLf + "Thank you";
+const std::string StoredSetup = "Brick Co" + CrLf + "PO Box 12" + CrLf + "5 Kiln Rd" + CrLf + "Claytown" +
+                                CrLf + "0.0825" + CrLf + "Thank you";
 
 TEST_F(SetupTest, TheSixLinesAreReadEachCutToTheCapacity) {
     const std::string longName(60, 'N');

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets of the data readers with clang (libFuzzer,
+# AddressSanitizer, UndefinedBehaviorSanitizer) and runs each for a bounded
+# time, starting from the seed corpus in fuzz/corpus/<target>/ (left as it is:
+# what a run finds goes to the build directory). Exits non-zero when a target
+# crashes, reports, hangs or runs out of memory; its input is kept under
+# <build dir>/artifacts/<target>/.
+#
+# Settings (environment):
+#   FUZZ_SECONDS    time per target (default 20)
+#   FUZZ_JOBS       targets run at once (default: the number of processors)
+#   FUZZ_BUILD_DIR  build directory (default build-fuzz)
+#   FUZZ_TARGETS    the targets to run, blank-separated (default: all)
+#   FUZZ_CXX        the clang to build with (default clang++-16: clang 14 has no
+#                   std::source_location with the system's C++ library)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${FUZZ_SECONDS:-20}
+jobs=${FUZZ_JOBS:-$(nproc 2>/dev/null || echo 2)}
+build=${FUZZ_BUILD_DIR:-build-fuzz}
+# An input that takes longer than this is a hang; a process above this many MB has unbounded memory.
+per_input_seconds=10
+memory_mb=2048
+longest_input=8192
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="${FUZZ_CXX:-clang++-16}" \
+  -DINVOICEDESK_FUZZ=ON -DINVOICEDESK_GUI=OFF -DINVOICEDESK_BENCH=OFF >/dev/null
+cmake --build "$build" -j "$jobs" --target invoicedesk_fuzzers
+# Each target works in a private directory of its own, so every path it is given is absolute.
+build=$(cd "$build" && pwd)
+seeds_root=$(pwd)/fuzz/corpus
+symbolizer=$(command -v llvm-symbolizer-16 || command -v llvm-symbolizer || true)
+[ -n "$symbolizer" ] && export ASAN_SYMBOLIZER_PATH="$symbolizer"
+
+if [ -n "${FUZZ_TARGETS:-}" ]; then
+  read -r -a targets <<<"$FUZZ_TARGETS"
+else
+  targets=()
+  for seeds in fuzz/corpus/*/; do targets+=("$(basename "$seeds")"); done
+fi
+
+run_one() {
+  local target=$1
+  local work="$build/corpus/$target" artifacts="$build/artifacts/$target/"
+  mkdir -p "$work" "$artifacts"
+  "$build/fuzz/${target}_fuzzer" "$work" "$seeds_root/$target" \
+    -max_total_time="$seconds" -timeout="$per_input_seconds" -rss_limit_mb="$memory_mb" \
+    -malloc_limit_mb="$memory_mb" -max_len="$longest_input" -artifact_prefix="$artifacts" \
+    -print_final_stats=1 >"$build/$target.log" 2>&1
+}
+
+running=0
+declare -A pids
+for target in "${targets[@]}"; do
+  [ -x "$build/fuzz/${target}_fuzzer" ] || { echo "no fuzz target $target" >&2; exit 1; }
+  run_one "$target" &
+  pids[$target]=$!
+  running=$((running + 1))
+  if [ "$running" -ge "$jobs" ]; then wait -n || true; running=$((running - 1)); fi
+done
+
+failed=0
+printf '%-16s %12s %8s  %s\n' target executions corpus outcome
+for target in "${targets[@]}"; do
+  outcome=passed
+  wait "${pids[$target]}" || { outcome="FAILED (see $build/$target.log)"; failed=1; }
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$build/$target.log" | tail -n 1)
+  units=$(find "$build/corpus/$target" -type f | wc -l)
+  printf '%-16s %12s %8s  %s\n' "$target" "${runs:-?}" "$units" "$outcome"
+done
+if [ "$failed" -ne 0 ]; then
+  for target in "${targets[@]}"; do
+    grep -q -e 'ERROR: libFuzzer' -e 'SUMMARY:' -e 'runtime error' "$build/$target.log" &&
+      { echo "== $target"; grep -A 30 -e 'ERROR' -e 'runtime error' "$build/$target.log" | head -n 60; }
+  done
+  exit 1
+fi

@@ -1,0 +1,276 @@
+#include "app/invoice_window_view.h"
+
+#include <utility>
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPalette>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "platform/qt/codec.h"
+#include "platform/qt/command_runner.h"
+#include "printing/print_command.h"
+
+namespace invoicedesk {
+
+namespace {
+
+using namespace invoice_window;
+
+QRect toQRect(const PixelRect& rect) { return QRect(rect.x, rect.y, rect.width, rect.height); }
+
+// Wide enough for any text of a row or of the totals box.
+constexpr int DrawnTextWidth = 640;
+
+// The client area on which the rows and the totals box are painted, in
+// scrolled coordinates: it is moved inside the viewport by the scroller.
+class InvoiceCanvas final : public QWidget {
+public:
+    InvoiceCanvas(QWidget* parent, InvoiceWindowModel& model) : QWidget(parent), model_(model) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        // Painting reads "lines.yyy": through the command wrapper like any
+        // other file operation.
+        runCommand(model_.files(), [&] {
+            for (const LineRow& row : model_.paintRows()) drawRow(painter, row);
+        });
+        if (const std::optional<LineRow>& row = model_.rowBeingEntered()) drawRow(painter, *row);
+        if (const std::optional<TotalsBox> box = model_.totalsBox()) drawTotalsBox(painter, *box);
+    }
+
+private:
+    void drawText(QPainter& painter, int x, int y, const std::string& text) {
+        if (text.empty()) return;
+        const int height = painter.fontMetrics().height();
+        painter.drawText(QRect(x, y, DrawnTextWidth, height), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                         fromWindows1252(text));
+    }
+
+    void drawRow(QPainter& painter, const LineRow& row) {
+        drawText(painter, CodeX, row.y, row.code);
+        drawText(painter, DescriptionX, row.y, row.description);
+        drawText(painter, UnitPriceX, row.y, row.unitPrice);
+        drawText(painter, QuantityX, row.y, row.quantity);
+        drawText(painter, AmountX, row.y, row.amount);
+    }
+
+    void drawTotalsBox(QPainter& painter, const TotalsBox& box) {
+        painter.save();
+        painter.setPen(QPen(Qt::black, 1));
+        painter.setBrush(Qt::white);
+        // The rectangle covers its left and top edges but not its right and
+        // bottom ones; a one-pixel pen draws one pixel beyond the given size.
+        painter.drawRect(QRect(box.rect.x, box.rect.y, box.rect.width - 1, box.rect.height - 1));
+        painter.restore();
+        for (const PlacedText& text : box.texts) drawText(painter, text.x, text.y, text.text);
+    }
+
+    InvoiceWindowModel& model_;
+};
+
+// The scroll area of the window: its vertical bar counts scroller units, and
+// the canvas inside the viewport is moved by whole units of VerticalUnit.
+class UnitScroller final : public QAbstractScrollArea {
+public:
+    UnitScroller(QWidget* parent, InvoiceWindowModel& model) : QAbstractScrollArea(parent) {
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        QScrollBar* bar = verticalScrollBar();
+        bar->setRange(0, VerticalRange);
+        bar->setSingleStep(LineStep);
+        bar->setPageStep(VerticalPage);
+        canvas_ = new InvoiceCanvas(viewport(), model);
+        // Large enough for every place in the scrolled range.
+        canvas_->setGeometry(0, 0, HorizontalRange * HorizontalUnit + Frame.width,
+                             VerticalRange * VerticalUnit + Frame.height);
+    }
+
+    QWidget* canvas() const { return canvas_; }
+
+protected:
+    void scrollContentsBy(int, int) override { canvas_->move(0, -verticalScrollBar()->value() * VerticalUnit); }
+
+private:
+    QWidget* canvas_ = nullptr;
+};
+
+QPushButton* makeButton(const ButtonState& state, QWidget* parent) {
+    auto* button = new QPushButton(fromWindows1252(state.text), parent);
+    button->setGeometry(toQRect(state.rect));
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    button->setObjectName(QString::number(state.id));
+    button->setVisible(state.visible);
+    return button;
+}
+
+}  // namespace
+
+ProductListBox::ProductListBox(QWidget* parent) : QListWidget(parent) {
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSortingEnabled(false);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+void ProductListBox::mousePressEvent(QMouseEvent* event) {
+    QListWidget::mousePressEvent(event);
+    const QModelIndex index = indexAt(event->position().toPoint());
+    pressedRow_ = event->button() == Qt::LeftButton && index.isValid() ? index.row() : -1;
+}
+
+void ProductListBox::mouseReleaseEvent(QMouseEvent* event) {
+    QListWidget::mouseReleaseEvent(event);
+    const int row = pressedRow_;
+    pressedRow_ = -1;
+    // The line is added once the click is over, so that the questions it
+    // asks do not open while the list still holds the mouse.
+    if (row >= 0 && event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).row() == row) {
+        emit userSelected(row);
+    }
+}
+
+void ProductListBox::mouseMoveEvent(QMouseEvent* event) {
+    // Dragging with the button held would run through the entries and add a
+    // line for each: the selection follows clicks only.
+    if (event->buttons() != Qt::NoButton) return;
+    QListWidget::mouseMoveEvent(event);
+}
+
+void ProductListBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The first click of the pair has added its line; the second adds none.
+    event->accept();
+}
+
+void ProductListBox::keyPressEvent(QKeyEvent* event) {
+    const int before = currentRow();
+    const bool wasSelected = currentItem() != nullptr && currentItem()->isSelected();
+    QListWidget::keyPressEvent(event);
+    const bool nowSelected = currentItem() != nullptr && currentItem()->isSelected();
+    // Only a key that moved the selection (an arrow, a page key, a letter)
+    // chooses an entry.
+    if (nowSelected && (currentRow() != before || !wasSelected)) emit userSelected(currentRow());
+}
+
+InvoiceWindowView::InvoiceWindowView(std::shared_ptr<InvoiceWindowModel> model, AppState& state, Ui& ui,
+                                     QWidget* owner)
+    : QWidget(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowCloseButtonHint),
+      model_(std::move(model)), state_(state), ui_(ui) {
+    setWindowTitle(fromWindows1252(Title));
+    setFixedSize(Frame.width, Frame.height);
+    move(Frame.x, Frame.y);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* scroller = new UnitScroller(this, *model_);
+    scroller_ = scroller;
+    canvas_ = scroller->canvas();
+    layout->addWidget(scroller_);
+
+    // The window's background, on which the static texts stand.
+    QPalette palette = canvas_->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    canvas_->setPalette(palette);
+    canvas_->setAutoFillBackground(true);
+    scroller_->viewport()->setPalette(palette);
+    scroller_->viewport()->setAutoFillBackground(true);
+
+    closeButton_ = makeButton(model_->closeButton(), canvas_);
+    totalButton_ = makeButton(model_->totalButton(), canvas_);
+    printButton_ = makeButton(model_->printButton(), canvas_);
+    connect(closeButton_, &QPushButton::clicked, this, [this] { run([this] { model_->close(); }); });
+    connect(totalButton_, &QPushButton::clicked, this, [this] { run([this] { model_->total(); }); });
+    connect(printButton_, &QPushButton::clicked, this, [this] { print(); });
+
+    for (const WindowText& text : model_->headerTexts()) {
+        if (text.isFrame) {
+            auto* frame = new QFrame(canvas_);
+            frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+            frame->setLineWidth(1);
+            frame->setGeometry(toQRect(text.rect));
+            frame->setAttribute(Qt::WA_TransparentForMouseEvents);
+            frame->lower();
+            continue;
+        }
+        auto* label = new QLabel(canvas_);
+        label->setTextFormat(Qt::PlainText);
+        label->setText(fromWindows1252(text.text));
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setWordWrap(true);
+        label->setGeometry(toQRect(text.rect));
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        label->setProperty("controlId", StaticTextId);
+    }
+
+    productList_ = new ProductListBox(canvas_);
+    productList_->setObjectName(QString::number(ProductListId));
+    productList_->setGeometry(toQRect(ProductList));
+    for (const std::string& entry : model_->productEntries()) productList_->addItem(fromWindows1252(entry));
+    connect(productList_, &ProductListBox::userSelected, this,
+            [this](int row) { run([this, row] { model_->selectionChanged(row); }); });
+
+    for (const WindowText& heading : model_->columnHeadings()) {
+        auto* label = new QLabel(fromWindows1252(heading.text), canvas_);
+        label->setTextFormat(Qt::PlainText);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setGeometry(toQRect(heading.rect));
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        label->setProperty("controlId", StaticTextId);
+    }
+
+    // The buttons and the list stay usable where a text's rectangle runs over
+    // them.
+    closeButton_->raise();
+    totalButton_->raise();
+    printButton_->raise();
+    productList_->raise();
+
+    // A row drawn at once, the list destroyed or the totals box drawn, while
+    // a prompt is open.
+    model_->setChangeListener([this] { showModelState(); });
+}
+
+InvoiceWindowView::~InvoiceWindowView() {
+    model_->setChangeListener({});
+    model_->windowClosed();
+}
+
+void InvoiceWindowView::closeEvent(QCloseEvent* event) {
+    model_->windowClosed();
+    QWidget::closeEvent(event);
+}
+
+void InvoiceWindowView::run(const std::function<void()>& handler) {
+    runWindowCommand(state_.files, *model_, *this, handler);
+    showModelState();
+}
+
+void InvoiceWindowView::print() {
+    run([this] { printCopies(ui_, model_->files(), model_->context(), state_.copiesText, *model_); });
+}
+
+void InvoiceWindowView::showModelState() {
+    if (!model_->productListExists() && productList_) {
+        // Destroyed: no line can be added any more.
+        productList_->hide();
+        productList_->deleteLater();
+        productList_ = nullptr;
+    }
+    totalButton_->setVisible(model_->totalButton().visible);
+    printButton_->setVisible(model_->printButton().visible);
+    canvas_->update();
+}
+
+}  // namespace invoicedesk

@@ -1,0 +1,137 @@
+#include "app/invoice_view_window.h"
+
+#include <memory>
+#include <string>
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+#include "lookup/find_invoice.h"
+#include "platform/qt/prompt_dialog.h"
+#include "platform/qt/qt_ui.h"
+#include "platform_qt/qt_test_support.h"
+#include "support/scripted_user.h"
+#include "support/temp_dir.h"
+
+namespace invoicedesk::testing {
+namespace {
+
+const std::string CrLf = "\r\n";
+
+// Invoice 7: two items, shipping 4.00, grand total 20.33.
+std::string archiveWithSeven() {
+    std::string header2;
+    for (const char* field : {"Bob's Garage", "", "12 Oak Road", "Salem, OR", "3/7/1994", "3/1/1994", "PO-77",
+                              "Net 30", "Sue"}) {
+        header2 += std::string(field) + FE;
+    }
+    return "11" + CrLf + RM + "200" + FE + "7" + CrLf + header2 + "7" + CrLf + " 2 ABC" + FE + "Widget" + FE +
+           "5.00 10.00 0.83 4.00 " + RM + RM + CrLf + " 12 BOLT" + FE + "Hex bolt" + FE + "0.46 5.50 0.00 4.00 " +
+           EM + "20.33";
+}
+
+class InvoiceViewWindowTest : public TempDirTest {
+protected:
+    InvoiceViewWindowTest() {
+        testApplication();
+        writeFile("aa1.yyy", "Acme Supply\r\nPO Box 12\r\n1 Main St\r\nSpringfield, IL\r\n0.0825\r\nThank you");
+        writeFile("aa22.yyy", archiveWithSeven());
+        ScriptedUser user;
+        user.type("7");
+        findInvoice(user, state_.files, state_.invoice);
+        model_ = std::dynamic_pointer_cast<InvoiceViewModel>(user.openedWindows().at(0));
+    }
+
+    QLabel* labelAt(QWidget& canvas, int x, int y) {
+        for (QLabel* label : canvas.findChildren<QLabel*>()) {
+            if (label->geometry().topLeft() == QPoint(x, y)) return label;
+        }
+        return nullptr;
+    }
+
+    AppState state_{fileSystem_, printer_, clock_};
+    QtUi ui_;
+    std::shared_ptr<InvoiceViewModel> model_;
+};
+
+TEST_F(InvoiceViewWindowTest, TheWindowIsAFixedScrolledWindowWithTheModelsTexts) {
+    ASSERT_NE(model_, nullptr);
+    InvoiceViewWindow window(model_, state_, ui_, nullptr);
+    EXPECT_EQ(window.windowTitle(), "Find Invoice");
+    EXPECT_EQ(window.size(), QSize(640, 480));
+    EXPECT_EQ(window.minimumSize(), window.maximumSize());
+    EXPECT_EQ(window.pos(), QPoint(0, 0));
+    EXPECT_FALSE(window.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(window.windowFlags() & Qt::WindowSystemMenuHint);
+
+    QScrollBar* bar = window.scroller()->verticalScrollBar();
+    EXPECT_EQ(bar->minimum(), 0);
+    EXPECT_EQ(bar->maximum(), 400);
+    EXPECT_EQ(bar->singleStep(), 1);
+    EXPECT_EQ(bar->pageStep(), 100);
+    EXPECT_EQ(window.scroller()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+
+    EXPECT_EQ(window.closeButton()->geometry(), QRect(280, 10, 100, 20));
+    EXPECT_EQ(window.printButton()->geometry(), QRect(280, 35, 100, 20));
+    EXPECT_FALSE(window.printButton()->isDefault());
+    QLabel* code = labelAt(*window.canvas(), 35, 287);
+    ASSERT_NE(code, nullptr);
+    EXPECT_EQ(code->text(), " ABC");
+    ASSERT_NE(labelAt(*window.canvas(), 320, 175), nullptr);
+    EXPECT_EQ(labelAt(*window.canvas(), 320, 175)->text(), "20.33");
+    int frames = 0;
+    for (QFrame* frame : window.canvas()->findChildren<QFrame*>()) {
+        if (!qobject_cast<QLabel*>(frame) && frame->frameShape() == QFrame::Box) ++frames;
+    }
+    EXPECT_EQ(frames, 2);
+
+    // One unit of the scroll bar moves the texts 15 pixels.
+    bar->setValue(10);
+    EXPECT_EQ(window.canvas()->pos(), QPoint(0, -150));
+}
+
+TEST_F(InvoiceViewWindowTest, CloseDestroysTheWindow) {
+    ASSERT_NE(model_, nullptr);
+    QPointer<InvoiceViewWindow> window = new InvoiceViewWindow(model_, state_, ui_, nullptr);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    window->closeButton()->click();
+    processEventsFor(std::chrono::milliseconds(50));
+    EXPECT_TRUE(window.isNull());
+}
+
+TEST_F(InvoiceViewWindowTest, PrintAsksForCopiesReprintsAndCloses) {
+    ASSERT_NE(model_, nullptr);
+    QPointer<InvoiceViewWindow> window = new InvoiceViewWindow(model_, state_, ui_, nullptr);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    std::string caption;
+    ModalAnswerer answerer;
+    answerer.then([&caption](QWidget& modal) {
+        auto* prompt = qobject_cast<PromptDialog*>(&modal);
+        ASSERT_NE(prompt, nullptr);
+        caption = prompt->windowTitle().toStdString();
+        prompt->entry()->setText("2");
+        prompt->okButton()->click();
+    });
+    window->printButton()->click();
+    processEventsFor(std::chrono::milliseconds(50));
+    EXPECT_EQ(caption, "Printing");
+    EXPECT_EQ(state_.copiesText, "2");
+    ASSERT_EQ(printer_.jobs().size(), 1u);  // the job ended with the command
+    const std::string& job = printer_.jobs()[0];
+    EXPECT_EQ(job.size() % 2, 0u);
+    EXPECT_EQ(job.substr(0, job.size() / 2), job.substr(job.size() / 2));
+    EXPECT_EQ(job.substr(job.size() - 3), "\x0c\r\n");
+    EXPECT_TRUE(window.isNull());
+}
+
+}  // namespace
+}  // namespace invoicedesk::testing

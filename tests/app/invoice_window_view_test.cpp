@@ -1,0 +1,196 @@
+#include "app/invoice_window_view.h"
+
+#include <memory>
+
+#include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+#include "app/app_state.h"
+#include "invoice/invoice_fixture.h"
+
+namespace invoicedesk::testing {
+namespace {
+
+void ensureQtApplication() {
+    if (QApplication::instance()) return;
+    static int argc = 1;
+    static char name[] = "app_tests";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);  // lives for the whole test run
+}
+
+bool isDark(QRgb pixel) { return qGray(pixel) < 128; }
+
+// Whether any pixel of `area` of the image is dark (text or a frame line).
+bool hasInk(const QImage& image, const QRect& area) {
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (isDark(image.pixel(x, y))) return true;
+        }
+    }
+    return false;
+}
+
+class InvoiceWindowViewTest : public InvoiceTest {
+protected:
+    InvoiceWindowViewTest() { ensureQtApplication(); }
+
+    // The window of a started invoice, shown (offscreen) so that it is laid out.
+    std::unique_ptr<InvoiceWindowView> showWindow() {
+        auto view = std::make_unique<InvoiceWindowView>(openInvoice(), state_, user_, nullptr);
+        view->show();
+        QApplication::processEvents();
+        return view;
+    }
+
+    QImage viewportImage(InvoiceWindowView& view) {
+        QApplication::processEvents();
+        return view.scroller()->viewport()->grab().toImage();
+    }
+
+    void clickEntry(ProductListBox& list, int row, bool doubleClick = false) {
+        const QPoint at = list.visualItemRect(list.item(row)).center();
+        const QPointF global = list.viewport()->mapToGlobal(QPointF(at));
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(list.viewport(), &press);
+        QApplication::sendEvent(list.viewport(), &release);
+        if (doubleClick) {
+            QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(at), global, Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(list.viewport(), &twice);
+            QApplication::sendEvent(list.viewport(), &release);
+        }
+    }
+
+    AppState state_{fileSystem_, printer_, clock_};
+};
+
+TEST_F(InvoiceWindowViewTest, TheWindowHasItsSizeScrollerAndControlsAtTheirPlaces) {
+    auto view = showWindow();
+    EXPECT_EQ(view->windowTitle(), "Invoicing");
+    EXPECT_EQ(view->size(), QSize(640, 480));
+    EXPECT_EQ(view->minimumSize(), view->maximumSize());
+    const Qt::WindowFlags flags = view->windowFlags();
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
+
+    EXPECT_EQ(view->scroller()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    const QScrollBar* bar = view->scroller()->verticalScrollBar();
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->minimum(), 0);
+    EXPECT_EQ(bar->maximum(), 400);
+    EXPECT_EQ(bar->singleStep(), 1);
+    EXPECT_EQ(bar->pageStep(), 100);
+
+    EXPECT_EQ(view->closeButton()->geometry(), QRect(280, 10, 100, 20));
+    EXPECT_EQ(view->totalButton()->geometry(), QRect(280, 35, 100, 20));
+    EXPECT_EQ(view->printButton()->geometry(), view->totalButton()->geometry());
+    EXPECT_TRUE(view->totalButton()->isVisible());
+    EXPECT_FALSE(view->printButton()->isVisible());
+    EXPECT_FALSE(view->closeButton()->isDefault());
+
+    ASSERT_TRUE(view->productList());
+    EXPECT_EQ(view->productList()->geometry(), QRect(260, 110, 140, 100));
+    EXPECT_EQ(view->productList()->count(), 4);
+    EXPECT_EQ(view->productList()->item(0)->text(), "MISC");
+
+    // 22 texts of the header (the frame shows none) and 5 column headings.
+    int texts = 0;
+    for (QLabel* label : view->canvas()->findChildren<QLabel*>()) texts += label->property("controlId") == 205;
+    EXPECT_EQ(texts, 27);
+
+    // One scroll unit moves everything by 15 pixels.
+    view->scroller()->verticalScrollBar()->setValue(3);
+    EXPECT_EQ(view->canvas()->y(), -45);
+    EXPECT_EQ(view->closeButton()->mapTo(view->scroller()->viewport(), QPoint(0, 0)), QPoint(280, 10 - 45));
+}
+
+TEST_F(InvoiceWindowViewTest, EveryClickOnAnEntryAddsALineButTheSecondClickOfADoubleClickDoesNot) {
+    auto view = showWindow();
+    ProductListBox& list = *view->productList();
+    user_.type("1");
+    clickEntry(list, Ham);
+    user_.type("2");
+    clickEntry(list, Ham);  // the entry already selected
+    user_.type("3");
+    clickEntry(list, Nails, true);
+    EXPECT_TRUE(user_.finished());
+    EXPECT_EQ(readFile("lines.yyy"), displayLines("HAM", "Hammer", "10.00", "1", "10.00") +
+                                         displayLines("HAM", "Hammer", "10.00", "2", "20.00") +
+                                         displayLines("NAILS", "Box of nails", "5.00", "3", "15.00"));
+
+    // A move with the arrow keys chooses the next entry.
+    user_.type("4");
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(&list, &down);
+    EXPECT_TRUE(user_.finished());
+    EXPECT_EQ(context_.productCode, "SAW");
+    EXPECT_EQ(context_.nextLineY, 270 + 4 * 17);
+}
+
+TEST_F(InvoiceWindowViewTest, TotallingDestroysTheListAndShowsPrintInPlaceOfTotal) {
+    auto view = showWindow();
+    user_.type("1");
+    clickEntry(*view->productList(), Ham);
+    user_.type("2");
+    view->totalButton()->click();
+    EXPECT_TRUE(user_.finished());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(view->productList(), nullptr);
+    EXPECT_EQ(view->canvas()->findChild<ProductListBox*>(), nullptr);
+    EXPECT_FALSE(view->totalButton()->isVisible());
+    EXPECT_TRUE(view->printButton()->isVisible());
+    EXPECT_EQ(view->printButton()->geometry(), QRect(280, 35, 100, 20));
+}
+
+TEST_F(InvoiceWindowViewTest, TheRowsAndTheTotalsBoxAreRepaintedWhereScrollingPutsThem) {
+    auto view = showWindow();
+    user_.type("1");
+    clickEntry(*view->productList(), Ham);
+    user_.type("1");
+    clickEntry(*view->productList(), Nails);
+    user_.type("2");
+    view->totalButton()->click();
+    ASSERT_TRUE(user_.finished());
+
+    // Unscrolled: the box's top edge at y 75; where the first row's amount
+    // will come to stand after scrolling there is nothing yet.
+    const QRect amountAfterScroll(580, 287 - 150, 40, 12);
+    QImage image = viewportImage(*view);
+    EXPECT_TRUE(isDark(image.pixel(300, 75)));
+    EXPECT_FALSE(isDark(image.pixel(300, 90)));
+    EXPECT_FALSE(hasInk(image, amountAfterScroll));
+
+    view->scroller()->verticalScrollBar()->setValue(1);
+    image = viewportImage(*view);
+    EXPECT_TRUE(isDark(image.pixel(300, 60)));
+    EXPECT_FALSE(isDark(image.pixel(300, 75)));
+
+    view->scroller()->verticalScrollBar()->setValue(10);
+    image = viewportImage(*view);
+    EXPECT_TRUE(hasInk(image, amountAfterScroll));
+    EXPECT_TRUE(hasInk(image, QRect(35, 304 - 150, 40, 12)));
+}
+
+TEST_F(InvoiceWindowViewTest, CloseEndsTheInvoiceInHand) {
+    auto view = showWindow();
+    EXPECT_TRUE(context_.entryWindowOpen);
+    view->closeButton()->click();
+    EXPECT_TRUE(view->model().closeRequested());
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_FALSE(context_.entryWindowOpen);
+}
+
+}  // namespace
+}  // namespace invoicedesk::testing

@@ -1,0 +1,92 @@
+#include "platform/qt/command_runner.h"
+
+#include <cstdio>
+#include <source_location>
+
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include "platform_qt/qt_test_support.h"
+#include "support/memory_printer.h"
+
+namespace invoicedesk {
+namespace {
+
+using testing::ModalAnswerer;
+
+class CommandRunnerTest : public ::testing::Test {
+protected:
+    CommandRunnerTest() {
+        testing::testApplication();
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+    }
+
+    testing::MemoryPrinter printer_;
+    PosixFileSystem fileSystem_;
+    FixedClock clock_{CalendarDate{1994, 3, 7}};
+    DataFiles files_{fileSystem_, printer_, clock_};
+};
+
+TEST_F(CommandRunnerTest, AFileFailureShowsTheRuntimeErrorBoxAndEndsTheProgramWithItsCode) {
+    // The child process answers the box itself and describes it on standard
+    // error, so that the parent can check what the user saw.
+    EXPECT_EXIT(
+        {
+            ModalAnswerer answers;
+            answers.then([](QWidget& modal) {
+                auto* box = qobject_cast<QMessageBox*>(&modal);
+                if (!box) std::_Exit(90);
+                std::fprintf(stderr, "box [%s] title [%s] icon %d buttons %d owner %s\n",
+                             box->text().toStdString().c_str(), box->windowTitle().toStdString().c_str(),
+                             static_cast<int>(box->icon()), static_cast<int>(box->standardButtons()),
+                             box->parentWidget() ? "yes" : "none");
+                box->button(QMessageBox::Ok)->click();
+            });
+            bool returned = false;
+            runCommand(files_, [] {
+                throw FileFailure(failure_code::FileNotFound, "dbase.yyy", "No such file or directory",
+                                  std::source_location::current());
+            });
+            returned = true;
+            std::fprintf(stderr, "returned into the command: %d\n", returned);
+            std::_Exit(91);
+        },
+        ::testing::ExitedWithCode(failure_code::FileNotFound),
+        "Runtime error 2 at [0-9A-F]{4}:[0-9A-F]{4}\\. \\(dbase\\.yyy: No such file or directory\\)\n"
+        "box \\[Runtime error 2 at [0-9A-F]{4}:[0-9A-F]{4}\\.] title \\[] icon 3 buttons 1024 owner none");
+}
+
+TEST_F(CommandRunnerTest, TheExitStatusIsTheFailureCode) {
+    EXPECT_EXIT(
+        {
+            ModalAnswerer answers;
+            answers.then([](QWidget& modal) { ModalAnswerer::forceClose(modal); });
+            runCommand(files_, [] {
+                throw FileFailure(failure_code::InvalidNumericFormat, "aa1.yyy", "not a number",
+                                  std::source_location::current());
+            });
+        },
+        ::testing::ExitedWithCode(failure_code::InvalidNumericFormat), "Runtime error 106 at ");
+}
+
+TEST_F(CommandRunnerTest, ACommandThatReturnsHasItsPrinterJobEnded) {
+    runCommand(files_, [&] { printer_.send("INVOICE\r\n", std::source_location::current()); });
+    EXPECT_FALSE(printer_.jobOpen());
+    ASSERT_EQ(printer_.jobs().size(), 1u);
+    EXPECT_EQ(printer_.jobs().front(), "INVOICE\r\n");
+}
+
+TEST_F(CommandRunnerTest, AWindowHandlerClosesItsViewOnlyWhenTheModelAsked) {
+    WindowModel model;
+    QWidget view;
+    view.show();
+    runWindowCommand(files_, model, view, [] {});
+    EXPECT_TRUE(view.isVisible());
+    runWindowCommand(files_, model, view, [&] { model.requestClose(); });
+    EXPECT_FALSE(view.isVisible());
+}
+
+}  // namespace
+}  // namespace invoicedesk

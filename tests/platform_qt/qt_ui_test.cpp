@@ -1,0 +1,173 @@
+#include "platform/qt/qt_ui.h"
+
+#include <QDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include "platform/qt/command_runner.h"
+#include "platform_qt/qt_test_support.h"
+#include "support/memory_printer.h"
+
+namespace invoicedesk {
+namespace {
+
+using testing::ModalAnswerer;
+
+QMessageBox* boxIn(QWidget& modal) {
+    auto* box = qobject_cast<QMessageBox*>(&modal);
+    if (!box) {
+        ADD_FAILURE() << "expected a message box, got " << modal.metaObject()->className();
+        ModalAnswerer::forceClose(modal);
+    }
+    return box;
+}
+
+class QtUiTest : public ::testing::Test {
+protected:
+    QtUiTest() { testing::testApplication(); }
+    QtUi ui_;
+};
+
+TEST_F(QtUiTest, MessageBoxesShowTheirIconAndButtonsWithYesTheDefaultAndAnswerTheButtonChosen) {
+    struct Case {
+        const char* rule;
+        MessageIcon icon;
+        MessageButtons buttons;
+        QMessageBox::Icon qtIcon;
+        QMessageBox::StandardButtons qtButtons;
+        QMessageBox::StandardButton defaultButton;
+        QMessageBox::StandardButton chosen;  // NoButton: Escape
+        Answer answer;
+    };
+    const auto yesNo = QMessageBox::Yes | QMessageBox::No;
+    const auto yesNoCancel = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    const Case cases[] = {
+        {"a plain box has OK alone", MessageIcon::None, MessageButtons::Ok, QMessageBox::NoIcon, QMessageBox::Ok,
+         QMessageBox::Ok, QMessageBox::Ok, Answer::Ok},
+        {"exclamation", MessageIcon::Exclamation, MessageButtons::Ok, QMessageBox::Warning, QMessageBox::Ok,
+         QMessageBox::Ok, QMessageBox::Ok, Answer::Ok},
+        {"Yes of Yes/No", MessageIcon::Question, MessageButtons::YesNo, QMessageBox::Question, yesNo,
+         QMessageBox::Yes, QMessageBox::Yes, Answer::Yes},
+        {"No of Yes/No", MessageIcon::Question, MessageButtons::YesNo, QMessageBox::Question, yesNo,
+         QMessageBox::Yes, QMessageBox::No, Answer::No},
+        {"No of Yes/No/Cancel", MessageIcon::Stop, MessageButtons::YesNoCancel, QMessageBox::Critical, yesNoCancel,
+         QMessageBox::Yes, QMessageBox::No, Answer::No},
+        {"Cancel of Yes/No/Cancel", MessageIcon::Question, MessageButtons::YesNoCancel, QMessageBox::Question,
+         yesNoCancel, QMessageBox::Yes, QMessageBox::Cancel, Answer::Cancel},
+        {"Escape in Yes/No/Cancel is Cancel", MessageIcon::Question, MessageButtons::YesNoCancel,
+         QMessageBox::Question, yesNoCancel, QMessageBox::Yes, QMessageBox::NoButton, Answer::Cancel},
+    };
+    for (const Case& c : cases) {
+        ModalAnswerer answers;
+        answers.then([&](QWidget& modal) {
+            QMessageBox* box = boxIn(modal);
+            if (!box) return;
+            EXPECT_EQ(box->text(), QString::fromUtf8("Caf\u00E9 closed")) << c.rule;
+            EXPECT_EQ(box->windowTitle(), "CANNOT FIND") << c.rule;
+            EXPECT_EQ(box->icon(), c.qtIcon) << c.rule;
+            EXPECT_EQ(box->standardButtons(), c.qtButtons) << c.rule;
+            EXPECT_EQ(box->defaultButton(), box->button(c.defaultButton)) << c.rule;
+            EXPECT_EQ(box->windowModality(), Qt::ApplicationModal) << c.rule;
+            if (c.chosen == QMessageBox::NoButton) {
+                box->reject();
+            } else {
+                box->button(c.chosen)->click();
+            }
+        });
+        EXPECT_EQ(ui_.messageBox("Caf\xE9 closed", "CANNOT FIND", c.icon, c.buttons), c.answer) << c.rule;
+    }
+}
+
+// A window model with one button that asks its window to close.
+class ClosingModel final : public WindowModel {
+public:
+    int handled = 0;
+};
+
+// A view as the app's views are made: it keeps its model and runs its
+// handlers through the command wrapper.
+QDialog* makeDialogView(DataFiles& files, const std::shared_ptr<ClosingModel>& model, QWidget* owner) {
+    auto* dialog = new QDialog(owner);
+    dialog->setObjectName("ClosingView");
+    auto* button = new QPushButton("Done", dialog);
+    button->setObjectName("done");
+    QObject::connect(button, &QPushButton::clicked, dialog, [&files, model, dialog] {
+        runWindowCommand(files, *model, *dialog, [&] {
+            ++model->handled;
+            model->requestClose();
+        });
+    });
+    return dialog;
+}
+
+class QtUiWindowsTest : public QtUiTest {
+protected:
+    testing::MemoryPrinter printer_;
+    PosixFileSystem fileSystem_;
+    FixedClock clock_{CalendarDate{1994, 3, 7}};
+    DataFiles files_{fileSystem_, printer_, clock_};
+};
+
+TEST_F(QtUiWindowsTest, AModalWindowRunsUntilItsModelAsksToClose) {
+    ui_.setViewFactory([&](const std::shared_ptr<WindowModel>& model, QWidget* owner) -> QWidget* {
+        auto closing = std::dynamic_pointer_cast<ClosingModel>(model);
+        return closing ? makeDialogView(files_, closing, owner) : nullptr;
+    });
+    auto model = std::make_shared<ClosingModel>();
+    ModalAnswerer answers;
+    answers.then([](QWidget& modal) {
+        EXPECT_EQ(modal.objectName(), "ClosingView");
+        EXPECT_EQ(modal.windowModality(), Qt::ApplicationModal);
+        if (auto* done = modal.findChild<QPushButton*>("done")) {
+            done->click();
+        } else {
+            ModalAnswerer::forceClose(modal);
+        }
+    });
+    ui_.runModalWindow(model);
+    EXPECT_EQ(model->handled, 1);
+    EXPECT_TRUE(answers.finished());
+}
+
+TEST_F(QtUiWindowsTest, AModelWithoutAViewSaysSo) {
+    ui_.setViewFactory([](const std::shared_ptr<WindowModel>&, QWidget*) -> QWidget* { return nullptr; });
+    ModalAnswerer answers;
+    answers.then([](QWidget& modal) {
+        if (QMessageBox* box = boxIn(modal)) {
+            EXPECT_EQ(box->text(), "This command is not built yet.");
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    ui_.runModalWindow(std::make_shared<ClosingModel>());
+}
+
+TEST_F(QtUiWindowsTest, AWindowOpensBesideTheMainWindowAndIsBroughtToTheFront) {
+    QWidget mainWindow;
+    mainWindow.show();
+    ui_.setMainWindow(&mainWindow);
+    QWidget* made = nullptr;
+    ui_.setViewFactory([&](const std::shared_ptr<WindowModel>&, QWidget* owner) -> QWidget* {
+        made = new QWidget(owner, Qt::Window);
+        return made;
+    });
+    auto model = std::make_shared<ClosingModel>();
+    ui_.openWindow(model);  // returns at once
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(made->isVisible());
+    EXPECT_EQ(made->parentWidget(), &mainWindow);
+    EXPECT_EQ(ui_.viewOf(*model), made);
+
+    made->showMinimized();
+    ui_.raiseWindow(*model);
+    EXPECT_FALSE(made->isMinimized());
+
+    made->close();  // deletes itself
+    testing::processEventsFor(std::chrono::milliseconds(20));
+    EXPECT_EQ(ui_.viewOf(*model), nullptr);
+    ui_.raiseWindow(*model);  // nothing left to raise
+}
+
+}  // namespace
+}  // namespace invoicedesk
