@@ -23,4 +23,7 @@ cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
+echo "== fuzzed readers (FUZZ_SECONDS=${FUZZ_SECONDS:-20} per target)"
+fuzz/run.sh
+
 echo "== all tests passed"

@@ -78,7 +78,8 @@ ArchiveRecord makeRecord(Random& random, const AccountRecord& buyer, std::int32_
     header.buyerPoBox = buyer.accountPoBox;
     header.buyerAddress = buyer.accountAddress;
     header.buyerCity = buyer.accountCity;
-    header.invoiceDate = std::to_string(random.below(12) + 1) + "/" + std::to_string(random.below(28) + 1) + "/1994";
+    header.invoiceDate =
+        std::to_string(random.below(12) + 1) + "/" + std::to_string(random.below(28) + 1) + "/1994";
     header.dateOrdered = header.invoiceDate;
     header.poNumber = "PO" + std::to_string(random.below(100000));
     header.terms = "Net 30";
@@ -142,7 +143,8 @@ BookFacts writeBook(DataFiles& files, const BookShape& shape) {
     };
     while (!enough()) {
         const bool unlisted = shape.oddities && random.chance(2);
-        AccountRecord buyer = *buyers[static_cast<std::size_t>(random.below(static_cast<int>(buyers.size())))];
+        AccountRecord buyer =
+            *buyers[static_cast<std::size_t>(random.below(static_cast<int>(buyers.size())))];
         if (unlisted) {
             buyer = deleted;
             buyer.accountNumber = prefixed('X', random.below(50));

@@ -6,6 +6,8 @@
 //
 // --smoke: a tiny book, one run of each, the report checked; no timing.
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -14,7 +16,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 #include "book_generator.h"
 #include "data/archive_file.h"
@@ -52,12 +53,19 @@ Options parse(int argc, char** argv) {
     Options options;
     for (int index = 1; index < argc; ++index) {
         const std::string_view arg = argv[index];
-        const auto value = [&] { return index + 1 < argc ? std::strtoull(argv[++index], nullptr, 10) : 0ULL; };
-        if (arg == "--accounts") options.accounts = static_cast<int>(value());
-        else if (arg == "--megabytes") options.megabytes = value();
-        else if (arg == "--repeat") options.repeat = static_cast<int>(value());
-        else if (arg == "--seed") options.seed = value();
-        else if (arg == "--smoke") options.smoke = true;
+        const auto value = [&] {
+            return index + 1 < argc ? std::strtoull(argv[++index], nullptr, 10) : 0ULL;
+        };
+        if (arg == "--accounts")
+            options.accounts = static_cast<int>(value());
+        else if (arg == "--megabytes")
+            options.megabytes = value();
+        else if (arg == "--repeat")
+            options.repeat = static_cast<int>(value());
+        else if (arg == "--seed")
+            options.seed = value();
+        else if (arg == "--smoke")
+            options.smoke = true;
         else {
             std::fprintf(stderr, "unknown option %s\n", argv[index]);
             std::exit(2);
@@ -131,17 +139,18 @@ int run(const Options& options) {
         readMs = std::min(readMs, timed([&] { bytesRead = readArchiveBytes(fileSystem); }));
         scanMs = std::min(scanMs, timed([&] { records = scanRecords(files.archive); }));
         reportMs = std::min(reportMs, timed([&] {
-            printer.count = 0;
-            files.printer.create("lpt1");
-            summary = printSalesReport(files);
-        }));
+                                printer.count = 0;
+                                files.printer.create("lpt1");
+                                summary = printSalesReport(files);
+                            }));
     }
 
     std::filesystem::current_path(previous);
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
 
-    const bool sound = bytesRead == facts.archiveBytes && records == static_cast<std::size_t>(facts.records) &&
+    const bool sound = bytesRead == facts.archiveBytes &&
+                       records == static_cast<std::size_t>(facts.records) &&
                        summary.unlistedRecords == facts.unlistedRecords && printer.last == '\x12';
     if (!sound) {
         std::fprintf(stderr, "report_bench: the report or the scan did not match the generated book\n");
@@ -152,11 +161,13 @@ int run(const Options& options) {
                     facts.accounts, facts.records, facts.archiveBytes, printer.count);
         return 0;
     }
-    std::printf("book: %d accounts, %d records (%d of unlisted accounts, %d without items), %.1f MB archive, "
-                "generated in %.1f s\n",
-                facts.accounts, facts.records, facts.unlistedRecords, facts.itemlessRecords,
-                static_cast<double>(facts.archiveBytes) / 1e6, generation.count());
-    std::printf("report output: %.1f MB; best of %d runs\n", static_cast<double>(printer.count) / 1e6, repeat);
+    std::printf(
+        "book: %d accounts, %d records (%d of unlisted accounts, %d without items), %.1f MB archive, "
+        "generated in %.1f s\n",
+        facts.accounts, facts.records, facts.unlistedRecords, facts.itemlessRecords,
+        static_cast<double>(facts.archiveBytes) / 1e6, generation.count());
+    std::printf("report output: %.1f MB; best of %d runs\n", static_cast<double>(printer.count) / 1e6,
+                repeat);
     std::printf("  plain read of the archive   %9.1f ms\n", readMs);
     std::printf("  one record scan (parsed)    %9.1f ms  (%.2f x plain read)\n", scanMs, scanMs / readMs);
     std::printf("  sales report                %9.1f ms  (%.2f x plain read, %.2f x record scan)\n", reportMs,

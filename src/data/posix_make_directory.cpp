@@ -1,7 +1,8 @@
-#include "data/file_system.h"
+#include <sys/stat.h>
 
 #include <cerrno>
-#include <sys/stat.h>
+
+#include "data/file_system.h"
 
 namespace invoicedesk {
 

@@ -1,13 +1,14 @@
 #include "data/printer_device.h"
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <fcntl.h>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <utility>
 
 #include "data/file_failure.h"
@@ -31,7 +32,8 @@ std::string describeErrno(std::string_view operation, int error) {
 // A device or a file, appended to through the file-system seam.
 class FilePrinterPort final : public PrinterPort {
 public:
-    FilePrinterPort(std::string path, FileSystem& fileSystem) : path_(std::move(path)), fileSystem_(fileSystem) {}
+    FilePrinterPort(std::string path, FileSystem& fileSystem)
+        : path_(std::move(path)), fileSystem_(fileSystem) {}
 
     ~FilePrinterPort() override {
         if (open_) fileSystem_.close(handle_);
@@ -120,16 +122,17 @@ public:
         }
         if (waited < 0) {
             const int error = errno;
-            throw FileFailure(failure_code::DiskWriteError, destination(), describeErrno("wait", error), location);
+            throw FileFailure(failure_code::DiskWriteError, destination(), describeErrno("wait", error),
+                              location);
         }
         if (closeError != 0) {
             throw FileFailure(failure_code::DiskWriteError, destination(), describeErrno("close", closeError),
                               location);
         }
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            const std::string cause = WIFEXITED(status)
-                                          ? "the command exited with status " + std::to_string(WEXITSTATUS(status))
-                                          : "the command ended by signal " + std::to_string(WTERMSIG(status));
+            const std::string cause =
+                WIFEXITED(status) ? "the command exited with status " + std::to_string(WEXITSTATUS(status))
+                                  : "the command ended by signal " + std::to_string(WTERMSIG(status));
             throw FileFailure(failure_code::DiskWriteError, destination(), cause, location);
         }
     }
@@ -141,7 +144,8 @@ private:
         int ends[2];
         if (::pipe2(ends, O_CLOEXEC) != 0) {
             const int error = errno;
-            throw FileFailure(failureCodeFromErrno(error), destination(), describeErrno("pipe", error), location);
+            throw FileFailure(failureCodeFromErrno(error), destination(), describeErrno("pipe", error),
+                              location);
         }
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -167,7 +171,8 @@ private:
         ::close(ends[0]);
         if (error != 0) {
             ::close(ends[1]);
-            throw FileFailure(failureCodeFromErrno(error), destination(), describeErrno("spawn", error), location);
+            throw FileFailure(failureCodeFromErrno(error), destination(), describeErrno("spawn", error),
+                              location);
         }
         child_ = child;
         pipe_ = ends[1];
@@ -214,7 +219,8 @@ std::unique_ptr<PrinterPort> makePrinterPortFromEnvironment(const char* setting,
 }
 
 std::unique_ptr<PrinterPort> makePrinterPortFromEnvironment(const char* setting) {
-    if (setting != nullptr && *setting == CommandPrefix) return std::make_unique<CommandPrinterPort>(setting + 1);
+    if (setting != nullptr && *setting == CommandPrefix)
+        return std::make_unique<CommandPrinterPort>(setting + 1);
     const bool unset = setting == nullptr || *setting == '\0';
     return std::make_unique<OwningFilePrinterPort>(unset ? DefaultPrinterFileName : setting);
 }

@@ -10,7 +10,7 @@ inline constexpr char Escape = 27;
 inline constexpr char FormFeed = 12;
 
 // ESC l 4: left margin at column 4.
-inline constexpr std::string_view LeftMarginFour{"\x1b" "l" "\x04", 3};
+inline constexpr std::string_view LeftMarginFour{"\x1bl\x04", 3};
 // ESC SO: double-width characters for the rest of the line.
 inline constexpr std::string_view DoubleWidthLine{"\x1b\x0e", 2};
 // ESC - 1 / ESC - 0: underline on (blanks included) / off.
@@ -30,7 +30,7 @@ namespace invoicedesk::page_position {
 inline constexpr int ProductCode = 80;
 inline constexpr int Description = 180;
 inline constexpr int DateLabels = 296;    // "INVOICE DATE:  ", "DATE ORDERED:  "
-inline constexpr int NumberLabels = 308;  // "INVOICE NO:  ", "ACCOUNT NO:  ", " PO NUMBER:  ", "     TERMS:  "
+inline constexpr int NumberLabels = 308;  // "INVOICE NO:  ", "ACCOUNT NO:  ", " PO NUMBER:  ", "     TERMS: "
 inline constexpr int Totals = 311;
 inline constexpr int UnitPrice = 351;
 inline constexpr int LineTotal = 401;

@@ -83,7 +83,8 @@ std::string freeBackupName(FileSystem& fileSystem, const BackupTime& time) {
 
 void writeSynced(FileSystem& fileSystem, const std::string& path, std::string_view content) {
     int handle = 0;
-    if (const int error = fileSystem.openWrite(path, WriteMode::Truncate, handle)) fail(error, path, "create");
+    if (const int error = fileSystem.openWrite(path, WriteMode::Truncate, handle))
+        fail(error, path, "create");
     int error = fileSystem.write(handle, content.data(), content.size());
     if (error == 0) error = fileSystem.sync(handle);
     if (error != 0) {

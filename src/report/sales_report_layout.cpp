@@ -130,6 +130,8 @@ void printAccountSection(TextFile& printer, std::int16_t& printedLines, const Ac
     printer.writeText(totalsLine);
 }
 
-void printReportEnd(TextFile& printer) { printer.writeChar(static_cast<unsigned char>(report_code::EndOfCondensed)); }
+void printReportEnd(TextFile& printer) {
+    printer.writeChar(static_cast<unsigned char>(report_code::EndOfCondensed));
+}
 
 }  // namespace invoicedesk

@@ -12,9 +12,9 @@ namespace invoicedesk {
 
 // The sums of one account's section of the sales report.
 struct AccountTotals {
-    double tax = 0;       // the line taxes
-    double shipping = 0;  // the shipping cost, once per invoice
-    double purchased = 0; // the line amounts
+    double tax = 0;        // the line taxes
+    double shipping = 0;   // the shipping cost, once per invoice
+    double purchased = 0;  // the line amounts
 };
 
 // The detail lines and sums of one account, collected record by record in

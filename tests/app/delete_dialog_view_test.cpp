@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -94,9 +95,13 @@ private:
             return;
         }
         if (!front || steps_.empty() || !steps_.front().ready(front)) return;
-        Step step = std::move(steps_.front());
+        // Acted on from a posted call, not from this timer's slot: a step that
+        // opens another modal blocks in it, and a timer does not fire again
+        // while its slot is running.
+        QPointer<QWidget> target = front;
+        QMetaObject::invokeMethod(
+            qApp, [act = std::move(steps_.front().act), target] { if (target) act(target); }, Qt::QueuedConnection);
         steps_.pop_front();
-        step.act(front);
     }
 
     static constexpr int DeadlineMs = 10000;

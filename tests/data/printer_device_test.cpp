@@ -1,11 +1,11 @@
 #include "data/printer_device.h"
 
-#include <csignal>
+#include <gtest/gtest.h>
+
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "data/file_failure.h"
 #include "support/faulty_file_system.h"

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "platform_qt/qt_test_support.h"
@@ -15,6 +16,8 @@ namespace invoicedesk {
 namespace {
 
 using testing::ModalAnswerer;
+using ::testing::AllOf;
+using ::testing::ContainsRegex;
 
 class CommandRunnerTest : public ::testing::Test {
 protected:
@@ -44,18 +47,16 @@ TEST_F(CommandRunnerTest, AFileFailureShowsTheRuntimeErrorBoxAndEndsTheProgramWi
                              box->parentWidget() ? "yes" : "none");
                 box->button(QMessageBox::Ok)->click();
             });
-            bool returned = false;
             runCommand(files_, [] {
                 throw FileFailure(failure_code::FileNotFound, "dbase.yyy", "No such file or directory",
                                   std::source_location::current());
             });
-            returned = true;
-            std::fprintf(stderr, "returned into the command: %d\n", returned);
-            std::_Exit(91);
+            std::_Exit(91);  // never here: the wrapper does not return
         },
         ::testing::ExitedWithCode(failure_code::FileNotFound),
-        "Runtime error 2 at [0-9A-F]{4}:[0-9A-F]{4}\\. \\(dbase\\.yyy: No such file or directory\\)\n"
-        "box \\[Runtime error 2 at [0-9A-F]{4}:[0-9A-F]{4}\\.] title \\[] icon 3 buttons 1024 owner none");
+        // \\w stands for a hexadecimal digit: it is there in both of gtest's regex flavours.
+        AllOf(ContainsRegex("Runtime error 2 at \\w\\w\\w\\w:\\w\\w\\w\\w\\. \\(dbase\\.yyy: No such file or directory\\)"),
+              ContainsRegex("box \\[Runtime error 2 at \\w\\w\\w\\w:\\w\\w\\w\\w\\.\\] title \\[\\] icon 3 buttons 1024 owner none")));
 }
 
 TEST_F(CommandRunnerTest, TheExitStatusIsTheFailureCode) {

@@ -1,9 +1,9 @@
 #include "printing/print_command.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "invoice_page_layout.h"
 #include "support/scripted_user.h"
@@ -24,8 +24,8 @@ protected:
     void print() { printCopies(user_, files_, invoice_, copiesText_, window_); }
 
     static std::string page() {
-        return companyBlock(CompanyPoBoxLine) + buyerBlock(NameLine, DateOrderedLine) + BoltLine + LabourLine +
-               std::string(23, '\n') + foot("    15.50", "     0.83", "     4.00", "    20.33");
+        return companyBlock(CompanyPoBoxLine) + buyerBlock(NameLine, DateOrderedLine) + BoltLine +
+               LabourLine + std::string(23, '\n') + foot("    15.50", "     0.83", "     4.00", "    20.33");
     }
     static std::string archivedRecord() {
         return record(HeaderLine2, ArchivedBolt + RM + RM + "\r\n" + ArchivedLabour + EM + "20.33");

@@ -1,16 +1,16 @@
 #include "printing/print_invoice.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "data/data_files.h"
 #include "data/file_failure.h"
+#include "invoice_page_layout.h"
 #include "support/faulty_file_system.h"
 #include "support/temp_dir.h"
-#include "invoice_page_layout.h"
 
 namespace invoicedesk::testing {
 namespace {
@@ -69,8 +69,9 @@ TEST_F(PrintInvoiceTest, TwoLineInvoicePrintsTheWholePageArchivesTheRecordAndCou
 TEST_F(PrintInvoiceTest, OneItemIsFollowedByTwentyFourLineFeeds) {
     storeLines({StoredBolt});
     printInvoice(files_, invoice_);
-    EXPECT_EQ(printer_.bytes(), companyBlock(CompanyPoBoxLine) + buyerBlock(NameLine, DateOrderedLine) + BoltLine +
-                                    std::string(24, '\n') + foot("    10.00", "     0.83", "     4.00", "    14.83"));
+    EXPECT_EQ(printer_.bytes(), companyBlock(CompanyPoBoxLine) + buyerBlock(NameLine, DateOrderedLine) +
+                                    BoltLine + std::string(24, '\n') +
+                                    foot("    10.00", "     0.83", "     4.00", "    14.83"));
     // One item: EndMark and the grand total, no RecordMark pair.
     EXPECT_EQ(readFile("aa22.yyy"), "11" + record(HeaderLine2, ArchivedBolt + EM + "14.83"));
 }
@@ -92,8 +93,8 @@ TEST_F(PrintInvoiceTest, ItemAreaFillStopsAtTwentyFiveLines) {
         const std::string subtotal = c.storedLines == 24 ? "   240.00" : "   260.00";
         const std::string tax = c.storedLines == 24 ? "    19.92" : "    21.58";
         const std::string total = c.storedLines == 24 ? "   263.92" : "   285.58";
-        EXPECT_EQ(printer_.bytes(), companyBlock(CompanyPoBoxLine) + buyerBlock(NameLine, DateOrderedLine) + items +
-                                        std::string(static_cast<std::size_t>(c.lineFeeds), '\n') +
+        EXPECT_EQ(printer_.bytes(), companyBlock(CompanyPoBoxLine) + buyerBlock(NameLine, DateOrderedLine) +
+                                        items + std::string(static_cast<std::size_t>(c.lineFeeds), '\n') +
                                         foot(subtotal, tax, "     4.00", total));
         EXPECT_EQ(files_.printedLines, c.storedLines + c.lineFeeds);
     }
@@ -102,10 +103,11 @@ TEST_F(PrintInvoiceTest, ItemAreaFillStopsAtTwentyFiveLines) {
 TEST_F(PrintInvoiceTest, ThreeItemsEndTwoArchivedLinesWithRecordMarkPairsAndTheLastWithEndMark) {
     storeLines({StoredBolt, StoredLabour, StoredBolt});
     printInvoice(files_, invoice_);
-    EXPECT_EQ(readFile("aa22.yyy"), "11" + record(HeaderLine2, ArchivedBolt + RM + RM + "\r\n" + ArchivedLabour +
-                                                                   RM + RM + "\r\n" + ArchivedBolt + EM + "31.16"));
-    EXPECT_EQ(printer_.bytes(), companyBlock(CompanyPoBoxLine) + buyerBlock(NameLine, DateOrderedLine) + BoltLine +
-                                    LabourLine + BoltLine + std::string(22, '\n') +
+    EXPECT_EQ(readFile("aa22.yyy"),
+              "11" + record(HeaderLine2, ArchivedBolt + RM + RM + "\r\n" + ArchivedLabour + RM + RM + "\r\n" +
+                                             ArchivedBolt + EM + "31.16"));
+    EXPECT_EQ(printer_.bytes(), companyBlock(CompanyPoBoxLine) + buyerBlock(NameLine, DateOrderedLine) +
+                                    BoltLine + LabourLine + BoltLine + std::string(22, '\n') +
                                     foot("    25.50", "     1.66", "     4.00", "    31.16"));
 }
 
@@ -123,41 +125,46 @@ TEST_F(PrintInvoiceTest, EmptyHeaderFieldsKeepTheBlockShape) {
     const std::vector<Case> cases = {
         {"an empty company PO box prints an empty line", "", "BOB'S BIKES", "PO Box 7", "\r\n", NameLine,
          DateOrderedLine, HeaderLine2},
-        {"an empty buyer PO box starts the DATE ORDERED line with the position code", "PO Box 12", "BOB'S BIKES", "",
-         CompanyPoBoxLine, NameLine, at(40, 1) + "DATE ORDERED:  3/1/1994\r\n",
-         std::string("BOB'S BIKES") + FE + FE + "9 Elm Rd" + FE + "Dayton OH" + FE + "3/7/1994" + FE + "3/1/1994" +
-             FE + "PO-55" + FE + "Net 30" + FE + "SAM" + FE + "42\r\n"},
+        {"an empty buyer PO box starts the DATE ORDERED line with the position code", "PO Box 12",
+         "BOB'S BIKES", "", CompanyPoBoxLine, NameLine, at(40, 1) + "DATE ORDERED:  3/1/1994\r\n",
+         std::string("BOB'S BIKES") + FE + FE + "9 Elm Rd" + FE + "Dayton OH" + FE + "3/7/1994" + FE +
+             "3/1/1994" + FE + "PO-55" + FE + "Net 30" + FE + "SAM" + FE + "42\r\n"},
         {"an empty buyer name prints one blank", "PO Box 12", "", "PO Box 7", CompanyPoBoxLine,
          "        " + at(40, 1) + "INVOICE DATE:  3/7/1994\r\n", DateOrderedLine,
-         std::string(1, FE) + "PO Box 7" + FE + "9 Elm Rd" + FE + "Dayton OH" + FE + "3/7/1994" + FE + "3/1/1994" +
-             FE + "PO-55" + FE + "Net 30" + FE + "SAM" + FE + "42\r\n"},
+         std::string(1, FE) + "PO Box 7" + FE + "9 Elm Rd" + FE + "Dayton OH" + FE + "3/7/1994" + FE +
+             "3/1/1994" + FE + "PO-55" + FE + "Net 30" + FE + "SAM" + FE + "42\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rule);
         std::filesystem::remove("aa22.yyy");
         writeFile("aa22.yyy", "11");
-        writeFile("aa1.yyy", "ACME SUPPLY\r\n" + c.setupPoBox + "\r\n1 Main St\r\nSpringfield IL\r\n0.0825\r\n" +
+        writeFile("aa1.yyy", "ACME SUPPLY\r\n" + c.setupPoBox +
+                                 "\r\n1 Main St\r\nSpringfield IL\r\n0.0825\r\n" +
                                  "Thank you for your business");
         printer_.clear();
         invoice_.buyerName = c.buyerName;
         invoice_.buyerPoBox = c.buyerPoBox;
         printInvoice(files_, invoice_);
-        EXPECT_EQ(printer_.bytes(), companyBlock(c.companyPoBoxLine) + buyerBlock(c.nameLine, c.dateOrderedLine) +
-                                        BoltLine + LabourLine + std::string(23, '\n') +
+        EXPECT_EQ(printer_.bytes(), companyBlock(c.companyPoBoxLine) +
+                                        buyerBlock(c.nameLine, c.dateOrderedLine) + BoltLine + LabourLine +
+                                        std::string(23, '\n') +
                                         foot("    15.50", "     0.83", "     4.00", "    20.33"));
-        EXPECT_EQ(readFile("aa22.yyy"),
-                  "11" + record(c.headerLine2, ArchivedBolt + RM + RM + "\r\n" + ArchivedLabour + EM + "20.33"));
+        EXPECT_EQ(readFile("aa22.yyy"), "11" + record(c.headerLine2, ArchivedBolt + RM + RM + "\r\n" +
+                                                                         ArchivedLabour + EM + "20.33"));
     }
 }
 
 TEST_F(PrintInvoiceTest, CompanyLinesUnderTheNameArePrintedAsTheWindowShowsThem) {
     // The window shows at most 24 characters of a company line.
-    writeFile("aa1.yyy", "ACME SUPPLY\r\nPO Box 12\r\n1234 Long Industrial Parkway Suite 100\r\nSpringfield IL\r\n"
-                         "0.0825\r\n" + Comment);
+    writeFile("aa1.yyy",
+              "ACME SUPPLY\r\nPO Box 12\r\n1234 Long Industrial Parkway Suite 100\r\nSpringfield IL\r\n"
+              "0.0825\r\n" +
+                  Comment);
     printInvoice(files_, invoice_);
     EXPECT_EQ(printer_.bytes(), companyBlock(CompanyPoBoxLine, "1234 Long Industrial Par") +
                                     buyerBlock(NameLine, DateOrderedLine) + BoltLine + LabourLine +
-                                    std::string(23, '\n') + foot("    15.50", "     0.83", "     4.00", "    20.33"));
+                                    std::string(23, '\n') +
+                                    foot("    15.50", "     0.83", "     4.00", "    20.33"));
     EXPECT_EQ(invoice_.companyAddress, "1234 Long Industrial Parkway Suite 100");
 }
 
@@ -165,16 +172,17 @@ TEST_F(PrintInvoiceTest, QuantitiesAreRightAlignedInThreeAndNeverCut) {
     storeLines({std::string("NUT") + FE + "Hex nut" + FE + "0.50 2 1.00 0.00\r\n",
                 std::string("NUT") + FE + "Hex nut" + FE + "0.50 1234 617.00 0.00\r\n"});
     printInvoice(files_, invoice_);
-    const std::string two = "      2" + at(80, 0) + "NUT" + at(180, 0) + "Hex nut" + at(95, 1) + " 0.50" + at(145, 1) +
-                            "     1.00\r\n";
+    const std::string two = "      2" + at(80, 0) + "NUT" + at(180, 0) + "Hex nut" + at(95, 1) + " 0.50" +
+                            at(145, 1) + "     1.00\r\n";
     const std::string many = "    1234" + at(80, 0) + "NUT" + at(180, 0) + "Hex nut" + at(95, 1) + " 0.50" +
                              at(145, 1) + "   617.00\r\n";
-    EXPECT_EQ(printer_.bytes(), companyBlock(CompanyPoBoxLine) + buyerBlock(NameLine, DateOrderedLine) + two + many +
-                                    std::string(23, '\n') + foot("   618.00", "     0.00", "     4.00", "   622.00"));
+    EXPECT_EQ(printer_.bytes(), companyBlock(CompanyPoBoxLine) + buyerBlock(NameLine, DateOrderedLine) + two +
+                                    many + std::string(23, '\n') +
+                                    foot("   618.00", "     0.00", "     4.00", "   622.00"));
     EXPECT_EQ(readFile("aa22.yyy"),
-              "11" + record(HeaderLine2, std::string(" 2 NUT") + FE + "Hex nut" + FE + "0.50 1.00 0.00 4.00 " + RM +
-                                             RM + "\r\n" + " 1234 NUT" + FE + "Hex nut" + FE +
-                                             "0.50 617.00 0.00 4.00 " + EM + "622.00"));
+              "11" + record(HeaderLine2, std::string(" 2 NUT") + FE + "Hex nut" + FE +
+                                             "0.50 1.00 0.00 4.00 " + RM + RM + "\r\n" + " 1234 NUT" + FE +
+                                             "Hex nut" + FE + "0.50 617.00 0.00 4.00 " + EM + "622.00"));
 }
 
 TEST_F(PrintInvoiceTest, PrintedTaxIsTheSumOfTheStoredLineTaxes) {
@@ -186,12 +194,14 @@ TEST_F(PrintInvoiceTest, PrintedTaxIsTheSumOfTheStoredLineTaxes) {
     invoice_.taxTotal = 0.125;
     invoice_.shipping = 0;
     printInvoice(files_, invoice_);
-    const std::string line =
-        "      1" + at(80, 0) + "PEN" + at(180, 0) + "Pen" + at(95, 1) + " 1.00" + at(145, 1) + "     1.00\r\n";
-    EXPECT_EQ(printer_.bytes(), companyBlock(CompanyPoBoxLine) + buyerBlock(NameLine, DateOrderedLine) + line + line +
-                                    std::string(23, '\n') + foot("     2.00", "     0.12", "     0.00", "     2.12"));
+    const std::string line = "      1" + at(80, 0) + "PEN" + at(180, 0) + "Pen" + at(95, 1) + " 1.00" +
+                             at(145, 1) + "     1.00\r\n";
+    EXPECT_EQ(printer_.bytes(), companyBlock(CompanyPoBoxLine) + buyerBlock(NameLine, DateOrderedLine) +
+                                    line + line + std::string(23, '\n') +
+                                    foot("     2.00", "     0.12", "     0.00", "     2.12"));
     const std::string archived = std::string(" 1 PEN") + FE + "Pen" + FE + "1.00 1.00 0.06 0.00 ";
-    EXPECT_EQ(readFile("aa22.yyy"), "11" + record(HeaderLine2, archived + RM + RM + "\r\n" + archived + EM + "2.12"));
+    EXPECT_EQ(readFile("aa22.yyy"),
+              "11" + record(HeaderLine2, archived + RM + RM + "\r\n" + archived + EM + "2.12"));
 }
 
 TEST_F(PrintInvoiceTest, MissingFilesFailWithCodeTwo) {
@@ -229,8 +239,8 @@ TEST_F(PrintInvoiceTest, FailureAtAnyFileOperationNeverLeavesHalfARecord) {
     const std::string oldArchive = "11";
     const std::string newArchive =
         "11" + record(HeaderLine2, ArchivedBolt + RM + RM + "\r\n" + ArchivedLabour + EM + "20.33");
-    const std::string page = companyBlock(CompanyPoBoxLine) + buyerBlock(NameLine, DateOrderedLine) + BoltLine +
-                             LabourLine + std::string(23, '\n') +
+    const std::string page = companyBlock(CompanyPoBoxLine) + buyerBlock(NameLine, DateOrderedLine) +
+                             BoltLine + LabourLine + std::string(23, '\n') +
                              foot("    15.50", "     0.83", "     4.00", "    20.33");
 
     faulty.failAt(0);

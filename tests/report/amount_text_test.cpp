@@ -1,10 +1,10 @@
 #include "report/amount_text.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
-
-#include <gtest/gtest.h>
 
 #include "data/numbers.h"
 
@@ -31,8 +31,8 @@ TEST(AmountTextTest, EveryStoredDecimalGivesTheTextOfFormatAmount) {
         for (int round = 0; round < 200000; ++round) {
             // Scaled values from a few digits up to past the 12-digit limit.
             const int digits = 1 + static_cast<int>(nextRandom(state) % 14);
-            std::int64_t units = static_cast<std::int64_t>(nextRandom(state) % static_cast<std::uint64_t>(
-                                                               std::pow(10.0, digits)));
+            std::int64_t units = static_cast<std::int64_t>(
+                nextRandom(state) % static_cast<std::uint64_t>(std::pow(10.0, digits)));
             if (nextRandom(state) % 4 == 0) units = -units;
             const double amount = static_cast<double>(units) / std::pow(10.0, decimals);
             ASSERT_EQ(fast(amount, decimals), formatAmount(amount, decimals)) << units << " e-" << decimals;
@@ -41,10 +41,24 @@ TEST(AmountTextTest, EveryStoredDecimalGivesTheTextOfFormatAmount) {
 }
 
 TEST(AmountTextTest, ValuesBetweenStoredDecimalsGiveTheTextOfFormatAmount) {
-    const double cases[] = {0.005, 1.005, 2.675, -1.5, 2.5, 0.0049999999999999, 1e-9, -0.0, 0.0, 987.5,
-                            9999999999.995, 1e15, -1e300, 123456789012.345, std::numeric_limits<double>::infinity()};
+    const double cases[] = {0.005,
+                            1.005,
+                            2.675,
+                            -1.5,
+                            2.5,
+                            0.0049999999999999,
+                            1e-9,
+                            -0.0,
+                            0.0,
+                            987.5,
+                            9999999999.995,
+                            1e15,
+                            -1e300,
+                            123456789012.345,
+                            std::numeric_limits<double>::infinity()};
     for (double amount : cases) {
-        for (int decimals : {0, 2, 5}) EXPECT_EQ(fast(amount, decimals), formatAmount(amount, decimals)) << amount;
+        for (int decimals : {0, 2, 5})
+            EXPECT_EQ(fast(amount, decimals), formatAmount(amount, decimals)) << amount;
     }
     std::uint64_t state = 11;
     for (int round = 0; round < 100000; ++round) {

@@ -1,9 +1,9 @@
 #include "report/reset.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <regex>
-
-#include <gtest/gtest.h>
 
 #include "data/archive_file.h"
 #include "data/file_failure.h"
@@ -38,7 +38,8 @@ public:
     DialogResult prompt(std::string_view c, std::string_view p, std::string& b, std::size_t n) override {
         return user_.prompt(c, p, b, n);
     }
-    DialogResult runFieldDialog(const DialogTemplate& d, const std::vector<DialogField>& f, FieldBuffer& b) override {
+    DialogResult runFieldDialog(const DialogTemplate& d, const std::vector<DialogField>& f,
+                                FieldBuffer& b) override {
         return user_.runFieldDialog(d, f, b);
     }
     void runModalWindow(const std::shared_ptr<WindowModel>& w) override { user_.runModalWindow(w); }
@@ -65,7 +66,8 @@ protected:
     std::vector<std::filesystem::path> backups() const {
         std::vector<std::filesystem::path> found;
         if (!std::filesystem::exists(dir_ / "backup")) return found;
-        for (const auto& entry : std::filesystem::directory_iterator(dir_ / "backup")) found.push_back(entry.path());
+        for (const auto& entry : std::filesystem::directory_iterator(dir_ / "backup"))
+            found.push_back(entry.path());
         std::sort(found.begin(), found.end());
         return found;
     }
@@ -151,11 +153,13 @@ TEST_F(ResetTest, NextPrintedInvoiceFollowsThePlaceholderLine) {
     writeBooks(archive_);
     clearArchive(files_);
     ArchiveRecord next;
-    next.header = ArchiveHeader{"A1", 5, "Buyer", "", "1 Road", "Town", "3/7/1994", "3/7/1994", "PO1", "Net 30", "Sam"};
+    next.header =
+        ArchiveHeader{"A1", 5, "Buyer", "", "1 Road", "Town", "3/7/1994", "3/7/1994", "PO1", "Net 30", "Sam"};
     next.items.push_back(ArchiveItem{2, " P", "Pen", 1.5, 3, 0, 0});
     next.grandTotal = 3;
     appendArchiveRecord(files_, next);
-    EXPECT_EQ(readFile("aa22.yyy"), "11" + record("A1", "5", {{"2", "P", "Pen", "1.50", "3.00", "0.00", "0.00"}}, "3.00"));
+    EXPECT_EQ(readFile("aa22.yyy"),
+              "11" + record("A1", "5", {{"2", "P", "Pen", "1.50", "3.00", "0.00", "0.00"}}, "3.00"));
 }
 
 // ---- the backup copy made before an archive with records is cleared ----
@@ -185,8 +189,9 @@ TEST_F(ResetTest, BackupNeverOverwritesAnEarlierOne) {
     const BackupTime time{CalendarDate{1994, 3, 7}, 9, 5, 1};
     std::vector<std::string> names;
     for (int round = 0; round < 3; ++round) names.push_back(backUpArchive(fileSystem_, time).value());
-    EXPECT_EQ(names, (std::vector<std::string>{"backup/aa22-19940307-090501.yyy", "backup/aa22-19940307-090501-1.yyy",
-                                                "backup/aa22-19940307-090501-2.yyy"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"backup/aa22-19940307-090501.yyy",
+                                               "backup/aa22-19940307-090501-1.yyy",
+                                               "backup/aa22-19940307-090501-2.yyy"}));
     for (const auto& name : names) EXPECT_EQ(readFile(name), archive_);
 }
 
@@ -224,9 +229,11 @@ TEST_F(ResetTest, NoFailureEmptiesTheArchiveBeforeItsCopyIsWhole) {
                                    faulty.logText().find("setAttributes aa22.yyy 32 !") != std::string::npos;
         EXPECT_TRUE(threw || attributeCall) << "failing call " << n << "\n" << faulty.logText();
         const auto found = backups();
-        const bool copied = found.size() == 1 && readFile("backup/" + found[0].filename().string()) == archive_;
+        const bool copied =
+            found.size() == 1 && readFile("backup/" + found[0].filename().string()) == archive_;
         const std::string left = readFile("aa22.yyy");
-        EXPECT_TRUE(left == archive_ || (left == "11" && copied)) << "failing call " << n << "\n" << faulty.logText();
+        EXPECT_TRUE(left == archive_ || (left == "11" && copied)) << "failing call " << n << "\n"
+                                                                  << faulty.logText();
     }
 }
 

@@ -19,7 +19,8 @@ void printByRescanningPerAccount(DataFiles& files) {
     printReportTitle(files.printer, files.printedLines, readCompanyLines(own).name);
     for (const AccountRecord& account : readAccounts(own)) {
         AccountLines lines;
-        for (const ArchiveRecord& record : recordsOfAccount(own.archive, account.accountNumber)) lines.add(record);
+        for (const ArchiveRecord& record : recordsOfAccount(own.archive, account.accountNumber))
+            lines.add(record);
         own.archive.close();
         printAccountSection(files.printer, files.printedLines, account, lines);
     }

@@ -52,11 +52,10 @@ TEST_F(SalesReportTest, ThreeLineInvoiceCountsShippingOnceAndPrintsNoGrandTotal)
                               {"10", "BOLT", "Bolts", "0.10", "1.00", "0.05", "5.00"}},
                              "999.99"));
     print();
-    const std::string section = SectionGap + heading("Alpha", "A1") +
-                                detail("12", "2", " ABC", "Widget", "    12.50", "    25.00") +
-                                detail("12", "1", " MISC", "Fitting", "     3.00", "     3.00") +
-                                detail("12", "10", " BOLT", "Bolts", "     0.10", "     1.00") +
-                                closing("1.30", "5.00", "29.00");
+    const std::string section =
+        SectionGap + heading("Alpha", "A1") + detail("12", "2", " ABC", "Widget", "    12.50", "    25.00") +
+        detail("12", "1", " MISC", "Fitting", "     3.00", "     3.00") +
+        detail("12", "10", " BOLT", "Bolts", "     0.10", "     1.00") + closing("1.30", "5.00", "29.00");
     EXPECT_EQ(printer_.bytes(), title("Acme Tools") + section + ReportEnd);
 }
 
@@ -71,10 +70,9 @@ TEST_F(SalesReportTest, RecordsOfAnAccountPrintInArchiveOrder) {
                    record("A1", "4", {}, "") +
                    record("A1", "5", {{"3", "S", "Second", "1.50", "4.50", "0.00", "1.00"}}, "5.50"));
     const SalesReportSummary summary = print();
-    const std::string alpha = SectionGap + heading("Alpha", "A1") +
-                              detail("1", "1", " P", "First", "     1.00", "     1.00") +
-                              detail("5", "3", " S", "Second", "     1.50", "     4.50") +
-                              closing("0.10", "3.00", "5.50");
+    const std::string alpha =
+        SectionGap + heading("Alpha", "A1") + detail("1", "1", " P", "First", "     1.00", "     1.00") +
+        detail("5", "3", " S", "Second", "     1.50", "     4.50") + closing("0.10", "3.00", "5.50");
     const std::string beta = SectionGap + heading("Beta", "B2") +
                              detail("2", "1", " Q", "Other", "     4.00", "     4.00") +
                              closing("0.00", "0.00", "4.00");
@@ -86,9 +84,10 @@ TEST_F(SalesReportTest, AccountListedTwicePrintsItsLinesInBothSections) {
     writeBooks(account("A1", "Alpha") + CrLf + account("A1", "Again"),
                "11" + record("A1", "3", {{"1", "P", "Pen", "1.00", "1.00", "0.00", "0.00"}}, "1.00"));
     print();
-    const std::string lines = detail("3", "1", " P", "Pen", "     1.00", "     1.00") + closing("0.00", "0.00", "1.00");
-    EXPECT_EQ(printer_.bytes(), title("Acme Tools") + SectionGap + heading("Alpha", "A1") + lines + SectionGap +
-                                    heading("Again", "A1") + lines + ReportEnd);
+    const std::string lines =
+        detail("3", "1", " P", "Pen", "     1.00", "     1.00") + closing("0.00", "0.00", "1.00");
+    EXPECT_EQ(printer_.bytes(), title("Acme Tools") + SectionGap + heading("Alpha", "A1") + lines +
+                                    SectionGap + heading("Again", "A1") + lines + ReportEnd);
 }
 
 // After the title 2 lines are counted; the first section is tested at 4. A
@@ -104,13 +103,15 @@ class PageBreakTest : public SalesReportTest, public ::testing::WithParamInterfa
 
 TEST_P(PageBreakTest, BreaksOnlyWhenMoreThanFiftyLinesAreCounted) {
     const int lines = GetParam().firstAccountLines;
-    std::vector<Item> items(static_cast<std::size_t>(lines), Item{"1", "P", "Pen", "1.00", "1.00", "0.00", "0.00"});
+    std::vector<Item> items(static_cast<std::size_t>(lines),
+                            Item{"1", "P", "Pen", "1.00", "1.00", "0.00", "0.00"});
     writeBooks(account("A1", "Alpha") + CrLf + account("B2", "Beta"),
                lines > 0 ? "11" + record("A1", "9", items, "0.00") : "11");
     print();
 
     std::string details;
-    for (int index = 0; index < lines; ++index) details += detail("9", "1", " P", "Pen", "     1.00", "     1.00");
+    for (int index = 0; index < lines; ++index)
+        details += detail("9", "1", " P", "Pen", "     1.00", "     1.00");
     const std::string purchased = std::to_string(lines) + ".00";
     const std::string expected = title("Acme Tools") + SectionGap + heading("Alpha", "A1") + details +
                                  closing("0.00", "0.00", purchased) + SectionGap +
@@ -121,12 +122,11 @@ TEST_P(PageBreakTest, BreaksOnlyWhenMoreThanFiftyLinesAreCounted) {
     EXPECT_EQ(files_.printedLines, GetParam().breaks ? 8 : 11 + lines + 5);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    CountedLines, PageBreakTest,
-    ::testing::Values(PageBreakCase{"first_section_never_breaks_second_at_11", 0, false},
-                      PageBreakCase{"exactly_50_counted_prints_on", 39, false},
-                      PageBreakCase{"51_counted_breaks", 40, true}),
-    [](const auto& info) { return std::string(info.param.rule); });
+INSTANTIATE_TEST_SUITE_P(CountedLines, PageBreakTest,
+                         ::testing::Values(PageBreakCase{"first_section_never_breaks_second_at_11", 0, false},
+                                           PageBreakCase{"exactly_50_counted_prints_on", 39, false},
+                                           PageBreakCase{"51_counted_breaks", 40, true}),
+                         [](const auto& info) { return std::string(info.param.rule); });
 
 // Sections of empty accounts count 7 lines each: the 8th section is tested at
 // 4 + 7 * 7 = 53 and breaks, after which the count starts again from 3.

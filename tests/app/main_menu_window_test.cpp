@@ -1,0 +1,212 @@
+#include "app/main_menu_window.h"
+
+#include <filesystem>
+#include <memory>
+
+#include <QAction>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "app/menu_picture.h"
+#include "data/printer_device.h"
+#include "platform/qt/qt_ui.h"
+#include "platform/qt/template_dialog.h"
+#include "platform_qt/qt_test_support.h"
+#include "support/temp_dir.h"
+
+namespace invoicedesk {
+namespace {
+
+using testing::ModalAnswerer;
+
+constexpr int AboutOkId = 2;
+
+// Checks that the modal is the About box and closes it with its OK button.
+void answerAbout(QWidget& modal) {
+    auto* about = qobject_cast<TemplateDialog*>(&modal);
+    if (!about || about->dialogTemplate().name != "ABOUT") {
+        ADD_FAILURE() << "expected the About box, got " << modal.metaObject()->className() << " "
+                      << modal.objectName().toStdString();
+        ModalAnswerer::forceClose(modal);
+        return;
+    }
+    EXPECT_TRUE(about->windowFlags() & Qt::FramelessWindowHint) << "the About box has no caption bar";
+    bool namesTheProgram = false;
+    for (const QLabel* label : about->findChildren<QLabel*>()) {
+        namesTheProgram = namesTheProgram || label->text().contains("Invoice Desk");
+    }
+    EXPECT_TRUE(namesTheProgram);
+    auto* ok = about->controlAs<QPushButton>(AboutOkId);
+    if (!ok) {
+        ADD_FAILURE() << "no OK button with id 2";
+        ModalAnswerer::forceClose(modal);
+        return;
+    }
+    ok->click();
+}
+
+// Runs the event loop until `done` holds, at most a few seconds.
+template <typename Condition>
+bool waitUntil(Condition done) {
+    return QTest::qWaitFor(done, 5000);
+}
+
+class MainMenuWindowTest : public testing::TempDirTest {
+protected:
+    MainMenuWindowTest() {
+        testing::testApplication();
+        ui_.setMainWindow(&window_);
+    }
+
+    QAction* aboutAction() const {
+        const QList<QAction*> actions = window_.menuBar()->actions();
+        return actions.size() == 1 ? actions.front() : nullptr;
+    }
+
+    // Shows the window and answers the About box of its first paint.
+    void showAndAnswerFirstAbout(ModalAnswerer& answers) {
+        answers.then(answerAbout);
+        window_.show();
+        ASSERT_TRUE(waitUntil([&] { return answers.finished() && !QApplication::activeModalWidget(); }));
+    }
+
+    std::unique_ptr<PrinterPort> printerPort_ = makePrinterPortFromEnvironment(nullptr, fileSystem_);
+    AppState state_{fileSystem_, *printerPort_, clock_};
+    QtUi ui_;
+    MainMenuWindow window_{state_, ui_};
+};
+
+TEST_F(MainMenuWindowTest, TheAboutBoxComesOnceAtTheFirstPaintAndAgainEachTimeFromTheMenu) {
+    ASSERT_NE(aboutAction(), nullptr) << "the menu bar holds one item";
+    EXPECT_EQ(aboutAction()->text(), "About");
+    EXPECT_EQ(aboutAction()->menu(), nullptr) << "About is a command on the bar, not a drop-down";
+    EXPECT_EQ(aboutAction()->data().toInt(), main_menu_command::About);
+    EXPECT_FALSE(state_.aboutShown);
+
+    ModalAnswerer answers;
+    showAndAnswerFirstAbout(answers);
+    EXPECT_TRUE(state_.aboutShown);
+
+    // Later paints draw only the picture.
+    window_.repaint();
+    window_.resize(700, 520);
+    window_.update();
+    testing::processEventsFor(std::chrono::milliseconds(200));
+    EXPECT_EQ(answers.answered(), 1);
+
+    answers.then(answerAbout).then(answerAbout);
+    aboutAction()->trigger();
+    aboutAction()->trigger();
+    EXPECT_EQ(answers.answered(), 3);
+}
+
+TEST_F(MainMenuWindowTest, EachSlotOfThePictureLiesUnderItsButton) {
+    const QImage picture = loadMenuPicture();
+    ASSERT_EQ(picture.size(), QSize(231, 111));
+    EXPECT_LE(picture.colorCount(), 16);
+
+    QImage client(700, 500, QImage::Format_RGB32);
+    client.fill(Qt::white);
+    QPainter painter(&client);
+    paintMenuPicture(painter, picture);
+    painter.end();
+
+    const QRgb darkPurple = qRgb(128, 0, 128);
+    const QRgb brightMagenta = qRgb(255, 0, 255);
+    // The slot frames its button with a few pixels to spare; a little farther
+    // out lies the panel.
+    constexpr int SlotMargin = 3;
+    constexpr int PanelDistance = 10;
+    for (const MainMenuButton& spec : MainMenuButtons) {
+        const QPushButton* button = window_.button(spec.id);
+        ASSERT_NE(button, nullptr) << spec.id;
+        const QRect under = button->geometry();
+        for (int y = under.top(); y <= under.bottom(); ++y) {
+            for (int x = under.left(); x <= under.right(); ++x) {
+                ASSERT_EQ(client.pixel(x, y), darkPurple) << "button " << spec.id << " at " << x << "," << y;
+            }
+        }
+        const QRect slotRing = under.adjusted(-SlotMargin, -SlotMargin, SlotMargin, SlotMargin);
+        const QRect panelRing = under.adjusted(-PanelDistance, -PanelDistance, PanelDistance, PanelDistance);
+        for (const QPoint corner : {slotRing.topLeft(), slotRing.topRight(), slotRing.bottomLeft(),
+                                    slotRing.bottomRight()}) {
+            EXPECT_NE(client.pixel(corner), brightMagenta) << "button " << spec.id << ": slot too small";
+        }
+        for (const QPoint corner : {panelRing.topLeft(), panelRing.topRight(), panelRing.bottomLeft(),
+                                    panelRing.bottomRight(), QPoint(panelRing.center().x(), panelRing.top()),
+                                    QPoint(panelRing.center().x(), panelRing.bottom())}) {
+            EXPECT_EQ(client.pixel(corner), brightMagenta) << "button " << spec.id << ": slot too large";
+        }
+    }
+}
+
+TEST_F(MainMenuWindowTest, ButtonsStayPutAndTheKeyboardNeitherCyclesNorPressesTheDefault) {
+    ModalAnswerer answers;
+    showAndAnswerFirstAbout(answers);
+
+    std::vector<QRect> placed;
+    for (const MainMenuButton& spec : MainMenuButtons) placed.push_back(window_.button(spec.id)->geometry());
+    for (const QSize size : {QSize(300, 200), QSize(900, 700)}) {
+        window_.resize(size);
+        testing::processEventsFor(std::chrono::milliseconds(20));
+        for (std::size_t i = 0; i < MainMenuButtons.size(); ++i) {
+            EXPECT_EQ(window_.button(MainMenuButtons[i].id)->geometry(), placed[i]) << "window " << size.width();
+        }
+    }
+
+    QPushButton* invoice = window_.button(main_menu_command::Invoice);
+    EXPECT_TRUE(invoice->isDefault());
+    for (const MainMenuButton& spec : MainMenuButtons) {
+        if (spec.id != main_menu_command::Invoice) {
+            EXPECT_FALSE(window_.button(spec.id)->isDefault()) << spec.id;
+        }
+    }
+
+    int pressed = 0;
+    QObject::connect(invoice, &QPushButton::clicked, [&] { ++pressed; });
+    window_.activateWindow();
+    invoice->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(invoice, Qt::Key_Return);
+    QTest::keyClick(invoice, Qt::Key_Enter);
+    QTest::keyClick(invoice, Qt::Key_Tab);
+    testing::processEventsFor(std::chrono::milliseconds(50));
+    EXPECT_EQ(pressed, 0) << "Enter pressed the default button";
+    const auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+    EXPECT_TRUE(focused == nullptr || focused == invoice) << "Tab moved the focus to another button";
+}
+
+TEST_F(MainMenuWindowTest, StartPaintingTheAboutBoxAndCloseTouchNoFile) {
+    ModalAnswerer answers;
+    showAndAnswerFirstAbout(answers);
+    answers.then(answerAbout);
+    aboutAction()->trigger();
+    window_.repaint();
+    EXPECT_TRUE(window_.pictureLoaded());
+
+    bool closed = false;
+    QObject::connect(&window_, &MainMenuWindow::closed, [&] { closed = true; });
+    window_.button(main_menu_command::Close)->click();
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(window_.isVisible());
+    EXPECT_FALSE(window_.pictureLoaded()) << "the picture is released on close";
+
+    EXPECT_TRUE(std::filesystem::is_empty(dir_)) << "a file appeared in the data directory";
+}
+
+TEST_F(MainMenuWindowTest, ClosingFromTheSystemMenuEndsTheRunToo) {
+    ModalAnswerer answers;
+    showAndAnswerFirstAbout(answers);
+    bool closed = false;
+    QObject::connect(&window_, &MainMenuWindow::closed, [&] { closed = true; });
+    EXPECT_TRUE(window_.close());
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(std::filesystem::is_empty(dir_));
+}
+
+}  // namespace
+}  // namespace invoicedesk
