@@ -16,6 +16,9 @@ cmake --build build -j "$jobs"
 echo "== tests"
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j "$jobs"
 
+echo "== Debian package"
+./scripts/check-package.sh build
+
 echo "== core tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DINVOICEDESK_SANITIZE=ON \
   -DINVOICEDESK_GUI=OFF -DINVOICEDESK_BENCH=OFF >/dev/null

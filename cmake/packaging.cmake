@@ -22,7 +22,7 @@ endif()
 if(EXISTS ${PROJECT_SOURCE_DIR}/books/new)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/books/new/ DESTINATION ${CMAKE_INSTALL_DATADIR}/invoice-desk/new-books)
 endif()
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/invoice-desk)
 
 set(CPACK_PACKAGE_NAME invoice-desk)
 set(CPACK_PACKAGE_VENDOR "Invoice Desk developers")

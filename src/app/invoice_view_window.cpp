@@ -1,13 +1,12 @@
 #include "app/invoice_view_window.h"
 
-#include <utility>
-
 #include <QFrame>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "lookup/reprint.h"
 #include "platform/qt/codec.h"
@@ -55,7 +54,9 @@ InvoiceViewWindow::InvoiceViewWindow(std::shared_ptr<InvoiceViewModel> model, Ap
                                      QWidget* owner)
     : QWidget(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowCloseButtonHint),
-      model_(std::move(model)), state_(state), ui_(ui) {
+      model_(std::move(model)),
+      state_(state),
+      ui_(ui) {
     setWindowTitle(fromWindows1252(Title));
     setFixedSize(WindowWidth, WindowHeight);
     move(WindowX, WindowY);

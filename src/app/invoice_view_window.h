@@ -1,9 +1,8 @@
 #pragma once
 
-#include <memory>
-
 #include <QAbstractScrollArea>
 #include <QWidget>
+#include <memory>
 
 #include "app/app_state.h"
 #include "lookup/invoice_view_model.h"

@@ -91,9 +91,18 @@ public:
     // Reads the items of a record from its first item line, each item as the
     // byte rules read it; the record ends after the item followed by EndMark
     // (then the grand total), or where no further item line follows.
+    // The record's item vector is reused from the record before, with the
+    // storage of its strings, and cut to the items read.
     void readItems(ArchiveRecord& record) {
+        std::size_t count = 0;
+        readItemLines(record, count);
+        record.items.resize(count);
+    }
+
+    void readItemLines(ArchiveRecord& record, std::size_t& count) {
         while (itemLineFollows()) {
-            ArchiveItem item;
+            if (count == record.items.size()) record.items.emplace_back();
+            ArchiveItem& item = record.items[count++];
             item.quantity = archive_.readNumber();
             readField(item.productCode);
             readField(item.description);
@@ -103,7 +112,6 @@ public:
             item.shipping = archive_.readNumber();
             archive_.readChar();  // the blank after the shipping
             const unsigned char mark = archive_.readChar();
-            record.items.push_back(std::move(item));
             if (mark == EndMark) {
                 record.grandTotal = archive_.readNumber();
                 archive_.skipLine();
@@ -196,7 +204,6 @@ void scanArchive(TextFile& archive, const std::function<bool(ArchiveRecord&&)>& 
             archive.skipLine();
             continue;
         }
-        record.items.clear();
         record.grandTotal = 0;
         reader.readHeaderLineOne(record.header);
         reader.readHeaderLineTwo(record.header);

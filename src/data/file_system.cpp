@@ -73,6 +73,13 @@ int PosixFileSystem::read(int handle, char* buffer, std::size_t size, std::size_
     }
 }
 
+int PosixFileSystem::fileSize(int handle, std::size_t& size) {
+    struct stat status {};
+    if (::fstat(handle, &status) != 0) return lastError();
+    size = static_cast<std::size_t>(status.st_size);
+    return 0;
+}
+
 int PosixFileSystem::write(int handle, const char* data, std::size_t size) {
     while (size > 0) {
         const ssize_t count = ::write(handle, data, size);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <string>
 
@@ -30,6 +31,14 @@ public:
     virtual int write(int handle, const char* data, std::size_t size) = 0;
     virtual int sync(int handle) = 0;
     virtual int close(int handle) = 0;
+    // The size in bytes of a file open for reading, so that a reader that
+    // loads it whole can make room once. A seam that cannot tell returns an
+    // errno value; the reader then grows its buffer as the bytes come.
+    virtual int fileSize(int handle, std::size_t& size) {
+        (void)handle;
+        size = 0;
+        return ENOSYS;
+    }
     // Replaces `to` atomically when it exists.
     virtual int rename(const std::string& from, const std::string& to) = 0;
     virtual int remove(const std::string& path) = 0;
@@ -53,6 +62,7 @@ public:
     int write(int handle, const char* data, std::size_t size) override;
     int sync(int handle) override;
     int close(int handle) override;
+    int fileSize(int handle, std::size_t& size) override;
     int rename(const std::string& from, const std::string& to) override;
     int remove(const std::string& path) override;
     int syncDirectory() override;

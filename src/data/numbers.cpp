@@ -1,6 +1,7 @@
 #include "data/numbers.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -95,9 +96,43 @@ bool incrementDigits(std::string& digits) {
     return true;
 }
 
+// The form nearly every stored number has: an optional sign, digits, and
+// optionally a point with digits, at most 15 digits in all. Its digits make
+// an integer a double holds exactly, and a power of ten up to 10^15 is exact
+// too, so one division rounds the value correctly, as from_chars does: the
+// same double, without the general parser. Any other form: nullopt.
+std::optional<double> parseSimpleDecimal(std::string_view text) {
+    constexpr int MaxExactDigits = 15;
+    constexpr std::array<double, MaxExactDigits + 1> PowersOfTen = {
+        1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::size_t at = 0;
+    const bool negative = !text.empty() && text[0] == Minus;
+    if (!text.empty() && (text[0] == Minus || text[0] == Plus)) ++at;
+    std::uint64_t digits = 0;
+    int digitCount = 0;
+    const std::size_t integerStart = at;
+    for (; at < text.size() && isDigit(text[at]); ++at, ++digitCount) {
+        digits = digits * 10 + static_cast<std::uint64_t>(text[at] - '0');
+    }
+    if (at == integerStart) return std::nullopt;
+    int fractionCount = 0;
+    if (at < text.size() && text[at] == Point) {
+        ++at;
+        const std::size_t fractionStart = at;
+        for (; at < text.size() && isDigit(text[at]); ++at, ++digitCount, ++fractionCount) {
+            digits = digits * 10 + static_cast<std::uint64_t>(text[at] - '0');
+        }
+        if (at == fractionStart) return std::nullopt;
+    }
+    if (at != text.size() || digitCount > MaxExactDigits) return std::nullopt;
+    const double value = static_cast<double>(digits) / PowersOfTen[static_cast<std::size_t>(fractionCount)];
+    return negative ? -value : value;
+}
+
 }  // namespace
 
 std::optional<double> parseNumber(std::string_view text) {
+    if (const std::optional<double> simple = parseSimpleDecimal(text)) return simple;
     const std::optional<NumberText> parts = splitNumber(text, true);
     if (!parts) return std::nullopt;
     // from_chars takes no leading plus; it is locale-independent, unlike strtod.

@@ -176,11 +176,16 @@ void TextFile::writeWholeFile(const std::string& path, const std::string& bytes,
 void TextFile::loadWholeFile(const std::source_location& at) {
     int handle = -1;
     if (const int error = fileSystem_.openRead(name_, handle)) failErrno(error, "open " + name_, at);
+    // Room for the whole file at once (and the read that finds its end), so
+    // that a large file is neither copied nor faulted in twice as it grows.
+    std::size_t expected = 0;
+    if (fileSystem_.fileSize(handle, expected) == 0) content_.reserve(content_.size() + expected + ReadChunkSize);
     std::size_t got = 0;
     do {
         const std::size_t start = content_.size();
-        content_.resize(start + ReadChunkSize);
-        const int error = fileSystem_.read(handle, content_.data() + start, ReadChunkSize, got);
+        const std::size_t room = std::max(ReadChunkSize, content_.capacity() - start);
+        content_.resize(start + room);
+        const int error = fileSystem_.read(handle, content_.data() + start, room, got);
         content_.resize(start + (error == 0 ? got : 0));
         if (error != 0) {
             fileSystem_.close(handle);

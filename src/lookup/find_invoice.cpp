@@ -86,8 +86,9 @@ void findInvoice(Ui& ui, DataFiles& files, InvoiceContext& invoice) {
         ui.messageBox(numberText, CannotFindCaption, MessageIcon::Exclamation, MessageButtons::Ok);
         return;
     }
-    auto view = std::make_shared<InvoiceViewModel>(ViewedInvoice{
-        std::move(find.invoiceNumberText), find.wantedNumber, std::move(find.company), std::move(*find.record)});
+    auto view =
+        std::make_shared<InvoiceViewModel>(ViewedInvoice{std::move(find.invoiceNumberText), find.wantedNumber,
+                                                         std::move(find.company), std::move(*find.record)});
     if (!keepContext) loadViewIntoContext(*view, invoice);
     ui.openWindow(view);
 }

@@ -62,9 +62,9 @@ struct ViewButton {
 
 // The totals the window shows: the record's sums, each as shown (whole).
 struct ViewTotals {
-    double subtotal = 0;  // sum of the stored line amounts
-    double tax = 0;       // sum of the stored line taxes
-    double shipping = 0;  // the stored shipping (0 without items)
+    double subtotal = 0;    // sum of the stored line amounts
+    double tax = 0;         // sum of the stored line taxes
+    double shipping = 0;    // the stored shipping (0 without items)
     double grandTotal = 0;  // the stored grand total
     std::string subtotalText;
     std::string taxText;

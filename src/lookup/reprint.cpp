@@ -16,7 +16,12 @@ namespace {
 namespace pos = page_position;
 
 // ESC C NUL 11: a page length of 11 inches.
-constexpr std::string_view PageLengthElevenInches{"\x1b" "C" "\x00" "\x0b", 4};
+constexpr std::string_view PageLengthElevenInches{
+    "\x1b"
+    "C"
+    "\x00"
+    "\x0b",
+    4};
 // FF, then CR LF.
 void endPage(TextFile& printer) {
     printer.writeChar(static_cast<unsigned char>(escp::FormFeed));

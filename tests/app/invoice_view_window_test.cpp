@@ -1,7 +1,6 @@
 #include "app/invoice_view_window.h"
 
-#include <memory>
-#include <string>
+#include <gtest/gtest.h>
 
 #include <QFrame>
 #include <QLabel>
@@ -9,8 +8,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
-
-#include <gtest/gtest.h>
+#include <memory>
+#include <string>
 
 #include "lookup/find_invoice.h"
 #include "platform/qt/prompt_dialog.h"
@@ -27,20 +26,21 @@ const std::string CrLf = "\r\n";
 // Invoice 7: two items, shipping 4.00, grand total 20.33.
 std::string archiveWithSeven() {
     std::string header2;
-    for (const char* field : {"Bob's Garage", "", "12 Oak Road", "Salem, OR", "3/7/1994", "3/1/1994", "PO-77",
-                              "Net 30", "Sue"}) {
+    for (const char* field :
+         {"Bob's Garage", "", "12 Oak Road", "Salem, OR", "3/7/1994", "3/1/1994", "PO-77", "Net 30", "Sue"}) {
         header2 += std::string(field) + FE;
     }
     return "11" + CrLf + RM + "200" + FE + "7" + CrLf + header2 + "7" + CrLf + " 2 ABC" + FE + "Widget" + FE +
-           "5.00 10.00 0.83 4.00 " + RM + RM + CrLf + " 12 BOLT" + FE + "Hex bolt" + FE + "0.46 5.50 0.00 4.00 " +
-           EM + "20.33";
+           "5.00 10.00 0.83 4.00 " + RM + RM + CrLf + " 12 BOLT" + FE + "Hex bolt" + FE +
+           "0.46 5.50 0.00 4.00 " + EM + "20.33";
 }
 
 class InvoiceViewWindowTest : public TempDirTest {
 protected:
     InvoiceViewWindowTest() {
         testApplication();
-        writeFile("aa1.yyy", "Acme Supply\r\nPO Box 12\r\n1 Main St\r\nSpringfield, IL\r\n0.0825\r\nThank you");
+        writeFile("aa1.yyy",
+                  "Acme Supply\r\nPO Box 12\r\n1 Main St\r\nSpringfield, IL\r\n0.0825\r\nThank you");
         writeFile("aa22.yyy", archiveWithSeven());
         ScriptedUser user;
         user.type("7");

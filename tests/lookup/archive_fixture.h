@@ -37,16 +37,16 @@ inline std::string item(std::string_view quantity, std::string_view code, std::s
                         std::string_view price, std::string_view amount, std::string_view tax,
                         std::string_view shipping) {
     return " " + std::string(quantity) + " " + std::string(code) + FE + std::string(description) + FE +
-           std::string(price) + " " + std::string(amount) + " " + std::string(tax) + " " + std::string(shipping) +
-           " ";
+           std::string(price) + " " + std::string(amount) + " " + std::string(tax) + " " +
+           std::string(shipping) + " ";
 }
 // Another item follows.
 inline std::string more() { return std::string{RM, RM} + CrLf; }
 // The last item: EndMark and the grand total, no line end.
 inline std::string last(std::string_view grandTotal) { return EM + std::string(grandTotal); }
 
-inline const FixtureBuyer BobsGarage{"Bob's Garage", "", "12 Oak Road", "Salem, OR", "3/7/1994",
-                                     "3/1/1994", "PO-77", "Net 30", "Sue"};
+inline const FixtureBuyer BobsGarage{"Bob's Garage", "",      "12 Oak Road", "Salem, OR", "3/7/1994",
+                                     "3/1/1994",     "PO-77", "Net 30",      "Sue"};
 
 // Invoice 7 of account 200: quantities 2 and 12, amounts 10.00 and 5.50,
 // taxes 0.83 and 0.00, shipping 4.00, grand total 20.33.

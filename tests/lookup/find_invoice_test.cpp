@@ -8,11 +8,11 @@
 namespace invoicedesk::testing {
 namespace {
 
-const FixtureBuyer Alpha{"Alpha Ltd", "PO Box 5", "5 Elm St", "Dover, DE", "1/2/1994", "1/1/1994",
-                         "A-1", "Net 10", "Al"};
+const FixtureBuyer Alpha{"Alpha Ltd", "PO Box 5", "5 Elm St", "Dover, DE", "1/2/1994",
+                         "1/1/1994",  "A-1",      "Net 10",   "Al"};
 const FixtureBuyer SecondCopy{"Second copy", "", "", "", "3/7/1994", "3/1/1994", "PO-77", "Net 30", "Sue"};
-const FixtureBuyer LastBuyer{"Last Buyer", "", "9 Pine Way", "Reno, NV", "3/9/1994", "3/8/1994",
-                             "L-9", "COD", "Lou"};
+const FixtureBuyer LastBuyer{"Last Buyer", "",    "9 Pine Way", "Reno, NV", "3/9/1994",
+                             "3/8/1994",   "L-9", "COD",        "Lou"};
 
 std::string recordFive() {
     return recordStart("100", "5") + headerLineTwo(Alpha, "5") +

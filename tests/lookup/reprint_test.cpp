@@ -28,8 +28,17 @@ std::string rule(char fill) {
 
 std::string reprintedPageOfSeven() {
     std::string page;
-    page += std::string{"\x1b" "C" "\x00" "\x0b", 4};  // page length 11 inches
-    page += std::string{"\x1b" "l" "\x04", 3};         // left margin 4
+    page += std::string{
+        "\x1b"
+        "C"
+        "\x00"
+        "\x0b",
+        4};  // page length 11 inches
+    page += std::string{
+        "\x1b"
+        "l"
+        "\x04",
+        3};  // left margin 4
     page += "\n\n" + rule(' ') + "\n";
     page += DoubleWidth + "   Acme Supply\r\n";
     page += "   " + DoubleWidth + "PO Box 12\r\n";
@@ -154,9 +163,10 @@ TEST_F(ReprintTest, AnAnswerThatIsNotAWholeNumberOfCopiesPrintsNothing) {
         if (c.viewCloses) {
             EXPECT_TRUE(user.boxTexts().empty());
         } else {
-            EXPECT_EQ(user.boxTexts(), std::vector<std::string>{
-                                           "Printing: Nothing was printed: give a whole number of copies from 1 to "
-                                           "32767."});
+            EXPECT_EQ(user.boxTexts(),
+                      std::vector<std::string>{
+                          "Printing: Nothing was printed: give a whole number of copies from 1 to "
+                          "32767."});
             EXPECT_EQ(user.shown().back().icon, MessageIcon::Exclamation);
         }
     }
@@ -175,8 +185,8 @@ TEST_F(ReprintTest, ARecordClearedFromTheArchivePrintsNothingAndTheViewStays) {
 
 TEST_F(ReprintTest, TheOlderOfTwoViewsReprintsItsOwnInvoice) {
     writeFile("aa22.yyy", archive_ + recordStart("400", "9") +
-                              headerLineTwo({"Last Buyer", "", "9 Pine Way", "Reno, NV", "3/9/1994", "3/8/1994",
-                                             "L-9", "COD", "Lou"},
+                              headerLineTwo({"Last Buyer", "", "9 Pine Way", "Reno, NV", "3/9/1994",
+                                             "3/8/1994", "L-9", "COD", "Lou"},
                                             "9") +
                               item("3", "PIN", "Pin", "1.00", "3.00", "0.00", "2.50") + last("5.50"));
     auto older = find("7");

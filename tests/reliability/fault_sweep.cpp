@@ -1,0 +1,245 @@
+#include "fault_sweep.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "data/archive_file.h"
+#include "data/counter_file.h"
+#include "data/file_failure.h"
+#include "report/archive_backup.h"
+#include "support/faulty_file_system.h"
+
+namespace invoicedesk::testing {
+
+namespace {
+
+const int ErrorsTried[] = {ENOENT, EACCES, ENOSPC, EIO};
+
+std::optional<std::string> contentOf(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Passes every call on and notes each whole state a file is put in.
+class RecordingFileSystem final : public FileSystem {
+public:
+    explicit RecordingFileSystem(FileSystem& inner) : inner_(inner) {}
+
+    std::map<std::string, std::set<std::optional<std::string>>> states;
+
+    int openRead(const std::string& path, int& handle) override { return inner_.openRead(path, handle); }
+    int openWrite(const std::string& path, WriteMode mode, int& handle) override {
+        const int error = inner_.openWrite(path, mode, handle);
+        if (error == 0) writing_[handle] = path;
+        return error;
+    }
+    int read(int handle, char* buffer, std::size_t size, std::size_t& got) override {
+        return inner_.read(handle, buffer, size, got);
+    }
+    int write(int handle, const char* data, std::size_t size) override { return inner_.write(handle, data, size); }
+    int sync(int handle) override { return inner_.sync(handle); }
+    int close(int handle) override {
+        const int error = inner_.close(handle);
+        if (const auto found = writing_.find(handle); found != writing_.end()) {
+            note(found->second);
+            writing_.erase(found);
+        }
+        return error;
+    }
+    int rename(const std::string& from, const std::string& to) override {
+        const int error = inner_.rename(from, to);
+        note(from);
+        note(to);
+        return error;
+    }
+    int remove(const std::string& path) override {
+        const int error = inner_.remove(path);
+        note(path);
+        return error;
+    }
+    int syncDirectory() override { return inner_.syncDirectory(); }
+    int getAttributes(const std::string& path, int& attributes) override {
+        return inner_.getAttributes(path, attributes);
+    }
+    int setAttributes(const std::string& path, int attributes) override {
+        return inner_.setAttributes(path, attributes);
+    }
+    int makeDirectory(const std::string& path) override { return inner_.makeDirectory(path); }
+
+private:
+    void note(const std::string& path) { states[path].insert(contentOf(path)); }
+
+    FileSystem& inner_;
+    std::map<int, std::string> writing_;
+};
+
+std::string failedOperation(const FaultyFileSystem& faulty) {
+    for (const std::string& entry : faulty.log()) {
+        if (entry.size() >= 2 && entry.compare(entry.size() - 2, 2, " !") == 0) return entry.substr(0, entry.find(' '));
+    }
+    return "(none)";
+}
+
+// A refusal the file layer passes over by design: attributes are set on a
+// best-effort basis, and an attribute read that says "missing" is taken at its word.
+bool absorbedByDesign(const std::string& operation, int error) {
+    return operation == FaultyFileSystem::nameOf(FaultyFileSystem::Operation::SetAttributes) ||
+           (operation == FaultyFileSystem::nameOf(FaultyFileSystem::Operation::GetAttributes) && error == ENOENT);
+}
+
+struct Totals {
+    std::vector<SweepFigures> all;
+    ~Totals() {
+        if (all.empty()) return;
+        SweepFigures sum;
+        std::printf("\n%-28s %6s %6s %6s %8s %8s %7s\n", "fault sweep: command", "calls", "errors", "runs", "failure",
+                    "absorbed", "damaged");
+        for (const SweepFigures& f : all) {
+            std::printf("%-28s %6d %6d %6d %8d %8d %7d\n", f.command.c_str(), f.calls, f.errorKinds, f.runs,
+                        f.endedByFailure, f.absorbed, f.damaged);
+            sum.calls += f.calls;
+            sum.runs += f.runs;
+            sum.endedByFailure += f.endedByFailure;
+            sum.absorbed += f.absorbed;
+            sum.damaged += f.damaged;
+        }
+        std::printf("%-28s %6d %6s %6d %8d %8d %7d\n", "all commands", sum.calls, "", sum.runs, sum.endedByFailure,
+                    sum.absorbed, sum.damaged);
+    }
+};
+
+Totals& totals() {
+    static Totals instance;
+    return instance;
+}
+
+}  // namespace
+
+void addToTotals(const SweepFigures& figures) { totals().all.push_back(figures); }
+
+void FaultSweepTest::lay(const Installation& installation) {
+    for (const auto& entry : std::filesystem::directory_iterator(dir_)) std::filesystem::remove_all(entry.path());
+    for (const auto& [name, file] : installation) {
+        writeFile(name, file.content);
+        if (file.attributes != 0) fileSystem_.setAttributes(name, file.attributes);
+    }
+}
+
+std::vector<std::string> FaultSweepTest::problemsAfterRun(const Installation& installation, const States& states) {
+    std::vector<std::string> problems;
+    std::set<std::string> names;
+    for (const auto& [name, file] : installation) names.insert(name);
+    for (const auto& [name, seen] : states) names.insert(name);
+    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+        if (entry.is_regular_file()) names.insert(entry.path().filename().string());
+    }
+    names.erase(std::string(StagingFileName));
+
+    for (const std::string& name : names) {
+        if (name.rfind(BackupDirectoryName, 0) == 0) continue;
+        const std::optional<std::string> now = contentOf(dir_ / name);
+        std::set<std::optional<std::string>> allowed;
+        if (const auto placed = installation.find(name); placed != installation.end()) {
+            allowed.insert(placed->second.content);
+        } else {
+            allowed.insert(std::nullopt);
+        }
+        if (const auto seen = states.find(name); seen != states.end()) allowed.insert(seen->second.begin(), seen->second.end());
+        if (!allowed.contains(now)) {
+            problems.push_back(name + (now ? " holds a state the command never puts it in (" +
+                                                 std::to_string(now->size()) + " bytes)"
+                                           : " is missing"));
+        }
+    }
+
+    PosixFileSystem fileSystem;
+    MemoryPrinter printer;
+    DataFiles check(fileSystem, printer, clock_);
+    if (installation.contains(std::string(ArchiveFileName))) {
+        try {
+            readArchiveRecords(check.archive);
+        } catch (const FileFailure& failure) {
+            problems.push_back(std::string("the archive does not parse: ") + failure.what());
+        }
+    }
+    if (installation.contains(std::string(CounterFileName))) {
+        try {
+            readLastInvoiceNumber(check);
+        } catch (const FileFailure& failure) {
+            problems.push_back(std::string("the counter holds no number: ") + failure.what());
+        }
+    }
+    return problems;
+}
+
+SweepFigures FaultSweepTest::sweep(const std::string& commandName, const Installation& installation,
+                                   const Command& command) {
+    SweepFigures figures;
+    figures.command = commandName;
+
+    // The run without failure: the number of calls and every whole state.
+    RecordingFileSystem recording(fileSystem_);
+    FaultyFileSystem counting(recording);
+    lay(installation);
+    {
+        DataFiles files(counting, printer_, clock_);
+        ScriptedUser user;
+        counting.failAt(0);
+        CommandRun run{files, user, [&] { counting.failAt(0); }};
+        command(run);
+    }
+    figures.calls = counting.calls();
+    const States states = recording.states;
+    EXPECT_GT(figures.calls, 0) << commandName;
+
+    FaultyFileSystem faulty(fileSystem_);
+    for (const int error : ErrorsTried) {
+        ++figures.errorKinds;
+        for (int n = 1; n <= figures.calls; ++n) {
+            ++figures.runs;
+            lay(installation);
+            MemoryPrinter printer;
+            DataFiles files(faulty, printer, clock_);
+            ScriptedUser user;
+            faulty.failAt(0);
+            CommandRun run{files, user, [&] { faulty.failAt(n, error); }};
+            const std::string where = commandName + ", call " + std::to_string(n) + " failing with " +
+                                      std::strerror(error);
+            try {
+                command(run);
+                const std::string operation = failedOperation(faulty);
+                ++figures.absorbed;
+                EXPECT_TRUE(absorbedByDesign(operation, error))
+                    << where << ": the failure of " << operation << " went unnoticed\n"
+                    << faulty.logText();
+            } catch (const FileFailure& failure) {
+                ++figures.endedByFailure;
+                EXPECT_EQ(failure.code(), failureCodeFromErrno(error)) << where << ": " << failure.what() << "\n"
+                                                                       << faulty.logText();
+            } catch (const std::exception& other) {
+                ADD_FAILURE() << where << ": ended by " << other.what() << "\n" << faulty.logText();
+            }
+            EXPECT_TRUE(faulty.failed()) << where << ": the call was never made";
+            const std::vector<std::string> problems = problemsAfterRun(installation, states);
+            if (!problems.empty()) {
+                ++figures.damaged;
+                std::string text;
+                for (const std::string& problem : problems) text += "  " + problem + "\n";
+                ADD_FAILURE() << where << " left damage:\n" << text << faulty.logText();
+            }
+        }
+    }
+    addToTotals(figures);
+    std::printf("[fault sweep] %s: %d calls x %d errors = %d runs; ended by the failure %d, absorbed %d, damaged %d\n",
+                commandName.c_str(), figures.calls, figures.errorKinds, figures.runs, figures.endedByFailure,
+                figures.absorbed, figures.damaged);
+    return figures;
+}
+
+}  // namespace invoicedesk::testing
