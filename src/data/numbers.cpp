@@ -103,7 +103,7 @@ bool incrementDigits(std::string& digits) {
 // same double, without the general parser. Any other form: nullopt.
 std::optional<double> parseSimpleDecimal(std::string_view text) {
     constexpr int MaxExactDigits = 15;
-    constexpr std::array<double, MaxExactDigits + 1> PowersOfTen = {
+    static constexpr std::array<double, MaxExactDigits + 1> PowersOfTen = {
         1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     std::size_t at = 0;
     const bool negative = !text.empty() && text[0] == Minus;

@@ -307,29 +307,30 @@ void TextFile::skipLine(std::source_location at) {
     }
 }
 
-std::string TextFile::takeNumberText(std::size_t limit) {
+// A view into the loaded bytes: valid until the object is next opened or closed.
+std::string_view TextFile::takeNumberText(std::size_t limit) {
     auto byteAt = [this](std::size_t i) { return static_cast<unsigned char>(content_[i]); };
     while (readPosition_ < logicalEnd_ && byteAt(readPosition_) <= LastSeparatorByte) ++readPosition_;
     const std::size_t start = readPosition_;
     while (readPosition_ < logicalEnd_ && byteAt(readPosition_) > LastSeparatorByte) ++readPosition_;
-    return content_.substr(start, std::min(readPosition_ - start, limit));
+    return std::string_view(content_).substr(start, std::min(readPosition_ - start, limit));
 }
 
 double TextFile::readNumber(std::source_location at) {
     requireReading(at);
-    const std::string text = takeNumberText(NumberTextLimit);
+    const std::string_view text = takeNumberText(NumberTextLimit);
     if (text.empty()) return 0;
     const std::optional<double> value = parseNumber(text);
-    if (!value) fail(failure_code::InvalidNumericFormat, "not a number: " + text, at);
+    if (!value) fail(failure_code::InvalidNumericFormat, "not a number: " + std::string(text), at);
     return *value;
 }
 
 std::int32_t TextFile::readInteger(std::source_location at) {
     requireReading(at);
-    const std::string text = takeNumberText(IntegerTextLimit);
+    const std::string_view text = takeNumberText(IntegerTextLimit);
     if (text.empty()) return 0;
     const std::optional<std::int32_t> value = parseInteger(text);
-    if (!value) fail(failure_code::InvalidNumericFormat, "not an integer: " + text, at);
+    if (!value) fail(failure_code::InvalidNumericFormat, "not an integer: " + std::string(text), at);
     return *value;
 }
 

@@ -126,7 +126,7 @@ private:
     int attributesOf(const std::string& path, bool& exists, const std::source_location& at);
     void findLogicalEnd();
     std::size_t nextLineEnd() const;
-    std::string takeNumberText(std::size_t limit);
+    std::string_view takeNumberText(std::size_t limit);
 
     FileSystem& fileSystem_;
     PrinterPort& printerPort_;

@@ -16,12 +16,8 @@ namespace {
 namespace pos = page_position;
 
 // ESC C NUL 11: a page length of 11 inches.
-constexpr std::string_view PageLengthElevenInches{
-    "\x1b"
-    "C"
-    "\x00"
-    "\x0b",
-    4};
+constexpr char PageLengthCode[] = {escp::Escape, 'C', 0, 11};
+constexpr std::string_view PageLengthElevenInches{PageLengthCode, sizeof PageLengthCode};
 // FF, then CR LF.
 void endPage(TextFile& printer) {
     printer.writeChar(static_cast<unsigned char>(escp::FormFeed));
@@ -48,6 +44,8 @@ constexpr int BuyerNameWidth = 1;
 constexpr int ItemAreaLines = 25;
 
 constexpr std::size_t SetupLineCapacity = 255;
+constexpr std::size_t NameLine = 0;
+constexpr std::size_t PoBoxLine = 1;
 constexpr std::size_t CommentLine = 5;
 
 void lineFeed(TextFile& printer) { printer.writeChar(LineFeed); }
@@ -197,7 +195,7 @@ void reprintInvoice(DataFiles& files, const ViewedInvoice& view, const ArchiveRe
     const SetupLines setup = readSetupLines(files, SetupLineCapacity);
     // The header is the one the view shows; the items and the total are the
     // record's as read again.
-    printStoredHeader(files, view, view.record.header, setup[0], !setup[1].empty());
+    printStoredHeader(files, view, view.record.header, setup[NameLine], !setup[PoBoxLine].empty());
 
     StoredSums sums;
     files.printedLines = 0;

@@ -28,17 +28,8 @@ std::string rule(char fill) {
 
 std::string reprintedPageOfSeven() {
     std::string page;
-    page += std::string{
-        "\x1b"
-        "C"
-        "\x00"
-        "\x0b",
-        4};  // page length 11 inches
-    page += std::string{
-        "\x1b"
-        "l"
-        "\x04",
-        3};  // left margin 4
+    page += std::string{'\x1b', 'C', '\0', '\x0b'};  // ESC C NUL 11: page length 11 inches
+    page += std::string{'\x1b', 'l', '\x04'};        // ESC l 4: left margin at column 4
     page += "\n\n" + rule(' ') + "\n";
     page += DoubleWidth + "   Acme Supply\r\n";
     page += "   " + DoubleWidth + "PO Box 12\r\n";

@@ -86,11 +86,28 @@ std::string failedOperation(const FaultyFileSystem& faulty) {
     return "(none)";
 }
 
+bool isOperation(const std::string& name, FaultyFileSystem::Operation operation) {
+    return name == FaultyFileSystem::nameOf(operation);
+}
+
 // A refusal the file layer passes over by design: attributes are set on a
-// best-effort basis, and an attribute read that says "missing" is taken at its word.
+// best-effort basis, and a call that says "missing" is taken at its word
+// where a missing file is allowed (the attribute reads before a write, the
+// archive backup that has nothing to copy).
 bool absorbedByDesign(const std::string& operation, int error) {
-    return operation == FaultyFileSystem::nameOf(FaultyFileSystem::Operation::SetAttributes) ||
-           (operation == FaultyFileSystem::nameOf(FaultyFileSystem::Operation::GetAttributes) && error == ENOENT);
+    using Operation = FaultyFileSystem::Operation;
+    return isOperation(operation, Operation::SetAttributes) ||
+           (error == ENOENT &&
+            (isOperation(operation, Operation::GetAttributes) || isOperation(operation, Operation::OpenRead)));
+}
+
+// The code a command may end with when `operation` failed with `error`: the
+// errno's own, or, when setting attributes failed, the refusal of the file
+// that therefore stayed read-only or hidden.
+bool rightCode(int code, const std::string& operation, int error) {
+    return code == failureCodeFromErrno(error) ||
+           (isOperation(operation, FaultyFileSystem::Operation::SetAttributes) &&
+            code == failure_code::AccessDenied);
 }
 
 struct Totals {
@@ -179,7 +196,7 @@ std::vector<std::string> FaultSweepTest::problemsAfterRun(const Installation& in
 }
 
 SweepFigures FaultSweepTest::sweep(const std::string& commandName, const Installation& installation,
-                                   const Command& command) {
+                                   const Command& command, SweepTotals addTo) {
     SweepFigures figures;
     figures.command = commandName;
 
@@ -220,8 +237,9 @@ SweepFigures FaultSweepTest::sweep(const std::string& commandName, const Install
                     << faulty.logText();
             } catch (const FileFailure& failure) {
                 ++figures.endedByFailure;
-                EXPECT_EQ(failure.code(), failureCodeFromErrno(error)) << where << ": " << failure.what() << "\n"
-                                                                       << faulty.logText();
+                EXPECT_TRUE(rightCode(failure.code(), failedOperation(faulty), error))
+                    << where << ": " << failure.what() << "\n"
+                    << faulty.logText();
             } catch (const std::exception& other) {
                 ADD_FAILURE() << where << ": ended by " << other.what() << "\n" << faulty.logText();
             }
@@ -235,7 +253,7 @@ SweepFigures FaultSweepTest::sweep(const std::string& commandName, const Install
             }
         }
     }
-    addToTotals(figures);
+    if (addTo == SweepTotals::Add) addToTotals(figures);
     std::printf("[fault sweep] %s: %d calls x %d errors = %d runs; ended by the failure %d, absorbed %d, damaged %d\n",
                 commandName.c_str(), figures.calls, figures.errorKinds, figures.runs, figures.endedByFailure,
                 figures.absorbed, figures.damaged);

@@ -48,9 +48,12 @@ struct SweepFigures {
 //     run without failure (the staging copy and backups aside), so no master
 //     was ever replaced by a partial file and no file is missing;
 //   - the archive parses, and the counter holds a number.
+enum class SweepTotals { Add, Leave };
+
 class FaultSweepTest : public TempDirTest {
 protected:
-    SweepFigures sweep(const std::string& commandName, const Installation& installation, const Command& command);
+    SweepFigures sweep(const std::string& commandName, const Installation& installation, const Command& command,
+                       SweepTotals totals = SweepTotals::Add);
 
     // Lays the installation anew in the (emptied) working directory.
     void lay(const Installation& installation);
