@@ -7,6 +7,7 @@
 #include "data/account_file.h"
 #include "data/archive_file.h"
 #include "data/counter_file.h"
+#include "data/marks.h"
 #include "data/setup_file.h"
 
 namespace invoicedesk::bench {
@@ -114,18 +115,27 @@ BookFacts writeBook(DataFiles& files, const BookShape& shape) {
     writeSetup(files, SetupLines{"Generated Supply Co", "PO Box 42", "1 Mill Road", "Springfield, IL 62701",
                                  std::to_string(TaxRate), "Thank you for your business"});
 
-    // The accounts: now and then a number listed a second time.
-    files.master.create(AccountsFileName);
-    files.master.close();
+    // The accounts: now and then a number listed a second time. The file is
+    // written in one go, each account as appendAccount adds it (CR LF before
+    // every account but the first): adding them one by one rewrites the
+    // whole file each time.
     std::vector<AccountRecord> accounts;
+    std::string accountBytes;
     for (int index = 0; index < shape.accounts; ++index) {
         std::string number = prefixed('A', 1000 + index);
         if (shape.oddities && index > 0 && random.chance(3)) {
             number = accounts[static_cast<std::size_t>(random.below(index))].accountNumber;
         }
         accounts.push_back(makeAccount(random, number));
-        appendAccount(files, accounts.back());
+        if (index > 0) {
+            accountBytes += static_cast<char>(CarriageReturn);
+            accountBytes += static_cast<char>(LineFeed);
+        }
+        accountBytes += encodeAccountRecord(accounts.back());
     }
+    files.master.create(AccountsFileName);
+    files.master.writeText(accountBytes);
+    files.master.close();
     facts.accounts = shape.accounts;
 
     // Only some accounts buy; the others keep their empty sections.

@@ -31,12 +31,23 @@ std::string readNumberLine(TextFile& file) {
     return number;
 }
 
-void writeField(TextFile& file, std::string_view field) {
-    file.writeText(field);
-    file.writeChar(FieldEnd);
+void appendField(std::string& out, std::string_view field) {
+    out += field;
+    out += static_cast<char>(FieldEnd);
 }
 
 }  // namespace
+
+std::string encodeAccountRecord(const AccountRecord& account) {
+    std::string out = account.accountNumber;
+    out += static_cast<char>(CarriageReturn);
+    out += static_cast<char>(LineFeed);
+    for (const std::string* field :
+         {&account.accountName, &account.accountPoBox, &account.accountAddress, &account.accountCity}) {
+        appendField(out, *field);
+    }
+    return out;
+}
 
 void appendAccount(DataFiles& files, const AccountRecord& account) {
     TextFile& file = files.master;
@@ -48,12 +59,7 @@ void appendAccount(DataFiles& files, const AccountRecord& account) {
 
     file.openAppend(AccountsFileName);
     if (needsLineEnd) file.writeLineEnd();
-    file.writeText(account.accountNumber);
-    file.writeLineEnd();
-    writeField(file, account.accountName);
-    writeField(file, account.accountPoBox);
-    writeField(file, account.accountAddress);
-    writeField(file, account.accountCity);
+    file.writeText(encodeAccountRecord(account));
     file.close();
 }
 

@@ -21,6 +21,11 @@ struct AccountRecord {
     std::string accountCity;
 };
 
+// The two lines of one account, the data line without its line end: what
+// appendAccount adds after the line end it may need (for a writer that builds
+// a whole file at once, accounts joined by CR LF).
+std::string encodeAccountRecord(const AccountRecord& account);
+
 // Adds the account at the end, in one atomic step. The CR LF before it is
 // written only when the file is not empty and does not already end with a line
 // end. Missing file: 2.

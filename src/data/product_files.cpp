@@ -65,6 +65,18 @@ std::string appendedAndCompacted(std::string kept, std::string_view firstLine, s
 
 }  // namespace
 
+std::string encodeProductRecord(const ProductRecord& product) {
+    std::string entry = product.code;
+    entry += static_cast<char>(FieldEnd);
+    entry += product.description;
+    entry += static_cast<char>(FieldEnd);
+    entry += product.price;
+    entry += PriceEnd;
+    entry += static_cast<char>(FieldEnd);
+    entry += product.taxable;
+    return entry;
+}
+
 std::vector<std::string> listProductCodes(DataFiles& files) {
     TextFile& file = files.master;
     file.openRead(CodeListFileName);
@@ -97,17 +109,10 @@ void addProductRecord(DataFiles& files, const ProductRecord& product,
     std::string kept = compactedLines(file);
     file.close();
 
-    std::string entry = product.code;
-    entry += static_cast<char>(FieldEnd);
-    entry += product.description;
-    entry += static_cast<char>(FieldEnd);
-    entry += product.price;
-    entry += PriceEnd;
-    entry += static_cast<char>(FieldEnd);
-    entry += askTaxable() ? TaxableYes : TaxableNo;
-
+    ProductRecord entry = product;
+    entry.taxable = askTaxable() ? TaxableYes : TaxableNo;
     replaceThroughStaging(files, ProductsFileName,
-                          appendedAndCompacted(std::move(kept), ProductsPlaceholder, entry));
+                          appendedAndCompacted(std::move(kept), ProductsPlaceholder, encodeProductRecord(entry)));
 }
 
 std::optional<ProductLookup> lookUpProduct(DataFiles& files, std::string_view code) {

@@ -39,6 +39,11 @@ std::vector<std::string> listProductCodes(DataFiles& files);
 // "MISC" first. Missing file: 2.
 void addProductCode(DataFiles& files, std::string_view code);
 
+// The line of one product in "aa3.yyy", without its line end, its taxable
+// text as given ("YES" or "NO"): what addProductRecord adds, for a writer
+// that builds the whole file at once after the placeholder line.
+std::string encodeProductRecord(const ProductRecord& product);
+
 // Appends the product to "aa3.yyy" and compacts it, in one atomic step; an
 // empty file gets the placeholder first. `askTaxable` is called once the file
 // is known to be there and writable; true gives "YES", false "NO".

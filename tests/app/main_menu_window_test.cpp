@@ -58,10 +58,7 @@ bool waitUntil(Condition done) {
 
 class MainMenuWindowTest : public testing::TempDirTest {
 protected:
-    MainMenuWindowTest() {
-        testing::testApplication();
-        ui_.setMainWindow(&window_);
-    }
+    MainMenuWindowTest() { ui_.setMainWindow(&window_); }
 
     QAction* aboutAction() const {
         const QList<QAction*> actions = window_.menuBar()->actions();
@@ -75,6 +72,8 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return answers.finished() && !QApplication::activeModalWidget(); }));
     }
 
+    // The application object exists before the window is made.
+    QApplication& application_ = testing::testApplication();
     std::unique_ptr<PrinterPort> printerPort_ = makePrinterPortFromEnvironment(nullptr, fileSystem_);
     AppState state_{fileSystem_, *printerPort_, clock_};
     QtUi ui_;
