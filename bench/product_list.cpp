@@ -41,11 +41,18 @@ std::string writeProductList(DataFiles& files, int count, std::uint64_t seed) {
     std::string lastCode;
     for (int index = 0; index < count; ++index) {
         ProductRecord product;
-        product.code = "P" + std::to_string(index);
-        product.description = std::string(Kinds[next(Kinds.size())]) + " size " + std::to_string(next(100));
+        // Built by append: GCC 12 at -O3 takes "P" + to_string(n) for an
+        // overlapping copy.
+        product.code = "P";
+        product.code += std::to_string(index);
+        product.description = Kinds[next(Kinds.size())];
+        product.description += " size ";
+        product.description += std::to_string(next(100));
         const std::uint64_t cents = next(HighestPriceCents) + 1;
-        product.price = std::to_string(cents / CentsPerUnit) + "." + std::to_string(cents % CentsPerUnit / 10) +
-                        std::to_string(cents % 10);
+        product.price = std::to_string(cents / CentsPerUnit);
+        product.price += '.';
+        product.price += static_cast<char>('0' + cents % CentsPerUnit / 10);
+        product.price += static_cast<char>('0' + cents % 10);
         product.taxable = next(100) < TaxablePercent ? TaxableYes : TaxableNo;
         appendLine(codes, product.code);
         appendLine(products, encodeProductRecord(product));

@@ -1,7 +1,5 @@
 #include "app/invoice_window_view.h"
 
-#include <utility>
-
 #include <QCloseEvent>
 #include <QFrame>
 #include <QKeyEvent>
@@ -12,6 +10,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
 
 #include "platform/qt/codec.h"
 #include "platform/qt/command_runner.h"
@@ -51,8 +51,8 @@ private:
     void drawText(QPainter& painter, int x, int y, const std::string& text) {
         if (text.empty()) return;
         const int height = painter.fontMetrics().height();
-        painter.drawText(QRect(x, y, DrawnTextWidth, height), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                         fromWindows1252(text));
+        painter.drawText(QRect(x, y, DrawnTextWidth, height),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, fromWindows1252(text));
     }
 
     void drawRow(QPainter& painter, const LineRow& row) {
@@ -98,7 +98,9 @@ public:
     QWidget* canvas() const { return canvas_; }
 
 protected:
-    void scrollContentsBy(int, int) override { canvas_->move(0, -verticalScrollBar()->value() * VerticalUnit); }
+    void scrollContentsBy(int, int) override {
+        canvas_->move(0, -verticalScrollBar()->value() * VerticalUnit);
+    }
 
 private:
     QWidget* canvas_ = nullptr;
@@ -166,7 +168,9 @@ InvoiceWindowView::InvoiceWindowView(std::shared_ptr<InvoiceWindowModel> model, 
                                      QWidget* owner)
     : QWidget(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowCloseButtonHint),
-      model_(std::move(model)), state_(state), ui_(ui) {
+      model_(std::move(model)),
+      state_(state),
+      ui_(ui) {
     setWindowTitle(fromWindows1252(Title));
     setFixedSize(Frame.width, Frame.height);
     move(Frame.x, Frame.y);
@@ -208,8 +212,11 @@ InvoiceWindowView::InvoiceWindowView(std::shared_ptr<InvoiceWindowModel> model, 
         label->setTextFormat(Qt::PlainText);
         label->setText(fromWindows1252(text.text));
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        label->setWordWrap(true);
-        label->setGeometry(toQRect(text.rect));
+        // A text wider than its rectangle runs on to the right on its one
+        // line: wrapped, its end would be drawn over the text below it.
+        QRect place = toQRect(text.rect);
+        place.setWidth(std::max(place.width(), label->sizeHint().width()));
+        label->setGeometry(place);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         label->setProperty("controlId", StaticTextId);
     }

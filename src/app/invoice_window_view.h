@@ -1,12 +1,11 @@
 #pragma once
 
-#include <functional>
-#include <memory>
-
 #include <QAbstractScrollArea>
 #include <QListWidget>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
+#include <memory>
 
 #include "app/app_state.h"
 #include "invoice/invoice_window_model.h"

@@ -88,8 +88,12 @@ InvoiceWindowModel::~InvoiceWindowModel() {
 }
 
 ButtonState InvoiceWindowModel::closeButton() const { return {CloseId, "CLOSE", CloseButton, true, true}; }
-ButtonState InvoiceWindowModel::totalButton() const { return {TotalId, "TOTAL", TotalButton, true, totalVisible_}; }
-ButtonState InvoiceWindowModel::printButton() const { return {PrintId, "PRINT", PrintButton, true, printVisible_}; }
+ButtonState InvoiceWindowModel::totalButton() const {
+    return {TotalId, "TOTAL", TotalButton, true, totalVisible_};
+}
+ButtonState InvoiceWindowModel::printButton() const {
+    return {PrintId, "PRINT", PrintButton, true, printVisible_};
+}
 
 std::vector<LineRow> InvoiceWindowModel::paintRows() {
     std::vector<LineRow> rows;
@@ -97,8 +101,8 @@ std::vector<LineRow> InvoiceWindowModel::paintRows() {
     int y = FirstRowBase;
     for (DisplayLine& line : readDisplayLines(files_)) {
         y += RowStep;
-        rows.push_back({y, std::move(line.productCode), std::move(line.description), std::move(line.unitPrice),
-                        std::move(line.quantity), std::move(line.lineAmount)});
+        rows.push_back({y, std::move(line.productCode), std::move(line.description),
+                        std::move(line.unitPrice), std::move(line.quantity), std::move(line.lineAmount)});
     }
     return rows;
 }

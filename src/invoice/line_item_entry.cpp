@@ -67,7 +67,8 @@ void InvoiceWindowModel::addLineItem(int index) {
         !isStorableAmount(lineTax)) {
         rowBeingEntered_.reset();
         notifyChanged();
-        ui_.messageBox("The amount is too large.", "Data error", MessageIcon::Exclamation, MessageButtons::Ok);
+        ui_.messageBox("The amount is too large.", "Data error", MessageIcon::Exclamation,
+                       MessageButtons::Ok);
         return;
     }
     context_.unitPrice = unitPrice;

@@ -43,7 +43,8 @@ void askInvoiceHeader(Ui& ui, DataFiles& files, InvoiceContext& context) {
     resetHeader(context, files.clock);
     ui.prompt("Account Number", "Enter Account No:", context.accountNumber, prompt_capacity::AccountNumber);
     if (!loadAccount(files, context)) {
-        ui.messageBox(context.accountNumber, AccountNotFoundCaption, MessageIcon::Exclamation, MessageButtons::Ok);
+        ui.messageBox(context.accountNumber, AccountNotFoundCaption, MessageIcon::Exclamation,
+                      MessageButtons::Ok);
         return;
     }
     // The answers are not examined: Cancel keeps the initial text.
@@ -54,7 +55,9 @@ void askInvoiceHeader(Ui& ui, DataFiles& files, InvoiceContext& context) {
     openInvoiceWindow(ui, files, context);
 }
 
-void setDateOrderedToday(InvoiceContext& context, const Clock& clock) { context.dateOrdered = readDateText(clock); }
+void setDateOrderedToday(InvoiceContext& context, const Clock& clock) {
+    context.dateOrdered = readDateText(clock);
+}
 
 bool loadAccount(DataFiles& files, InvoiceContext& context) {
     resetForAccountLookup(context);

@@ -155,11 +155,12 @@ void printStoredLine(DataFiles& files, const ArchiveItem& item) {
 
 void printStoredFooter(DataFiles& files, const StoredSums& sums, const std::string& comment) {
     TextFile& printer = files.printer;
-    // The item area is filled to its depth (nothing when it is already full).
-    while (files.printedLines < ItemAreaLines) {
+    // The item area is filled as on the first print: one line feed at a time,
+    // the count tested after each, so a full area still gets one.
+    do {
         ++files.printedLines;
         lineFeed(printer);
-    }
+    } while (files.printedLines < ItemAreaLines);
     printRule(printer, Blank, RuleIndent, RuleLength, Underlined);
     printRule(printer, Asterisk, RuleIndent, RuleLength, Underlined);
     printer.writeLineEnd();

@@ -1,6 +1,6 @@
 #include "app/invoice_window_view.h"
 
-#include <memory>
+#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QImage>
@@ -9,8 +9,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
-
-#include <gtest/gtest.h>
+#include <memory>
 
 #include "app/app_state.h"
 #include "invoice/invoice_fixture.h"
@@ -65,8 +64,8 @@ protected:
         QApplication::sendEvent(list.viewport(), &press);
         QApplication::sendEvent(list.viewport(), &release);
         if (doubleClick) {
-            QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(at), global, Qt::LeftButton, Qt::LeftButton,
-                              Qt::NoModifier);
+            QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(at), global, Qt::LeftButton,
+                              Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(list.viewport(), &twice);
             QApplication::sendEvent(list.viewport(), &release);
         }
@@ -107,7 +106,8 @@ TEST_F(InvoiceWindowViewTest, TheWindowHasItsSizeScrollerAndControlsAtTheirPlace
 
     // 22 texts of the header (the frame shows none) and 5 column headings.
     int texts = 0;
-    for (QLabel* label : view->canvas()->findChildren<QLabel*>()) texts += label->property("controlId") == 205;
+    for (QLabel* label : view->canvas()->findChildren<QLabel*>())
+        texts += label->property("controlId") == 205;
     EXPECT_EQ(texts, 27);
 
     // One scroll unit moves everything by 15 pixels.

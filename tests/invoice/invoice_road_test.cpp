@@ -36,22 +36,23 @@ TEST_F(InvoiceTest, TheRoadOfTwoInvoices) {
     totalWith(*window, "2");
 
     EXPECT_EQ(asked(user_.shown(), 0), (Asked{
-                                                                                {"Account Number", ""},
-                                                                                {"PO Number", ""},
-                                                                                {"Terms", "Net 30"},
-                                                                                {"Date Ordered", "3/7/1994"},
-                                                                                {"Salesman", ""},
-                                                                                {"Quanity", ""},
-                                                                                {"Quanity", "1"},
-                                                                                {"Shipping", ""},
-                                                                            }));
+                                           {"Account Number", ""},
+                                           {"PO Number", ""},
+                                           {"Terms", "Net 30"},
+                                           {"Date Ordered", "3/7/1994"},
+                                           {"Salesman", ""},
+                                           {"Quanity", ""},
+                                           {"Quanity", "1"},
+                                           {"Shipping", ""},
+                                       }));
     EXPECT_EQ(readFile("aa21.yyy"), bytes("HAM\xFAHammer\xFA"
                                           "10.00 1 10.00 0.60\r\n"
                                           "NAILS\xFA"
                                           "Box of nails\xFA"
                                           "5.00 1 5.00 0.00\r\n"));
-    EXPECT_EQ(readFile("lines.yyy"), "HAM\r\nHammer\r\n10.00\r\n1\r\n10.00\r\n"
-                                     "NAILS\r\nBox of nails\r\n5.00\r\n1\r\n5.00\r\n");
+    EXPECT_EQ(readFile("lines.yyy"),
+              "HAM\r\nHammer\r\n10.00\r\n1\r\n10.00\r\n"
+              "NAILS\r\nBox of nails\r\n5.00\r\n1\r\n5.00\r\n");
     const std::vector<LineRow> rows = window->paintRows();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].y, 287);
@@ -79,17 +80,17 @@ TEST_F(InvoiceTest, TheRoadOfTwoInvoices) {
     totalWith(*window, "");
 
     EXPECT_EQ(asked(user_.shown(), from), (Asked{
-                                                                                   {"Account Number", ""},
-                                                                                   {"PO Number", "PO-77"},
-                                                                                   {"Terms", "Net 30"},
-                                                                                   {"Date Ordered", "3/7/1994"},
-                                                                                   {"Salesman", "Sam"},
-                                                                                   {"DESCRIPTION", "Box of nails"},
-                                                                                   {"UNIT PRICE", "5.00"},
-                                                                                   {"box: Is this product taxable ?", ""},
-                                                                                   {"Quanity", "1"},
-                                                                                   {"Shipping", "2"},
-                                                                               }));
+                                              {"Account Number", ""},
+                                              {"PO Number", "PO-77"},
+                                              {"Terms", "Net 30"},
+                                              {"Date Ordered", "3/7/1994"},
+                                              {"Salesman", "Sam"},
+                                              {"DESCRIPTION", "Box of nails"},
+                                              {"UNIT PRICE", "5.00"},
+                                              {"box: Is this product taxable ?", ""},
+                                              {"Quanity", "1"},
+                                              {"Shipping", "2"},
+                                          }));
     EXPECT_EQ(readFile("aa21.yyy"), bytes("MISC\xFA"
                                           "Delivery\xFA"
                                           "7.00 1 7.00 0.00\r\n"));

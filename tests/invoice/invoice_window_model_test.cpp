@@ -1,11 +1,10 @@
 #include "invoice/invoice_window_model.h"
 
-#include <filesystem>
-
 #include <gtest/gtest.h>
 
-#include "data/file_failure.h"
+#include <filesystem>
 
+#include "data/file_failure.h"
 #include "invoice_fixture.h"
 
 namespace invoicedesk::testing {
@@ -33,18 +32,12 @@ TEST_F(InvoiceTest, TheStaticTextsShowTheHeaderAtTheirPlaces) {
         std::string text;
         PixelRect rect;
     } expected[] = {
-        {0, "Desk Co", {5, 35, 220, 100}},
-        {3, "Capital City", {5, 92, 220, 38}},
-        {4, "Invoice No.", {490, 52, 170, 38}},
-        {5, "1001", {510, 67, 170, 38}},
-        {6, "Acme Tools", {5, 130, 170, 38}},
-        {9, "Springfield", {5, 190, 210, 38}},
-        {11, "A100", {510, 107, 170, 38}},
-        {13, "3/7/1994", {500, 147, 170, 38}},
-        {15, "PO Number", {30, 225, 75, 22}},
-        {18, "Net 30", {190, 240, 75, 15}},
-        {20, "3/7/1994", {355, 240, 75, 15}},
-        {22, "", {540, 240, 54, 15}},
+        {0, "Desk Co", {5, 35, 220, 100}},      {3, "Capital City", {5, 92, 220, 38}},
+        {4, "Invoice No.", {490, 52, 170, 38}}, {5, "1001", {510, 67, 170, 38}},
+        {6, "Acme Tools", {5, 130, 170, 38}},   {9, "Springfield", {5, 190, 210, 38}},
+        {11, "A100", {510, 107, 170, 38}},      {13, "3/7/1994", {500, 147, 170, 38}},
+        {15, "PO Number", {30, 225, 75, 22}},   {18, "Net 30", {190, 240, 75, 15}},
+        {20, "3/7/1994", {355, 240, 75, 15}},   {22, "", {540, 240, 54, 15}},
     };
     for (const auto& e : expected) {
         SCOPED_TRACE(e.index);

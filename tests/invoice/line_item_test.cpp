@@ -22,8 +22,9 @@ TEST_F(InvoiceTest, TheAdHocEntryAsksForTheProductAndEveryOtherEntryOnlyForTheQu
     auto window = openInvoice();
     std::size_t from = user_.shown().size();
     addAdHocLine(*window, "Gift wrap", "1.5", true, "2");
-    EXPECT_EQ(promptCaptions(user_.shown(), from),
-              (std::vector<std::string>{"DESCRIPTION", "UNIT PRICE", "box: Is this product taxable ?", "Quanity"}));
+    EXPECT_EQ(
+        promptCaptions(user_.shown(), from),
+        (std::vector<std::string>{"DESCRIPTION", "UNIT PRICE", "box: Is this product taxable ?", "Quanity"}));
     const ScriptedUser::Shown& question = user_.shown()[from + 2];
     EXPECT_EQ(question.caption, "");
     EXPECT_EQ(question.icon, MessageIcon::Question);
@@ -188,10 +189,8 @@ TEST_F(InvoiceTest, ALineWithAnAmountThatWouldNotReadBackIsRefused) {
         std::string price;
         std::string quantity;
     } cases[] = {
-        {"a price of ten billion", "10000000000", "1"},
-        {"a quantity of ten billion", "1", "1e10"},
-        {"an amount of ten billion", "100000", "100000"},
-        {"an amount beyond any number", "1e200", "1e200"},
+        {"a price of ten billion", "10000000000", "1"},     {"a quantity of ten billion", "1", "1e10"},
+        {"an amount of ten billion", "100000", "100000"},   {"an amount beyond any number", "1e200", "1e200"},
         {"a negative amount of ten billion", "-1e10", "1"},
     };
     for (const auto& c : cases) {
@@ -200,7 +199,7 @@ TEST_F(InvoiceTest, ALineWithAnAmountThatWouldNotReadBackIsRefused) {
         auto window = openInvoice();
         addAdHocLine(*window, "Big", c.price, true, c.quantity);
         EXPECT_EQ(user_.boxTexts(), (std::vector<std::string>{": Is this product taxable ?",
-                                                               "Data error: The amount is too large."}));
+                                                              "Data error: The amount is too large."}));
         EXPECT_EQ(user_.shown().back().icon, MessageIcon::Exclamation);
         EXPECT_FALSE(context_.linesEntered);
         EXPECT_EQ(context_.nextLineY, 270);

@@ -46,9 +46,9 @@ TEST_F(InvoiceTest, TotallingShowsTheBoxAndPutsPrintInPlaceOfTotal) {
     const std::optional<TotalsBox> box = window->totalsBox();
     ASSERT_TRUE(box);
     EXPECT_EQ(box->rect, (PixelRect{240, 75, 215, 135}));
-    EXPECT_EQ(boxTextsOf(*box), (std::vector<std::string>{"SUBTOTAL :", "TAXES :", "SHIPPING :",
-                                                           "           ________", "   TOTAL : $", "15.00",
-                                                           "0.60", "2", "17.60"}));
+    EXPECT_EQ(boxTextsOf(*box),
+              (std::vector<std::string>{"SUBTOTAL :", "TAXES :", "SHIPPING :", "           ________",
+                                        "   TOTAL : $", "15.00", "0.60", "2", "17.60"}));
     EXPECT_EQ(box->texts[5].x, 360);
     EXPECT_EQ(box->texts[8].y, 175);
     EXPECT_DOUBLE_EQ(context_.grandTotal, 17.6);
@@ -66,14 +66,31 @@ TEST_F(InvoiceTest, TheTotalsFollowTheStoredLines) {
         std::string shipping;
         std::vector<std::string> shown;  // subtotal, tax, shipping, total
     } cases[] = {
-        {"the tax is the rate times the taxable subtotal, not the sum of the line taxes", "0.0833",
-         {{Ham, "0.1"}, {Ham, "0.1"}, {Ham, "0.1"}}, "", {"3.00", "0.25", "", "3.25"}},
-        {"a line whose tax rounds to 0.00 counts as untaxed", "0.06", {{Ham, "0.005"}, {Nails, "1"}}, "",
+        {"the tax is the rate times the taxable subtotal, not the sum of the line taxes",
+         "0.0833",
+         {{Ham, "0.1"}, {Ham, "0.1"}, {Ham, "0.1"}},
+         "",
+         {"3.00", "0.25", "", "3.25"}},
+        {"a line whose tax rounds to 0.00 counts as untaxed",
+         "0.06",
+         {{Ham, "0.005"}, {Nails, "1"}},
+         "",
          {"5.05", "0.00", "", "5.05"}},
-        {"a shipping cost with a trailing blank counts 0 but shows as typed", "0.06", {{Nails, "1"}}, "2 ",
+        {"a shipping cost with a trailing blank counts 0 but shows as typed",
+         "0.06",
+         {{Nails, "1"}},
+         "2 ",
          {"5.00", "0.00", "2 ", "5.00"}},
-        {"a shipping cost of ten billion counts 0", "0.06", {{Nails, "1"}}, "1e10", {"5.00", "0.00", "1e10", "5.00"}},
-        {"a shipping cost below the limit counts", "0.06", {{Nails, "1"}}, "4.5", {"5.00", "0.00", "4.5", "9.50"}},
+        {"a shipping cost of ten billion counts 0",
+         "0.06",
+         {{Nails, "1"}},
+         "1e10",
+         {"5.00", "0.00", "1e10", "5.00"}},
+        {"a shipping cost below the limit counts",
+         "0.06",
+         {{Nails, "1"}},
+         "4.5",
+         {"5.00", "0.00", "4.5", "9.50"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rule);

@@ -1,0 +1,283 @@
+// The fast paths of the readers give exactly what the plain algorithms they
+// replace give: the same doubles bit for bit, the same records, the same
+// failure at the same record, the same bytes.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "book_generator.h"
+#include "data/account_file.h"
+#include "data/archive_file.h"
+#include "data/fields.h"
+#include "data/file_failure.h"
+#include "data/marks.h"
+#include "data/numbers.h"
+#include "data/product_files.h"
+#include "records_fixture.h"
+
+namespace invoicedesk::testing {
+namespace {
+
+// The number reader without its shortcut: from_chars on the text without its sign.
+double plainParse(std::string_view text) {
+    const bool negative = text.front() == '-';
+    if (text.front() == '-' || text.front() == '+') text.remove_prefix(1);
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return negative ? -value : value;
+}
+
+TEST(FastNumberTest, SimpleDecimalsReadAsTheGeneralParserReadsThem) {
+    std::uint64_t state = 7;
+    const auto next = [&state](std::uint64_t bound) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return (state >> 33) % bound;
+    };
+    for (int round = 0; round < 200000; ++round) {
+        std::string text;
+        const std::uint64_t sign = next(3);
+        if (sign == 1) text += '-';
+        if (sign == 2) text += '+';
+        const std::uint64_t integerDigits = next(9) + 1;
+        const std::uint64_t fractionDigits = next(8);  // 0: no point
+        for (std::uint64_t i = 0; i < integerDigits; ++i) text += static_cast<char>('0' + next(10));
+        if (fractionDigits > 0) {
+            text += '.';
+            for (std::uint64_t i = 0; i < fractionDigits; ++i) text += static_cast<char>('0' + next(10));
+        }
+        const std::optional<double> fast = parseNumber(text);
+        ASSERT_TRUE(fast) << text;
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(*fast), std::bit_cast<std::uint64_t>(plainParse(text))) << text;
+    }
+}
+
+TEST(FastNumberTest, FormsBeyondTheShortcutStillReadAsBefore) {
+    struct Case {
+        const char* rule;
+        const char* text;
+        std::optional<double> value;
+    };
+    const std::vector<Case> cases = {
+        {"sixteen digits go to the general parser", "1234567890.123456", 1234567890.123456},
+        {"a point without fraction digits", "5.", 5},
+        {"a point without integer digits", ".25", 0.25},
+        {"an exponent", "1.5e2", 150},
+        {"a minus zero keeps its sign", "-0.00", -0.0},
+        {"two signs are no number", "+-5", std::nullopt},
+        {"a point alone is no number", ".", std::nullopt},
+        {"a trailing letter is no number", "12.5x", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<double> value = parseNumber(c.text);
+        ASSERT_EQ(value.has_value(), c.value.has_value()) << c.rule;
+        if (value) {
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(*value), std::bit_cast<std::uint64_t>(*c.value)) << c.rule;
+        }
+    }
+}
+
+// Every field and every double (as bits) of a record, to compare records whole.
+std::string describe(const ArchiveRecord& record) {
+    const ArchiveHeader& h = record.header;
+    std::string text = h.accountNumber + '|' + std::to_string(h.invoiceNumber) + '|' + h.buyerName + '|' +
+                       h.buyerPoBox + '|' + h.buyerAddress + '|' + h.buyerCity + '|' + h.invoiceDate + '|' +
+                       h.dateOrdered + '|' + h.poNumber + '|' + h.terms + '|' + h.salesman;
+    const auto bits = [](double value) { return std::to_string(std::bit_cast<std::uint64_t>(value)); };
+    for (const ArchiveItem& item : record.items) {
+        text += "|item " + bits(item.quantity) + ' ' + item.productCode + ' ' + item.description + ' ' +
+                bits(item.unitPrice) + ' ' + bits(item.lineAmount) + ' ' + bits(item.lineTax) + ' ' +
+                bits(item.shipping);
+    }
+    return text + "|total " + bits(record.grandTotal);
+}
+
+// The records of the archive and the failure code that ended the reading (0: none).
+struct ScanResult {
+    std::vector<std::string> records;
+    int failure = 0;
+};
+
+// The archive read by the byte rules alone: the field reader, the number
+// reader and the line skip of the file object, a fresh record each time.
+ScanResult plainScan(TextFile& archive) {
+    ScanResult result;
+    try {
+        archive.openRead(ArchiveFileName);
+        const auto itemLineFollows = [&] {
+            if (archive.atEnd()) return false;
+            const auto first = static_cast<unsigned char>(archive.unread().front());
+            return first != CarriageReturn && first != RecordMark;
+        };
+        while (!archive.atEnd()) {
+            if (static_cast<unsigned char>(archive.unread().front()) != RecordMark) {
+                archive.skipLine();
+                continue;
+            }
+            ArchiveRecord record;
+            ArchiveHeader& h = record.header;
+            archive.readChar();
+            h.accountNumber = readField(archive);
+            h.invoiceNumber = archive.readInteger();
+            archive.skipLine();
+            for (std::string* field : {&h.buyerName, &h.buyerPoBox, &h.buyerAddress, &h.buyerCity,
+                                       &h.invoiceDate, &h.dateOrdered, &h.poNumber, &h.terms, &h.salesman}) {
+                *field = readField(archive);
+            }
+            archive.readInteger();
+            archive.skipLine();
+            while (itemLineFollows()) {
+                ArchiveItem item;
+                item.quantity = archive.readNumber();
+                item.productCode = readField(archive);
+                item.description = readField(archive);
+                item.unitPrice = archive.readNumber();
+                item.lineAmount = archive.readNumber();
+                item.lineTax = archive.readNumber();
+                item.shipping = archive.readNumber();
+                archive.readChar();
+                const unsigned char mark = archive.readChar();
+                record.items.push_back(item);
+                if (mark == EndMark) {
+                    record.grandTotal = archive.readNumber();
+                    archive.skipLine();
+                    break;
+                }
+                archive.readChar();
+                archive.skipLine();
+            }
+            result.records.push_back(describe(record));
+        }
+    } catch (const FileFailure& failure) {
+        result.failure = failure.code();
+    }
+    archive.close();
+    return result;
+}
+
+ScanResult fastScan(TextFile& archive) {
+    ScanResult result;
+    try {
+        scanArchive(archive, [&](ArchiveRecord&& record) {
+            result.records.push_back(describe(record));
+            return true;
+        });
+    } catch (const FileFailure& failure) {
+        result.failure = failure.code();
+    }
+    archive.close();
+    return result;
+}
+
+class FastArchiveScanTest : public RecordsTest {
+protected:
+    void expectSameScan(const std::string& rule) {
+        const ScanResult plain = plainScan(files_.archive);
+        const ScanResult fast = fastScan(files_.archive);
+        EXPECT_EQ(fast.failure, plain.failure) << rule;
+        ASSERT_EQ(fast.records.size(), plain.records.size()) << rule;
+        for (std::size_t i = 0; i < plain.records.size(); ++i) EXPECT_EQ(fast.records[i], plain.records[i]) << rule;
+    }
+};
+
+TEST_F(FastArchiveScanTest, GeneratedBooksOfEveryShapeReadAsByTheByteRules) {
+    struct Shape {
+        const char* rule;
+        bool oddities;
+        int maxItems;
+        int accounts;
+    };
+    // Oddities: accounts listed twice, accounts without invoices, records of
+    // deleted accounts, records without items, copies printed twice.
+    const std::vector<Shape> shapes = {
+        {"every oddity, up to 24 lines", true, 24, 30},
+        {"every oddity, one line each", true, 1, 5},
+        {"plain books, up to 24 lines", false, 24, 12},
+        {"one account", true, 6, 1},
+    };
+    for (const Shape& s : shapes) {
+        bench::BookShape shape;
+        shape.seed = 11;
+        shape.oddities = s.oddities;
+        shape.maxItemsPerRecord = s.maxItems;
+        shape.accounts = s.accounts;
+        shape.records = 300;
+        bench::writeBook(files_, shape);
+        expectSameScan(s.rule);
+        // The find reuses the scan: the last record is found whole.
+        const ScanResult all = plainScan(files_.archive);
+        ASSERT_FALSE(all.records.empty());
+        const std::optional<ArchiveRecord> last = findArchivedInvoice(files_.archive, 300);
+        files_.archive.close();
+        if (last) {
+            EXPECT_NE(std::find(all.records.begin(), all.records.end(), describe(*last)), all.records.end());
+        }
+    }
+}
+
+TEST_F(FastArchiveScanTest, DamagedArchivesReadAndFailAsByTheByteRules) {
+    const std::string head = CrLf + Rm + "A1" + Fe + "7" + CrLf + "Acme" + Fe + Fe + "1 Main" + Fe + "Town" + Fe +
+                             "3/7/1994" + Fe + "3/1/1994" + Fe + "PO" + Fe + "Net 30" + Fe + "Sam" + Fe + "7" + CrLf;
+    const std::string item = " 2 ABC" + Fe + "Abacus" + Fe + "3.25 6.50 0.39 4.00 ";
+    const std::string longItems = item + Rm + Rm + CrLf + " 12 CO" + Fe + "Cord" + Fe + "0.50 6.00 0.36 4.00 " + Em +
+                                  "26.75";
+    struct Case {
+        const char* rule;
+        std::string archive;
+    };
+    const std::vector<Case> cases = {
+        {"a record without items between two records", "11" + head + head + longItems},
+        {"a record without items at the end", "11" + head + item + Em + "10.89" + head},
+        {"a number that is not one fails where the plain reader fails",
+         "11" + head + item + Em + "10.89" + head + " 2 ABC" + Fe + "Abacus" + Fe + "3.2x5 6.50 0.39 4.00 " + Em + "1"},
+        {"a byte 26 ends the archive inside a record", "11" + head + item + "\x1a" + Em + "10.89" + head + longItems},
+        {"a field running over a line end", "11" + CrLf + Rm + "A1\r\nB" + Fe + "7" + CrLf + "x" + Fe + "7" + CrLf},
+        {"lines that begin no record are passed over", "11\r\njunk\r\n\r\n" + head + longItems + "\r\ntail"},
+        {"a grand total of many digits", "11" + head + item + Em + "12345678901234567.25"},
+        {"an empty archive", ""},
+    };
+    for (const Case& c : cases) {
+        place({{std::string(ArchiveFileName), {c.archive, 0}}});
+        expectSameScan(c.rule);
+    }
+}
+
+TEST_F(RecordsTest, AFileLargerThanOneReadLoadsWhole) {
+    std::string big;
+    for (int line = 0; big.size() < 300000; ++line) big += "line " + std::to_string(line) + "\r\n";
+    writeFile("big.yyy", big);
+    files_.master.openRead("big.yyy");
+    EXPECT_EQ(files_.master.unread(), big);
+    files_.master.close();
+}
+
+TEST_F(RecordsTest, FilesBuiltInOneWriteHoldTheBytesOfAddsOneByOne) {
+    const std::vector<AccountRecord> accounts = {
+        {"A1", "Acme", "PO Box 7", "1 Main", "Town"}, {"B2", "Bell", "", "2 Side", "City"}, {"A1", "Again", "", "", ""}};
+    writeFile(std::string(AccountsFileName), "");
+    std::string joined;
+    for (const AccountRecord& account : accounts) {
+        appendAccount(files_, account);
+        if (!joined.empty()) joined += CrLf;
+        joined += encodeAccountRecord(account);
+    }
+    EXPECT_EQ(readFile(AccountsFileName), joined);
+
+    const std::vector<ProductRecord> products = {{"P1", "Widget", "3.25", "YES"}, {"P2", "Bolt", "0.10", "NO"}};
+    writeFile(std::string(ProductsFileName), "");
+    std::string lines = std::string(ProductsPlaceholder) + CrLf;
+    for (const ProductRecord& product : products) {
+        addProductRecord(files_, product, [&] { return product.taxable == "YES"; });
+        lines += encodeProductRecord(product) + CrLf;
+    }
+    EXPECT_EQ(readFile(ProductsFileName), lines);
+}
+
+}  // namespace
+}  // namespace invoicedesk::testing
