@@ -2,6 +2,7 @@
 // program does with the text, and after each row every record that was stored
 // before is still there and every file still reads.
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -215,7 +216,8 @@ const std::vector<BadInput> Rows = {
     {Target::AccountNumberField, "32768", "32768", "stored \"32768\""},
     {Target::AccountNumberField, "2.5", "2.5", "stored \"2.5\""},
     // Product Code fields.
-    {Target::ProductCodeField, "empty", "", "stored \"\""},
+    // An empty code line is dropped by the compaction of the code list.
+    {Target::ProductCodeField, "empty", "", "not listed"},
     {Target::ProductCodeField, "longest", "DRILL12345", "stored \"DRILL12345\""},
     {Target::ProductCodeField, "one more", "DRILL123456", "refused: At most 10 characters"},
     {Target::ProductCodeField, "blanks", " DR ", "stored \" DR \""},
@@ -512,6 +514,17 @@ private:
         return {usual.begin(), usual.end()};
     }
 
+    // Whether the dialog will refuse these texts, to script what follows: a
+    // refusal is answered by cancelling, an accepted dialog by its boxes.
+    static bool willRefuse(const std::vector<DialogField>& fields, const std::vector<std::optional<std::string>>& texts) {
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            std::string text = texts[i].value_or("");
+            if (text.size() > fields[i].maxLength) text.resize(fields[i].maxLength);
+            if (fields[i].check && fields[i].check(text)) return true;
+        }
+        return false;
+    }
+
     static std::optional<std::string> refusalOf(const ScriptedUser& user) {
         for (const ScriptedUser::Shown& shown : user.shown()) {
             if (shown.kind == ScriptedUser::Shown::Kind::MessageBox && shown.caption == "Data error")
@@ -524,9 +537,13 @@ private:
         const std::size_t slot = static_cast<std::size_t>(target) - static_cast<std::size_t>(Target::AccountName);
         ScriptedUser user;
         FieldBuffer fields(new_account_slot::Count);
-        user.fillDialog(dialogTexts({"Cork Ltd", "5", "3 Bay Rd", "Harbor", "C300"}, slot, text));
-        user.cancelDialog();
-        user.answer(Answer::Yes);
+        const auto texts = dialogTexts({"Cork Ltd", "5", "3 Bay Rd", "Harbor", "C300"}, slot, text);
+        user.fillDialog(texts);
+        if (willRefuse(newAccountFieldsOf(), texts)) {
+            user.cancelDialog();
+        } else {
+            user.answer(Answer::Yes);
+        }
         runNewAccount(user, files_, fields);
         if (auto refused = refusalOf(user)) return *refused;
         const AccountRecord added = readAccounts(reader_).back();
@@ -540,14 +557,22 @@ private:
             static_cast<std::size_t>(target) - static_cast<std::size_t>(Target::ProductCodeField);
         ScriptedUser user;
         FieldBuffer fields(product_code_slot::Count);
-        user.fillDialog(dialogTexts({"DRILL", "Power drill", "49.95"}, slot, text));
-        user.cancelDialog();
-        user.answer(Answer::Yes);
-        user.answer(Answer::No);
+        const auto texts = dialogTexts({"DRILL", "Power drill", "49.95"}, slot, text);
+        user.fillDialog(texts);
+        if (willRefuse(productCodeFieldsOf(), texts)) {
+            user.cancelDialog();
+        } else {
+            user.answer(Answer::Yes);
+            user.answer(Answer::No);
+        }
         runProductCode(user, files_, fields);
         if (auto refused = refusalOf(user)) return *refused;
         const std::string code = slot == product_code_slot::Code ? text : "DRILL";
-        if (slot == product_code_slot::Code) return "stored " + quoted(listProductCodes(reader_).back());
+        if (slot == product_code_slot::Code) {
+            const std::vector<std::string> codes = listProductCodes(reader_);
+            if (std::find(codes.begin(), codes.end(), text) == codes.end()) return "not listed";
+            return "stored " + quoted(text);
+        }
         std::optional<ProductLookup> product;
         try {
             product = lookUpProduct(reader_, code);
@@ -564,11 +589,15 @@ private:
         ScriptedUser user;
         FieldBuffer fields(setup_slot::Count);
         InvoiceContext context;
-        std::vector<std::optional<std::string>> texts(setup_slot::Count);
+        const SetupLines current = readSetupLines(reader_);
+        std::vector<std::optional<std::string>> texts(current.begin(), current.end());
         texts[slot] = text;
         user.fillDialog(texts);
-        user.cancelDialog();
-        user.answer(Answer::Yes);
+        if (willRefuse(setupFieldsOf(), texts)) {
+            user.cancelDialog();
+        } else {
+            user.answer(Answer::Yes);
+        }
         runSetup(user, files_, fields, context);
         if (auto refused = refusalOf(user)) return *refused;
         const SetupLines lines = readSetupLines(reader_);
