@@ -1,11 +1,10 @@
 // Invoice Desk: the program. Everything it keeps lives in the current
 // directory; it takes no options.
 
+#include <QApplication>
 #include <csignal>
 #include <cstdlib>
 #include <memory>
-
-#include <QApplication>
 
 #include "app/app_state.h"
 #include "app/main_menu_window.h"

@@ -8,15 +8,10 @@
 #include "master/product_code.h"
 #include "report/reset.h"
 
-// Each function below calls one command of the core. Until a command is
-// there it shows the box of showNotBuiltYet. The core functions have the same
-// names one namespace up: call them qualified, as invoicedesk::startInvoice(...).
+// Each function below calls one command of the core. The core functions have
+// the same names one namespace up: they are called qualified.
 
 namespace invoicedesk::main_menu {
-
-void showNotBuiltYet(Ui& ui) {
-    ui.messageBox("This command is not built yet.", "Invoice Desk", MessageIcon::None, MessageButtons::Ok);
-}
 
 void startInvoice(Ui& ui, AppState& state) { invoicedesk::startInvoice(ui, state.files, state.invoice); }
 
@@ -24,13 +19,17 @@ void findInvoice(Ui& ui, AppState& state) { invoicedesk::findInvoice(ui, state.f
 
 void reportAndReset(Ui& ui, AppState& state) { invoicedesk::reportAndReset(ui, state.files); }
 
-void runNewAccount(Ui& ui, AppState& state) { invoicedesk::runNewAccount(ui, state.files, state.newAccountFields); }
+void runNewAccount(Ui& ui, AppState& state) {
+    invoicedesk::runNewAccount(ui, state.files, state.newAccountFields);
+}
 
 void runProductCode(Ui& ui, AppState& state) {
     invoicedesk::runProductCode(ui, state.files, state.productCodeFields);
 }
 
-void runSetup(Ui& ui, AppState& state) { invoicedesk::runSetup(ui, state.files, state.setupFields, state.invoice); }
+void runSetup(Ui& ui, AppState& state) {
+    invoicedesk::runSetup(ui, state.files, state.setupFields, state.invoice);
+}
 
 void runDeleteProcedure(Ui& ui, AppState& state) {
     invoicedesk::runDeleteProcedure(ui, state.files, state.deleteListKind);

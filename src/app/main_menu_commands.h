@@ -15,7 +15,4 @@ void runProductCode(Ui& ui, AppState& state);      // 106 "Product Code"
 void runSetup(Ui& ui, AppState& state);            // 107 "Setup"
 void runDeleteProcedure(Ui& ui, AppState& state);  // 108 "Delete"
 
-// The box of a command that is not there yet.
-void showNotBuiltYet(Ui& ui);
-
 }  // namespace invoicedesk::main_menu

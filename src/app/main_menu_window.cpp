@@ -99,7 +99,8 @@ void MainMenuWindow::paintClientArea(QPainter& painter) {
         state_.aboutShown = true;
         // Never a modal loop inside a paint event: the box opens once this
         // paint has finished.
-        QMetaObject::invokeMethod(this, [this] { runMenuCommand(main_menu_command::About); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { runMenuCommand(main_menu_command::About); }, Qt::QueuedConnection);
     }
 }
 
@@ -113,15 +114,32 @@ void MainMenuWindow::runMenuCommand(int id) {
     }
     runCommand(state_.files, [this, id] {
         switch (id) {
-            case command::About: showAbout(); break;
-            case command::Invoice: main_menu::startInvoice(ui_, state_); break;
-            case command::FindInvoice: main_menu::findInvoice(ui_, state_); break;
-            case command::Report: main_menu::reportAndReset(ui_, state_); break;
-            case command::Accounts: main_menu::runNewAccount(ui_, state_); break;
-            case command::ProductCode: main_menu::runProductCode(ui_, state_); break;
-            case command::Setup: main_menu::runSetup(ui_, state_); break;
-            case command::Delete: main_menu::runDeleteProcedure(ui_, state_); break;
-            default: break;
+            case command::About:
+                showAbout();
+                break;
+            case command::Invoice:
+                main_menu::startInvoice(ui_, state_);
+                break;
+            case command::FindInvoice:
+                main_menu::findInvoice(ui_, state_);
+                break;
+            case command::Report:
+                main_menu::reportAndReset(ui_, state_);
+                break;
+            case command::Accounts:
+                main_menu::runNewAccount(ui_, state_);
+                break;
+            case command::ProductCode:
+                main_menu::runProductCode(ui_, state_);
+                break;
+            case command::Setup:
+                main_menu::runSetup(ui_, state_);
+                break;
+            case command::Delete:
+                main_menu::runDeleteProcedure(ui_, state_);
+                break;
+            default:
+                break;
         }
     });
 }

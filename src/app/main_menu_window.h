@@ -1,10 +1,9 @@
 #pragma once
 
-#include <array>
-#include <optional>
-
 #include <QImage>
 #include <QMainWindow>
+#include <array>
+#include <optional>
 
 #include "app/app_state.h"
 #include "platform/ui.h"

@@ -182,13 +182,21 @@ ArchiveItem archiveItemOf(const InvoiceLineRecord& line, double shipping) {
     return item;
 }
 
-void appendArchiveRecord(DataFiles& files, const ArchiveRecord& record) {
+void openArchiveForAppend(DataFiles& files) {
+    files.archive.setAttributes(ArchiveFileName, AttributesWhileWritten);
+    files.archive.openAppend(ArchiveFileName);
+}
+
+void finishArchiveRecord(DataFiles& files, const ArchiveRecord& record) {
     TextFile& archive = files.archive;
-    archive.setAttributes(ArchiveFileName, AttributesWhileWritten);
-    archive.openAppend(ArchiveFileName);
     archive.writeText(encodeArchiveRecord(record));
     archive.close();
     archive.setAttributes(AttributesBetweenUses);
+}
+
+void appendArchiveRecord(DataFiles& files, const ArchiveRecord& record) {
+    openArchiveForAppend(files);
+    finishArchiveRecord(files, record);
 }
 
 void scanArchive(TextFile& archive, const std::function<bool(ArchiveRecord&&)>& visit) {

@@ -67,6 +67,12 @@ ArchiveItem archiveItemOf(const InvoiceLineRecord& line, double shipping);
 // Appends one whole record under the attribute protocol (attributes 32, the
 // append in one atomic step, attributes read-only and hidden). Missing: 2.
 void appendArchiveRecord(DataFiles& files, const ArchiveRecord& record);
+// The two halves of appendArchiveRecord, for the print, which opens the archive
+// before its item lines (a missing archive fails there, with 2) and writes the
+// record, collected meanwhile, when they are done. Nothing reaches the file
+// before finishArchiveRecord closes it.
+void openArchiveForAppend(DataFiles& files);
+void finishArchiveRecord(DataFiles& files, const ArchiveRecord& record);
 
 // The one archive scan: every record in file order, each line consumed whole;
 // empty lines and lines not starting with RecordMark are passed over; a record

@@ -250,6 +250,9 @@ void printInvoice(DataFiles& files, InvoiceContext& invoice) {
     files.printedLines = 0;
     TextFile& storedLines = files.invoiceLines;
     storedLines.openRead(InvoiceLinesFileName);
+    // The archive is opened here, so that a missing one fails before the item
+    // lines; the record reaches it whole or not at all when they are done.
+    openArchiveForAppend(files);
     ArchiveRecord record;
     record.header = archiveHeaderOf(invoice);
     while (!storedLines.atEnd()) {
@@ -264,8 +267,7 @@ void printInvoice(DataFiles& files, InvoiceContext& invoice) {
     }
     record.grandTotal = printTotal;
     storedLines.close();
-    // The record reaches the archive whole or not at all.
-    appendArchiveRecord(files, record);
+    finishArchiveRecord(files, record);
 
     // Fill the item area; an "aa21.yyy" with more lines than the area holds
     // gets no fill instead of an endless one.

@@ -1,7 +1,6 @@
 #include "app/main_menu_window.h"
 
-#include <filesystem>
-#include <memory>
+#include <gtest/gtest.h>
 
 #include <QAction>
 #include <QLabel>
@@ -9,8 +8,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
-
-#include <gtest/gtest.h>
+#include <filesystem>
+#include <memory>
 
 #include "app/menu_picture.h"
 #include "data/printer_device.h"
@@ -132,8 +131,8 @@ TEST_F(MainMenuWindowTest, EachSlotOfThePictureLiesUnderItsButton) {
         }
         const QRect slotRing = under.adjusted(-SlotMargin, -SlotMargin, SlotMargin, SlotMargin);
         const QRect panelRing = under.adjusted(-PanelDistance, -PanelDistance, PanelDistance, PanelDistance);
-        for (const QPoint corner : {slotRing.topLeft(), slotRing.topRight(), slotRing.bottomLeft(),
-                                    slotRing.bottomRight()}) {
+        for (const QPoint corner :
+             {slotRing.topLeft(), slotRing.topRight(), slotRing.bottomLeft(), slotRing.bottomRight()}) {
             EXPECT_NE(client.pixel(corner), brightMagenta) << "button " << spec.id << ": slot too small";
         }
         for (const QPoint corner : {panelRing.topLeft(), panelRing.topRight(), panelRing.bottomLeft(),
@@ -154,7 +153,8 @@ TEST_F(MainMenuWindowTest, ButtonsStayPutAndTheKeyboardNeitherCyclesNorPressesTh
         window_.resize(size);
         testing::processEventsFor(std::chrono::milliseconds(20));
         for (std::size_t i = 0; i < MainMenuButtons.size(); ++i) {
-            EXPECT_EQ(window_.button(MainMenuButtons[i].id)->geometry(), placed[i]) << "window " << size.width();
+            EXPECT_EQ(window_.button(MainMenuButtons[i].id)->geometry(), placed[i])
+                << "window " << size.width();
         }
     }
 

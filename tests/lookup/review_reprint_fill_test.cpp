@@ -23,7 +23,8 @@ class ReviewReprintFillTest : public TempDirTest {};
 TEST_F(ReviewReprintFillTest, ARecordOfTwentyFiveItemsGetsOneLineFeedBeforeTheFoot) {
     std::string archive = "11" + recordStart("200", "7") + headerLineTwo(BobsGarage, "7");
     constexpr int ItemCount = 25;
-    for (int k = 1; k < ItemCount; ++k) archive += item("1", "ABC", "Widget", "1.00", "1.00", "0.00", "0.00") + more();
+    for (int k = 1; k < ItemCount; ++k)
+        archive += item("1", "ABC", "Widget", "1.00", "1.00", "0.00", "0.00") + more();
     archive += item("1", "ABC", "Widget", "1.00", "1.00", "0.00", "0.00") + last("25.00");
     writeFile("aa1.yyy", AcmeSetup);
     writeFile("aa22.yyy", archive);
@@ -39,8 +40,9 @@ TEST_F(ReviewReprintFillTest, ARecordOfTwentyFiveItemsGetsOneLineFeedBeforeTheFo
     reprintCopies(user, files_, *view, copiesText);
 
     // ESC $ p: 27, 36, p mod 256, p div 256.
-    const std::string lastItemLine = std::string("      1") + "\x1b$\x50" + '\0' + " ABC" + "\x1b$\xb4" + '\0' +
-                                     "Widget" + "\x1b$\x5f\x01" + " 1.00" + "\x1b$\x91\x01" + "     1.00\r\n";
+    const std::string lastItemLine = std::string("      1") + "\x1b$\x50" + '\0' + " ABC" + "\x1b$\xb4" +
+                                     '\0' + "Widget" + "\x1b$\x5f\x01" + " 1.00" + "\x1b$\x91\x01" +
+                                     "     1.00\r\n";
     const std::string expectedTail = lastItemLine + "\n" + rule(' ') + rule('*') + "\r\n";
     EXPECT_NE(printer_.bytes().find(expectedTail), std::string::npos);
     EXPECT_EQ(files_.printedLines, ItemCount + 1);

@@ -1,8 +1,8 @@
 #include "platform/qt/codec.h"
 
-#include <set>
-
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace invoicedesk {
 namespace {

@@ -1,13 +1,12 @@
 #include "platform/qt/command_runner.h"
 
-#include <cstdio>
-#include <source_location>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <QMessageBox>
 #include <QPushButton>
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
+#include <cstdio>
+#include <source_location>
 
 #include "platform_qt/qt_test_support.h"
 #include "support/memory_printer.h"
@@ -15,9 +14,9 @@
 namespace invoicedesk {
 namespace {
 
-using testing::ModalAnswerer;
 using ::testing::AllOf;
 using ::testing::ContainsRegex;
+using testing::ModalAnswerer;
 
 class CommandRunnerTest : public ::testing::Test {
 protected:
@@ -55,8 +54,10 @@ TEST_F(CommandRunnerTest, AFileFailureShowsTheRuntimeErrorBoxAndEndsTheProgramWi
         },
         ::testing::ExitedWithCode(failure_code::FileNotFound),
         // \\w stands for a hexadecimal digit: it is there in both of gtest's regex flavours.
-        AllOf(ContainsRegex("Runtime error 2 at \\w\\w\\w\\w:\\w\\w\\w\\w\\. \\(dbase\\.yyy: No such file or directory\\)"),
-              ContainsRegex("box \\[Runtime error 2 at \\w\\w\\w\\w:\\w\\w\\w\\w\\.\\] title \\[\\] icon 3 buttons 1024 owner none")));
+        AllOf(ContainsRegex("Runtime error 2 at \\w\\w\\w\\w:\\w\\w\\w\\w\\. \\(dbase\\.yyy: No such file or "
+                            "directory\\)"),
+              ContainsRegex("box \\[Runtime error 2 at \\w\\w\\w\\w:\\w\\w\\w\\w\\.\\] title \\[\\] icon 3 "
+                            "buttons 1024 owner none")));
 }
 
 TEST_F(CommandRunnerTest, TheExitStatusIsTheFailureCode) {

@@ -1,11 +1,11 @@
 #include "platform/qt/field_dialog.h"
 
+#include <gtest/gtest.h>
+
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-
-#include <gtest/gtest.h>
 
 #include "platform/qt/bounded_line_edit.h"
 #include "platform/qt/qt_ui.h"
@@ -108,7 +108,8 @@ TEST_F(FieldDialogTest, ControlsAndTheDialogArePlacedInTheDialogFontsUnits) {
     EXPECT_EQ(units.baseY(), dialog.fontMetrics().height());
 
     EXPECT_EQ(dialog.size(), QSize(units.toPixelsX(200), units.toPixelsY(80)));
-    EXPECT_EQ(dialog.pos(), owner.mapToGlobal(QPoint(0, 0)) + QPoint(units.toPixelsX(20), units.toPixelsY(15)));
+    EXPECT_EQ(dialog.pos(),
+              owner.mapToGlobal(QPoint(0, 0)) + QPoint(units.toPixelsX(20), units.toPixelsY(15)));
     for (const ControlTemplate& control : dialogTemplate.controls) {
         if (control.id < 0) continue;
         ASSERT_NE(dialog.control(control.id), nullptr) << control.id;
@@ -123,10 +124,14 @@ TEST_F(FieldDialogTest, ControlsAndTheDialogArePlacedInTheDialogFontsUnits) {
 
 TEST_F(FieldDialogTest, OkReportsOnlyTheFirstRefusalInCreationOrderAndSelectsThatField) {
     std::vector<int> asked;
-    const std::vector<DialogField> fields{refusingDollars(WideEdit, asked, 0), refusingDollars(NarrowEdit, asked, 1)};
+    const std::vector<DialogField> fields{refusingDollars(WideEdit, asked, 0),
+                                          refusingDollars(NarrowEdit, asked, 1)};
     FieldBuffer buffer{"a$", "b$"};
     ModalAnswerer answers;
-    answers.then([](QWidget& modal) { if (auto* d = fieldDialogIn(modal)) pressButton(*d, OkId); })
+    answers
+        .then([](QWidget& modal) {
+            if (auto* d = fieldDialogIn(modal)) pressButton(*d, OkId);
+        })
         .then(expectRefusalBox())
         .then([&](QWidget& modal) {
             FieldDialog* dialog = fieldDialogIn(modal);

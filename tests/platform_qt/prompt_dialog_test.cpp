@@ -1,12 +1,12 @@
 #include "platform/qt/prompt_dialog.h"
 
+#include <gtest/gtest.h>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-
-#include <gtest/gtest.h>
 
 #include "platform_qt/qt_test_support.h"
 
@@ -156,7 +156,8 @@ TEST_F(PromptDialogTest, OkIsRefusedWhileTheTextHoldsACharacterThatWouldBreakARe
 TEST(StorablePromptText, AcceptsPrintableCharactersOtherThanTheMarks) {
     EXPECT_TRUE(isStorablePromptText(QString()));
     EXPECT_TRUE(isStorablePromptText(QStringLiteral(" ~!\"#$%&'()*+,-./09:;<=>?@AZ[\\]^_`az{|}")));
-    EXPECT_TRUE(isStorablePromptText(QString::fromUtf8("\u20AC \u201Cq\u201D \u00E9\u00F1\u00DF\u00FF \u00BD\u00A9\u00F9\u00FC")));
+    EXPECT_TRUE(isStorablePromptText(
+        QString::fromUtf8("\u20AC \u201Cq\u201D \u00E9\u00F1\u00DF\u00FF \u00BD\u00A9\u00F9\u00FC")));
 }
 
 }  // namespace

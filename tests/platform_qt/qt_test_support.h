@@ -2,10 +2,7 @@
 
 // Helpers of the Qt tests (header only, shared by tests/platform_qt and tests/app).
 
-#include <chrono>
-#include <deque>
-#include <functional>
-#include <string>
+#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDialog>
@@ -14,8 +11,10 @@
 #include <QList>
 #include <QPointer>
 #include <QTimer>
-
-#include <gtest/gtest.h>
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <string>
 
 namespace invoicedesk::testing {
 

@@ -1,10 +1,10 @@
 #include "platform/qt/qt_ui.h"
 
+#include <gtest/gtest.h>
+
 #include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
-
-#include <gtest/gtest.h>
 
 #include "platform/qt/command_runner.h"
 #include "platform_qt/qt_test_support.h"
@@ -44,16 +44,16 @@ TEST_F(QtUiTest, MessageBoxesShowTheirIconAndButtonsWithYesTheDefaultAndAnswerTh
     const auto yesNo = QMessageBox::Yes | QMessageBox::No;
     const auto yesNoCancel = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     const Case cases[] = {
-        {"a plain box has OK alone", MessageIcon::None, MessageButtons::Ok, QMessageBox::NoIcon, QMessageBox::Ok,
-         QMessageBox::Ok, QMessageBox::Ok, Answer::Ok},
+        {"a plain box has OK alone", MessageIcon::None, MessageButtons::Ok, QMessageBox::NoIcon,
+         QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok, Answer::Ok},
         {"exclamation", MessageIcon::Exclamation, MessageButtons::Ok, QMessageBox::Warning, QMessageBox::Ok,
          QMessageBox::Ok, QMessageBox::Ok, Answer::Ok},
         {"Yes of Yes/No", MessageIcon::Question, MessageButtons::YesNo, QMessageBox::Question, yesNo,
          QMessageBox::Yes, QMessageBox::Yes, Answer::Yes},
         {"No of Yes/No", MessageIcon::Question, MessageButtons::YesNo, QMessageBox::Question, yesNo,
          QMessageBox::Yes, QMessageBox::No, Answer::No},
-        {"No of Yes/No/Cancel", MessageIcon::Stop, MessageButtons::YesNoCancel, QMessageBox::Critical, yesNoCancel,
-         QMessageBox::Yes, QMessageBox::No, Answer::No},
+        {"No of Yes/No/Cancel", MessageIcon::Stop, MessageButtons::YesNoCancel, QMessageBox::Critical,
+         yesNoCancel, QMessageBox::Yes, QMessageBox::No, Answer::No},
         {"Cancel of Yes/No/Cancel", MessageIcon::Question, MessageButtons::YesNoCancel, QMessageBox::Question,
          yesNoCancel, QMessageBox::Yes, QMessageBox::Cancel, Answer::Cancel},
         {"Escape in Yes/No/Cancel is Cancel", MessageIcon::Question, MessageButtons::YesNoCancel,

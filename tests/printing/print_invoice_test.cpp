@@ -211,7 +211,7 @@ TEST_F(PrintInvoiceTest, MissingFilesFailWithCodeTwo) {
         bool headPrinted;
     };
     for (const Case& c : {Case{"a missing setup fails before anything is printed", "aa1.yyy", false},
-                          Case{"a missing archive fails and leaves the counter alone", "aa22.yyy", true}}) {
+                          Case{"a missing archive fails after the column heading, before the items", "aa22.yyy", true}}) {
         SCOPED_TRACE(c.rule);
         writeStandardFiles();
         std::filesystem::remove(c.missing);
@@ -226,7 +226,7 @@ TEST_F(PrintInvoiceTest, MissingFilesFailWithCodeTwo) {
         EXPECT_EQ(readFile("aa23.yyy"), "41\r\n");
         const std::string head = companyBlock(CompanyPoBoxLine) + buyerBlock(NameLine, DateOrderedLine);
         if (c.headPrinted) {
-            EXPECT_EQ(printer_.bytes().substr(0, head.size()), head);
+            EXPECT_EQ(printer_.bytes(), head);
         } else {
             EXPECT_EQ(printer_.bytes(), "");
         }

@@ -389,8 +389,9 @@ private:
     }
 
     std::string headerOutcome(Target target, const std::string& text) {
-        ScriptedUser user;
+        // The context outlives the windows the user keeps.
         InvoiceContext context;
+        ScriptedUser user;
         auto entry = start(user, context, std::pair{target, text});
         if (!entry) return cannotFindOrElse(user, "no invoice and no box");
         if (target == Target::AccountPrompt) return "invoice opened";
@@ -407,8 +408,9 @@ private:
     }
 
     std::string lineOutcome(Target target, const std::string& text) {
-        ScriptedUser user;
+        // The context outlives the windows the user keeps.
         InvoiceContext context;
+        ScriptedUser user;
         auto entry = start(user, context);
         if (target == Target::QuantityPrompt) {
             user.type(text);
@@ -430,8 +432,9 @@ private:
     }
 
     std::string shippingOutcome(const std::string& text) {
-        ScriptedUser user;
+        // The context outlives the windows the user keeps.
         InvoiceContext context;
+        ScriptedUser user;
         auto entry = start(user, context);
         user.type("1");
         entry->selectionChanged(HamEntry);
@@ -444,8 +447,9 @@ private:
     }
 
     std::string copiesOutcome(const std::string& text) {
-        ScriptedUser user;
+        // The context outlives the windows the user keeps.
         InvoiceContext context;
+        ScriptedUser user;
         auto entry = start(user, context);
         user.type("1");
         entry->selectionChanged(HamEntry);
@@ -478,16 +482,18 @@ private:
     }
 
     std::string findOutcome(const std::string& text) {
-        ScriptedUser user;
+        // The context outlives the windows the user keeps.
         InvoiceContext context;
+        ScriptedUser user;
         auto view = find(user, context, text);
         if (!view) return cannotFindOrElse(user, "no view and no box");
         return "view of " + formatInteger(view->invoice().record.header.invoiceNumber);
     }
 
     std::string reprintOutcome(const std::string& text) {
-        ScriptedUser user;
+        // The context outlives the windows the user keeps.
         InvoiceContext context;
+        ScriptedUser user;
         auto view = find(user, context, "1001");
         if (!view) return "invoice 1001 not found";
         PageCountingPrinter printer(2);

@@ -93,7 +93,7 @@ const CommandCase Commands[] = {
     {"setup",
      [](CommandRun& run) {
          FieldBuffer fields(setup_slot::Count);
-         InvoiceContext context;
+         InvoiceContext& context = run.invoice;
          run.user.fillDialog({"New Desk Co", std::nullopt, std::nullopt, std::nullopt, "0.07"});
          run.user.answer(Answer::Yes);
          run.arm();
@@ -117,14 +117,14 @@ const CommandCase Commands[] = {
      [](CommandRun& run) { inDeleteDialog(run, [](DeleteDialogModel& dialog) { dialog.invoices(); }); }},
     {"start invoice",
      [](CommandRun& run) {
-         InvoiceContext context;
+         InvoiceContext& context = run.invoice;
          typeInvoiceHeader(run.user);
          run.arm();
          startInvoice(run.user, run.files, context);
      }},
     {"add line",
      [](CommandRun& run) {
-         InvoiceContext context;
+         InvoiceContext& context = run.invoice;
          auto window = startedInvoice(run, context);
          run.user.type("2");
          run.arm();
@@ -132,7 +132,7 @@ const CommandCase Commands[] = {
      }},
     {"add ad-hoc line",
      [](CommandRun& run) {
-         InvoiceContext context;
+         InvoiceContext& context = run.invoice;
          auto window = startedInvoice(run, context);
          run.user.type("Delivery");
          run.user.type("7.50");
@@ -143,7 +143,7 @@ const CommandCase Commands[] = {
      }},
     {"total",
      [](CommandRun& run) {
-         InvoiceContext context;
+         InvoiceContext& context = run.invoice;
          auto window = startedInvoice(run, context);
          run.user.type("2");
          window->selectionChanged(HamEntry);
@@ -154,7 +154,7 @@ const CommandCase Commands[] = {
      }},
     {"print 3 copies",
      [](CommandRun& run) {
-         InvoiceContext context;
+         InvoiceContext& context = run.invoice;
          auto window = totalledInvoice(run, context);
          std::string copies;
          run.user.type("3");
@@ -163,14 +163,14 @@ const CommandCase Commands[] = {
      }},
     {"find invoice",
      [](CommandRun& run) {
-         InvoiceContext context;
+         InvoiceContext& context = run.invoice;
          run.user.type("1001");
          run.arm();
          findInvoice(run.user, run.files, context);
      }},
     {"reprint 2 copies",
      [](CommandRun& run) {
-         InvoiceContext context;
+         InvoiceContext& context = run.invoice;
          run.user.type("1001");
          findInvoice(run.user, run.files, context);
          auto view = std::dynamic_pointer_cast<InvoiceViewModel>(run.user.openedWindows().back());

@@ -206,9 +206,10 @@ SweepFigures FaultSweepTest::sweep(const std::string& commandName, const Install
     lay(installation);
     {
         DataFiles files(counting, printer_, clock_);
+        InvoiceContext invoice;
         ScriptedUser user;
         counting.failAt(0);
-        CommandRun run{files, user, [&] { counting.failAt(0); }};
+        CommandRun run{files, invoice, user, [&] { counting.failAt(0); }};
         command(run);
     }
     figures.calls = counting.calls();
@@ -223,9 +224,10 @@ SweepFigures FaultSweepTest::sweep(const std::string& commandName, const Install
             lay(installation);
             MemoryPrinter printer;
             DataFiles files(faulty, printer, clock_);
+            InvoiceContext invoice;
             ScriptedUser user;
             faulty.failAt(0);
-            CommandRun run{files, user, [&] { faulty.failAt(n, error); }};
+            CommandRun run{files, invoice, user, [&] { faulty.failAt(n, error); }};
             const std::string where = commandName + ", call " + std::to_string(n) + " failing with " +
                                       std::strerror(error);
             try {

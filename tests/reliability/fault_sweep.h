@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/data_files.h"
+#include "invoice/invoice_context.h"
 #include "installation.h"
 #include "support/scripted_user.h"
 #include "support/temp_dir.h"
@@ -18,8 +19,11 @@ namespace invoicedesk::testing {
 // fresh user. The command does its preparation (earlier steps, the script of
 // its questions) first, then calls arm() right before the step under test,
 // so that only that step's file-system calls are counted and failed.
+// `invoice` is the run's invoice in hand: it outlives the windows the user
+// keeps, which refer to it.
 struct CommandRun {
     DataFiles& files;
+    InvoiceContext& invoice;
     ScriptedUser& user;
     std::function<void()> arm;
 };

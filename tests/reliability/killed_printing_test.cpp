@@ -45,6 +45,7 @@ class KilledPrintingTest : public FaultSweepTest {
 protected:
     void prepareInvoice() {
         lay(standardInstallation());
+        window_.reset();
         user_ = std::make_unique<ScriptedUser>();
         context_ = InvoiceContext{};
         user_->type("A100");
@@ -124,8 +125,9 @@ protected:
         }
     }
 
-    std::unique_ptr<ScriptedUser> user_;
+    // The context outlives the windows the user keeps.
     InvoiceContext context_;
+    std::unique_ptr<ScriptedUser> user_;
     std::shared_ptr<InvoiceWindowModel> window_;
 };
 

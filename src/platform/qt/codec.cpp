@@ -1,12 +1,11 @@
 #include "platform/qt/codec.h"
 
+#include <QList>
+#include <QStringDecoder>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <unordered_map>
-
-#include <QList>
-#include <QStringDecoder>
 
 namespace invoicedesk {
 namespace {

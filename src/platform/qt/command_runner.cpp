@@ -1,12 +1,11 @@
 #include "platform/qt/command_runner.h"
 
+#include <QDialog>
+#include <QWidget>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <source_location>
-
-#include <QDialog>
-#include <QWidget>
 
 #include "platform/qt/codec.h"
 
@@ -61,7 +60,8 @@ void runCommand(DataFiles& files, const std::function<void()>& command) {
     }
 }
 
-void runWindowCommand(DataFiles& files, WindowModel& model, QWidget& view, const std::function<void()>& handler) {
+void runWindowCommand(DataFiles& files, WindowModel& model, QWidget& view,
+                      const std::function<void()>& handler) {
     runCommand(files, handler);
     if (model.closeRequested()) closeView(view);
 }

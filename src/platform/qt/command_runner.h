@@ -1,9 +1,8 @@
 #pragma once
 
+#include <QMessageBox>
 #include <functional>
 #include <memory>
-
-#include <QMessageBox>
 
 #include "data/data_files.h"
 #include "data/file_failure.h"
@@ -28,7 +27,8 @@ void runCommand(DataFiles& files, const std::function<void()>& command);
 
 // As runCommand, for a handler of the view of `model`: afterwards the view is
 // closed when the model has asked for it (a dialog is done, a window closed).
-void runWindowCommand(DataFiles& files, WindowModel& model, QWidget& view, const std::function<void()>& handler);
+void runWindowCommand(DataFiles& files, WindowModel& model, QWidget& view,
+                      const std::function<void()>& handler);
 
 // The box shown for `failure`: "Runtime error %d at %04X:%04X.".
 std::unique_ptr<QMessageBox> makeRuntimeErrorBox(const FileFailure& failure);

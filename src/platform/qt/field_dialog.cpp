@@ -42,7 +42,8 @@ void FieldDialog::handleCommand(int id) {
     for (std::size_t i = 0; i < fields_.size(); ++i) {
         if (!fields_[i].check) continue;
         if (const auto refusal = fields_[i].check(current[i])) {
-            runMessageBox(this, refusal->text, refusal->caption, MessageIcon::Exclamation, MessageButtons::Ok);
+            runMessageBox(this, refusal->text, refusal->caption, MessageIcon::Exclamation,
+                          MessageButtons::Ok);
             edits_[i]->selectAll();
             edits_[i]->setFocus(Qt::OtherFocusReason);
             return;

@@ -1,9 +1,8 @@
 #pragma once
 
+#include <QMessageBox>
 #include <memory>
 #include <string_view>
-
-#include <QMessageBox>
 
 #include "platform/ui.h"
 

@@ -1,9 +1,9 @@
 #include "platform/qt/prompt_dialog.h"
 
 #include <QHBoxLayout>
-#include <QList>
 #include <QLabel>
 #include <QLineEdit>
+#include <QList>
 #include <QPushButton>
 #include <QVBoxLayout>
 

@@ -1,10 +1,9 @@
 #pragma once
 
+#include <QDialog>
 #include <cstddef>
 #include <string>
 #include <string_view>
-
-#include <QDialog>
 
 class QLabel;
 class QLineEdit;

@@ -1,10 +1,9 @@
 #include "platform/qt/qt_ui.h"
 
-#include <algorithm>
-
 #include <QApplication>
 #include <QDialog>
 #include <QEventLoop>
+#include <algorithm>
 
 #include "platform/qt/field_dialog.h"
 #include "platform/qt/message_box.h"
@@ -27,7 +26,7 @@ QWidget* QtUi::ownerInFront() const {
 DialogResult QtUi::prompt(std::string_view caption, std::string_view promptText, std::string& buffer,
                           std::size_t capacity) {
     return runPrompt(ownerInFront(), caption, promptText, buffer, capacity) ? DialogResult::Ok
-                                                                              : DialogResult::Cancel;
+                                                                            : DialogResult::Cancel;
 }
 
 Answer QtUi::messageBox(std::string_view text, std::string_view caption, MessageIcon icon,

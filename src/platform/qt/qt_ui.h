@@ -1,11 +1,10 @@
 #pragma once
 
+#include <QPointer>
+#include <QWidget>
 #include <functional>
 #include <memory>
 #include <vector>
-
-#include <QPointer>
-#include <QWidget>
 
 #include "platform/ui.h"
 
@@ -21,8 +20,7 @@ namespace invoicedesk {
 // window) that keeps the model alive and closes itself when the model asks.
 class QtUi final : public Ui {
 public:
-    using ViewFactory =
-        std::function<QWidget*(const std::shared_ptr<WindowModel>& model, QWidget* owner)>;
+    using ViewFactory = std::function<QWidget*(const std::shared_ptr<WindowModel>& model, QWidget* owner)>;
 
     QtUi() = default;
 

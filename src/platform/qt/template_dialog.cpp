@@ -61,9 +61,15 @@ void TemplateDialog::buildControls() {
                 widget = button;
                 break;
             }
-            case ControlKind::LeftStatic: widget = makeStatic(control, Qt::AlignLeft, this); break;
-            case ControlKind::RightStatic: widget = makeStatic(control, Qt::AlignRight, this); break;
-            case ControlKind::CenteredStatic: widget = makeStatic(control, Qt::AlignHCenter, this); break;
+            case ControlKind::LeftStatic:
+                widget = makeStatic(control, Qt::AlignLeft, this);
+                break;
+            case ControlKind::RightStatic:
+                widget = makeStatic(control, Qt::AlignRight, this);
+                break;
+            case ControlKind::CenteredStatic:
+                widget = makeStatic(control, Qt::AlignHCenter, this);
+                break;
             case ControlKind::ListBox: {
                 auto* list = new QListWidget(this);
                 list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <map>
-
 #include <QDialog>
+#include <map>
 
 #include "platform/dialog_template.h"
 #include "platform/qt/dialog_units.h"
