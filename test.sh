@@ -19,11 +19,13 @@ QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j "$jobs"
 echo "== Debian package"
 ./scripts/check-package.sh build
 
-echo "== core tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+echo "== all tests (Qt ones included) under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DINVOICEDESK_SANITIZE=ON \
-  -DINVOICEDESK_GUI=OFF -DINVOICEDESK_BENCH=OFF >/dev/null
+  -DINVOICEDESK_BENCH=OFF >/dev/null
 cmake --build build-asan -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+# Leaks are looked for everywhere; only what Qt and fontconfig keep to the end is suppressed.
+QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-qt.supp:print_suppressions=0" \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
 echo "== fuzzed readers (FUZZ_SECONDS=${FUZZ_SECONDS:-20} per target)"
