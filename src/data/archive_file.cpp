@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/archive_walk.h"
 #include "data/attribute_protocol.h"
 #include "data/fields.h"
 #include "data/line_reading.h"
@@ -67,6 +68,14 @@ public:
         if (archive_.atEnd()) return false;
         const unsigned char first = firstUnreadByte(archive_);
         return first != CarriageReturn && first != RecordMark;
+    }
+
+    // One record from its RecordMark on, at which the file stands.
+    void readRecord(ArchiveRecord& record) {
+        record.grandTotal = 0;
+        readHeaderLineOne(record.header);
+        readHeaderLineTwo(record.header);
+        readItems(record);
     }
 
     void readHeaderLineOne(ArchiveHeader& header) {
@@ -212,16 +221,28 @@ void scanArchive(TextFile& archive, const std::function<bool(ArchiveRecord&&)>& 
             archive.skipLine();
             continue;
         }
-        record.grandTotal = 0;
-        reader.readHeaderLineOne(record.header);
-        reader.readHeaderLineTwo(record.header);
-        reader.readItems(record);
+        reader.readRecord(record);
         if (!visit(std::move(record))) return;
     }
 }
 
 std::optional<ArchiveRecord> findArchivedInvoice(TextFile& archive, double wantedNumber) {
     std::optional<ArchiveRecord> found;
+    archive.openRead(ArchiveFileName);
+    if (isWalkableArchive(archive)) {
+        // The walk checks every record as scanArchive reads it but keeps
+        // nothing; the record found is then read whole from its start.
+        bool matched = false;
+        walkArchiveRecords(archive, [&](const ArchiveRecordStart& start) {
+            matched = static_cast<double>(start.invoiceNumber) == wantedNumber;
+            return !matched;
+        });
+        if (!matched) return found;
+        ArchiveReader reader(archive);
+        found.emplace();
+        reader.readRecord(*found);
+        return found;
+    }
     scanArchive(archive, [&](ArchiveRecord&& record) {
         if (static_cast<double>(record.header.invoiceNumber) != wantedNumber) return true;
         found = std::move(record);
