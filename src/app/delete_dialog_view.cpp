@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
 #include <QListWidget>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 
 #include "platform/qt/codec.h"
@@ -53,13 +54,20 @@ void DeleteDialogView::userSelectionChanged() {
         [this, index, revision] {
             // The list was refilled meanwhile: the index names another entry.
             if (model_->revision() != revision) return;
+            // Reached while the box of an earlier selection is open: that box
+            // is modal, so the selection is no choice of the user's (and a
+            // deletion here would shift the entries under the pending one).
+            if (handlerRunning_) return;
             run([this, index] { model_->selectionChanged(index); });
         },
         Qt::QueuedConnection);
 }
 
 void DeleteDialogView::run(const std::function<void()>& handler) {
-    runHandler_(handler);
+    {
+        const QScopedValueRollback running(handlerRunning_, true);
+        runHandler_(handler);
+    }
     showModel();
     if (model_->closeRequested()) done(QDialog::Rejected);
 }

@@ -39,6 +39,8 @@ private:
     HandlerRunner runHandler_;
     QListWidget* list_ = nullptr;
     unsigned shownRevision_ = 0;
+    // A handler is running (its boxes run nested event loops).
+    bool handlerRunning_ = false;
 };
 
 }  // namespace invoicedesk

@@ -24,23 +24,6 @@ constexpr int HeaderLineTwoFields = 9;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The form of nearly every stored number: an optional sign, digits, and
-// optionally a point followed by digits. A text of at most 64 such bytes is
-// always a number a double holds; any other text is left to parseNumber.
-bool isPlainDecimal(std::string_view text) {
-    std::size_t at = 0;
-    if (at < text.size() && (text[at] == '-' || text[at] == '+')) ++at;
-    const std::size_t integerStart = at;
-    while (at < text.size() && isDigit(text[at])) ++at;
-    if (at == integerStart) return false;
-    if (at < text.size() && text[at] == '.') {
-        const std::size_t fractionStart = ++at;
-        while (at < text.size() && isDigit(text[at])) ++at;
-        if (at == fractionStart) return false;
-    }
-    return at == text.size();
-}
-
 // The byte rules of TextFile over bytes that hold no byte 26: the end of the
 // bytes is the end of the file for every reader, and readChar there gives 26.
 class ByteCursor {
@@ -82,16 +65,20 @@ public:
     void skipField() { skipToFieldEnd(); }
 
     double readNumber() {
+        double value = 0;
+        if (readPlainDecimal(value)) return value;
         const std::string_view text = numberText(NumberTextLimit);
         if (text.empty()) return 0;
-        const std::optional<double> value = parseNumber(text);
-        if (!value) fail("not a number: ", text);
-        return *value;
+        const std::optional<double> parsed = parseNumber(text);
+        if (!parsed) fail("not a number: ", text);
+        return *parsed;
     }
 
     void checkNumber() {
+        double value = 0;
+        if (readPlainDecimal(value)) return;
         const std::string_view text = numberText(NumberTextLimit);
-        if (text.empty() || isPlainDecimal(text) || parseNumber(text)) return;
+        if (text.empty() || parseNumber(text)) return;
         fail("not a number: ", text);
     }
 
@@ -104,6 +91,44 @@ public:
     }
 
 private:
+    // The common number in one pass: separators, then an optional sign,
+    // digits, optionally a point and digits (at most 15 digits in all), then
+    // a separator or the end. Its value is parseNumber's, computed the same
+    // way (the digits as an exact integer, one division by an exact power of
+    // ten). Any other text, or nothing to take: false, the cursor unmoved.
+    bool readPlainDecimal(double& value) {
+        static constexpr double PowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        constexpr int MaxExactDigits = 15;
+        const std::size_t size = bytes_.size();
+        const char* data = bytes_.data();
+        std::size_t at = at_;
+        while (at < size && static_cast<unsigned char>(data[at]) <= LastSeparatorByte) ++at;
+        const bool negative = at < size && data[at] == '-';
+        if (at < size && (data[at] == '-' || data[at] == '+')) ++at;
+        std::uint64_t digits = 0;
+        int digitCount = 0;
+        const std::size_t integerStart = at;
+        for (; at < size && isDigit(data[at]); ++at, ++digitCount) {
+            digits = digits * 10 + static_cast<std::uint64_t>(data[at] - '0');
+        }
+        if (at == integerStart) return false;
+        int fractionCount = 0;
+        if (at < size && data[at] == '.') {
+            const std::size_t fractionStart = ++at;
+            for (; at < size && isDigit(data[at]); ++at, ++digitCount, ++fractionCount) {
+                digits = digits * 10 + static_cast<std::uint64_t>(data[at] - '0');
+            }
+            if (at == fractionStart) return false;
+        }
+        if (at < size && static_cast<unsigned char>(data[at]) > LastSeparatorByte) return false;
+        if (digitCount > MaxExactDigits) return false;
+        const double magnitude = static_cast<double>(digits) / PowersOfTen[fractionCount];
+        value = negative ? -magnitude : magnitude;
+        at_ = at;
+        return true;
+    }
+
     // The end of the field's text; the cursor moves past its FieldEnd.
     std::size_t skipToFieldEnd() {
         const void* found = std::memchr(bytes_.data() + at_, FieldEnd, bytes_.size() - at_);

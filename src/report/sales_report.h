@@ -19,9 +19,9 @@ struct SalesReportSummary {
 //
 // Reads with file objects of its own on the same seams, so that no open file
 // object of `files` (the invoice lines of an open invoice window) is touched.
-// The archive is read once: the records are gathered per account number and
-// each account's section printed from them, giving the bytes of a rescan of
-// the archive per account. A file failure (a missing file, a number that is
+// The archive is loaded and walked once, keeping where each listed account's
+// records start; each account's records are read from there when its section
+// is printed, giving the bytes of a rescan of the archive per account. A file failure (a missing file, a number that is
 // not one) throws FileFailure after the title has been sent.
 SalesReportSummary printSalesReport(DataFiles& files);
 

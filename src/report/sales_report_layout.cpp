@@ -52,27 +52,33 @@ void appendRightAligned(std::string& out, double value) {
 
 void AccountLines::add(const ArchiveRecord& record) {
     using namespace report_position;
+    if (record.items.empty()) return;
     const std::string invoiceNumber = formatInteger(record.header.invoiceNumber);
+    static const std::string quantityAt = report_code::position(Quantity);
+    static const std::string productCodeAt = report_code::position(ProductCode);
+    static const std::string descriptionAt = report_code::position(Description);
+    static const std::string unitPriceAt = report_code::position(UnitPrice);
+    static const std::string lineAmountAt = report_code::position(LineAmount);
     for (const ArchiveItem& item : record.items) {
         totals_.tax += item.lineTax;
         totals_.purchased += item.lineAmount;
         ++lineCount_;
         details_ += DetailIndent;
         details_ += invoiceNumber;
-        details_ += report_code::position(Quantity);
+        details_ += quantityAt;
         appendAmount(details_, item.quantity, QuantityDecimals);
-        details_ += report_code::position(ProductCode);
+        details_ += productCodeAt;
         details_ += item.productCode;
-        details_ += report_code::position(Description);
+        details_ += descriptionAt;
         details_ += item.description;
-        details_ += report_code::position(UnitPrice);
+        details_ += unitPriceAt;
         appendRightAligned(details_, item.unitPrice);
-        details_ += report_code::position(LineAmount);
+        details_ += lineAmountAt;
         appendRightAligned(details_, item.lineAmount);
         details_ += report_code::LineEnd;
     }
     // Every item carries the invoice's shipping cost; it counts once.
-    if (!record.items.empty()) totals_.shipping += record.items.back().shipping;
+    totals_.shipping += record.items.back().shipping;
 }
 
 void printReportTitle(TextFile& printer, std::int16_t& printedLines, std::string_view companyName) {

@@ -264,6 +264,31 @@ TEST_F(DeleteDialogViewTest, RealBoxesRefuseMiscAndDeleteOnYes) {
     EXPECT_EQ(readFile("aa3.yyy"), "QQQQ" + CRLF);
 }
 
+// A second selection that reaches the dialog before the box about the first
+// has opened is not asked about on top of it: the box is modal, and the
+// deletion it confirms must remove the entry it names.
+TEST_F(DeleteDialogViewTest, ASelectionMadeWhileABoxIsPendingOpensNoSecondBox) {
+    QtUi ui;
+    auto model = std::make_shared<DeleteDialogModel>(ui, files_, kind_);
+    DeleteDialogView view(model, [](const std::function<void()>& handler) { handler(); }, nullptr);
+    std::vector<std::string> seen;
+    {
+        ModalScript script;
+        script.onDialog<DeleteDialogView>([](DeleteDialogView* shown) {
+            shown->controlAs<QPushButton>(152)->click();
+            // Two quick moves of the selection, both handled after this event.
+            shown->list()->setCurrentRow(1);
+            shown->list()->setCurrentRow(2);
+        });
+        script.answerBox(QMessageBox::Yes, &seen);
+        script.onDialog<DeleteDialogView>([](DeleteDialogView* shown) { shown->controlAs<QPushButton>(2)->click(); });
+        view.exec();
+    }
+    EXPECT_EQ(seen, std::vector<std::string>{"Delete this code ?: X1"});
+    EXPECT_EQ(listTexts(view.list()), (std::vector<std::string>{"MISC", "Y2"}));
+    EXPECT_EQ(readFile("aa2.yyy"), "MISC" + CRLF + "Y2" + CRLF);
+}
+
 // The master-data dialogs, built by the Qt Ui from their templates.
 class MasterFieldDialogTest : public testing::TempDirTest {
 protected:

@@ -101,6 +101,7 @@ std::string describe(const ArchiveRecord& record) {
 // The records of the archive and the failure code that ended the reading (0: none).
 struct ScanResult {
     std::vector<std::string> records;
+    std::vector<std::int32_t> numbers;  // of header line 1, one per record
     int failure = 0;
 };
 
@@ -153,6 +154,7 @@ ScanResult plainScan(TextFile& archive) {
                 archive.skipLine();
             }
             result.records.push_back(describe(record));
+            result.numbers.push_back(h.invoiceNumber);
         }
     } catch (const FileFailure& failure) {
         result.failure = failure.code();
@@ -175,6 +177,33 @@ ScanResult fastScan(TextFile& archive) {
     return result;
 }
 
+// The find as the scan gives it: the first whole record with the number, or
+// the failure that ends the scan before one, or nothing.
+struct FindResult {
+    std::string record;  // empty: not found
+    int failure = 0;
+    bool operator==(const FindResult&) const = default;
+};
+
+FindResult plainFind(const ScanResult& scan, double wantedNumber) {
+    for (std::size_t i = 0; i < scan.numbers.size(); ++i) {
+        if (static_cast<double>(scan.numbers[i]) == wantedNumber) return {scan.records[i], 0};
+    }
+    return {"", scan.failure};
+}
+
+FindResult fastFind(TextFile& archive, double wantedNumber) {
+    FindResult result;
+    try {
+        const std::optional<ArchiveRecord> found = findArchivedInvoice(archive, wantedNumber);
+        if (found) result.record = describe(*found);
+    } catch (const FileFailure& failure) {
+        result.failure = failure.code();
+    }
+    archive.close();
+    return result;
+}
+
 class FastArchiveScanTest : public RecordsTest {
 protected:
     void expectSameScan(const std::string& rule) {
@@ -183,6 +212,19 @@ protected:
         EXPECT_EQ(fast.failure, plain.failure) << rule;
         ASSERT_EQ(fast.records.size(), plain.records.size()) << rule;
         for (std::size_t i = 0; i < plain.records.size(); ++i) EXPECT_EQ(fast.records[i], plain.records[i]) << rule;
+        expectSameFinds(plain, rule);
+    }
+
+    // Every number the archive holds, one it does not and 0 (a text that is
+    // no number): the same record, the same failure, or nothing.
+    void expectSameFinds(const ScanResult& plain, const std::string& rule) {
+        std::vector<double> wanted = {0, 99999, 7.5};
+        for (const std::int32_t number : plain.numbers) wanted.push_back(number);
+        for (const double number : wanted) {
+            const FindResult fast = fastFind(files_.archive, number);
+            EXPECT_EQ(fast.failure, plainFind(plain, number).failure) << rule << ", find " << number;
+            EXPECT_EQ(fast.record, plainFind(plain, number).record) << rule << ", find " << number;
+        }
     }
 };
 
@@ -241,6 +283,31 @@ TEST_F(FastArchiveScanTest, DamagedArchivesReadAndFailAsByTheByteRules) {
         {"lines that begin no record are passed over", "11\r\njunk\r\n\r\n" + head + longItems + "\r\ntail"},
         {"a grand total of many digits", "11" + head + item + Em + "12345678901234567.25"},
         {"an empty archive", ""},
+        {"the placeholder alone", "11"},
+        {"a first record in an archive that began as 0 bytes", head + longItems},
+        {"a bad number in header line 1", "11" + head + item + Em + "10.89" + CrLf + Rm + "A1" + Fe + "8x" + CrLf},
+        {"a number out of the 32-bit range in header line 1",
+         "11" + head + item + Em + "10.89" + CrLf + Rm + "A1" + Fe + "2147483648" + CrLf},
+        {"a bad repeated number in header line 2",
+         "11" + head + item + Em + "10.89" + CrLf + Rm + "B2" + Fe + "8" + CrLf + "x" + Fe + Fe + Fe + Fe + Fe + Fe +
+             Fe + Fe + Fe + "8.0" + CrLf + item + Em + "1"},
+        {"a bad quantity after the record found", "11" + head + item + Em + "10.89" + head + " two ABC" + Fe},
+        {"a bad grand total", "11" + head + item + Em + "10.8.9" + head + item + Em + "1"},
+        {"an overflowing amount", "11" + head + " 2 ABC" + Fe + "Abacus" + Fe + "1e999 6.50 0.39 4.00 " + Em + "1"},
+        {"numbers of every form the general reader takes",
+         "11" + head + " +2. ABC" + Fe + "Abacus" + Fe + ".25 6.5e1 -0 1234567890123456789 " + Em + "2E-3"},
+        {"a number text longer than the reader keeps",
+         "11" + head + " 2 ABC" + Fe + "A" + Fe + std::string(70, '1') + "x 6.50 0.39 4.00 " + Em + "1"},
+        {"a byte 26 inside a field", "11" + head + " 2 A\x1a" + Fe + "B" + Fe + "1 2 3 4 " + Em + "5" + head},
+        {"a byte 26 after a record found", "11" + head + item + Em + "10.89" + head + "\x1a" + " x" + Fe},
+        {"a description running over a line end into a header line",
+         "11" + head + " 2 ABC" + Fe + "Aba\r\n" + Rm + "Z9" + Fe + "8\r\n" + Fe + "3.25 6.50 0.39 4.00 " + Em + "1"},
+        {"a header line 2 that begins with RecordMark", "11" + CrLf + Rm + "A1" + Fe + "5" + CrLf + Rm + "B" + Fe +
+                                                          "9" + CrLf + item + Em + "2"},
+        {"an item line cut short at the end of the file", "11" + head + " 2 ABC" + Fe + "Aba"},
+        {"junk lines and lone line feeds between records",
+         "11\r\njunk 1 2\r\n\n\r\n" + head + longItems + "\r\n\n" + head + item + Rm + Rm + "\n" + item + Em + "3"},
+        {"two records with the same number", "11" + head + item + Em + "1" + head + longItems},
     };
     for (const Case& c : cases) {
         place({{std::string(ArchiveFileName), {c.archive, 0}}});
