@@ -141,9 +141,14 @@ void deleteProductCode(DataFiles& files, std::string_view key) {
     TextFile& file = files.master;
     file.openRead(CodeListFileName);
     std::string kept;
+    // The first line is the ad-hoc entry of the invoice window, which the
+    // delete list never lets go; a later line with the same text must not take
+    // it along, or the first real code would become the ad-hoc entry.
+    bool firstLine = true;
     while (!file.atEnd()) {
         const std::string line = readLine(file);
-        if (line != key) appendLineWithEnd(kept, line);
+        if (firstLine || line != key) appendLineWithEnd(kept, line);
+        firstLine = false;
     }
     file.close();
     replaceThroughStaging(files, CodeListFileName, kept);

@@ -56,7 +56,8 @@ void addProductRecord(DataFiles& files, const ProductRecord& product,
 // number (an empty one included): 106. Missing: 2.
 std::optional<ProductLookup> lookUpProduct(DataFiles& files, std::string_view code);
 
-// Rewrites "aa2.yyy" without the lines equal to `key` (empty lines kept).
+// Rewrites "aa2.yyy" without the lines equal to `key` (empty lines kept). The
+// first line, the ad-hoc entry, always stays.
 void deleteProductCode(DataFiles& files, std::string_view key);
 // Rewrites "aa3.yyy" with "QQQQ" as its first line and without the products
 // whose code equals `key`.

@@ -54,6 +54,11 @@ std::optional<FieldRefusal> checkTaxRate(std::string_view text) {
     return std::nullopt;
 }
 
+std::optional<FieldRefusal> checkUnitPrice(std::string_view text) {
+    if (!parseNumber(text)) return dataError(PriceNotNumberText);
+    return std::nullopt;
+}
+
 DialogField filteredField(int controlId, AllowedSet set, std::size_t examinedLength, ExtraCheck extra) {
     DialogField field;
     field.controlId = controlId;

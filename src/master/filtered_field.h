@@ -35,6 +35,7 @@ inline constexpr std::string_view DataErrorCaption = "Data error";
 inline constexpr std::string_view InvalidCharacterText = "Invalid character";
 inline constexpr std::string_view TooLongKeyText = "At most 10 characters";
 inline constexpr std::string_view TaxNotNumberText = "The tax rate must be a number";
+inline constexpr std::string_view PriceNotNumberText = "The unit price must be a number";
 
 // A further test of a field's whole text, run after the character test passed.
 using ExtraCheck = std::function<std::optional<FieldRefusal>(std::string_view text)>;
@@ -50,6 +51,11 @@ std::optional<FieldRefusal> checkInvoiceableKeyLength(std::string_view text);
 // Refuses a tax text that, without leading and trailing blanks, is not one
 // finite number by the number syntax ("The tax rate must be a number").
 std::optional<FieldRefusal> checkTaxRate(std::string_view text);
+
+// Refuses a unit price that is not one number by the number syntax ("", ".",
+// "1..2"): such a price would end the program whenever the product is chosen
+// on an invoice ("The unit price must be a number").
+std::optional<FieldRefusal> checkUnitPrice(std::string_view text);
 
 // The dialog field `controlId` with the 50-character limit whose check is the
 // character test followed by `extra` (when given).

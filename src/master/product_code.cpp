@@ -19,7 +19,7 @@ std::vector<DialogField> productCodeFieldsOf() {
     return {
         filteredField(ids::Code, AllowedSet::GeneralChars, ProductCodeExamined, checkInvoiceableKeyLength),
         filteredField(ids::Description, AllowedSet::GeneralChars),
-        filteredField(ids::UnitPrice, AllowedSet::PriceChars),
+        filteredField(ids::UnitPrice, AllowedSet::PriceChars, WholeTextExamined, checkUnitPrice),
     };
 }
 

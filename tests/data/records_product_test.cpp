@@ -135,6 +135,12 @@ TEST_F(ProductTest, DeletingACodeDropsEveryEqualLineAndKeepsEmptyOnes) {
     EXPECT_EQ(readFile(CodeListFileName), "MISC" + CrLf + CrLf + "B" + CrLf);
 }
 
+TEST_F(ProductTest, DeletingACodeEqualToTheFirstLineKeepsTheFirstLine) {
+    writeFile(CodeListFileName, "MISC" + CrLf + "A" + CrLf + "MISC" + CrLf);
+    deleteProductCode(files_, "MISC");
+    EXPECT_EQ(readFile(CodeListFileName), "MISC" + CrLf + "A" + CrLf);
+}
+
 TEST_F(ProductTest, DeletingProductsWritesThePlaceholderFirst) {
     writeFile(ProductsFileName, "old placeholder" + CrLf + productLine("A", "a", "1", "NO") + CrLf +
                                     productLine("B", "b", "2", "YES") + CrLf +

@@ -128,11 +128,11 @@ TEST_F(ProductCodeTest, InstalledFilesWithoutLastLineEndGetOne) {
     EXPECT_EQ(readFile("aa3.yyy"), "placeholder" + CRLF + product("AB12", "Widget", "5.00", "NO") + CRLF);
 }
 
-TEST_F(ProductCodeTest, EmptyDescriptionAndPriceAreEmptyFields) {
+TEST_F(ProductCodeTest, EmptyDescriptionIsAnEmptyField) {
     writeFile("aa2.yyy", "MISC" + CRLF);
     writeFile("aa3.yyy", "QQQQ" + CRLF);
-    add({"C1", "", ""}, Answer::Yes, Answer::No);
-    EXPECT_EQ(readFile("aa3.yyy"), "QQQQ" + CRLF + "C1" + FE + FE + " " + FE + "NO" + CRLF);
+    add({"C1", "", "2"}, Answer::Yes, Answer::No);
+    EXPECT_EQ(readFile("aa3.yyy"), "QQQQ" + CRLF + "C1" + FE + FE + "2 " + FE + "NO" + CRLF);
 }
 
 TEST_F(ProductCodeTest, SameCodeTwiceGivesTwoLinesInBothFiles) {
@@ -166,15 +166,23 @@ TEST_F(ProductCodeTest, RefusesBadCodesAndPrices) {
     user_.fillDialog({"ABCDEFGHIJ$", std::nullopt, std::nullopt});  // not looked at, but too long
     user_.fillDialog({"ABCDEFGHIJ", std::nullopt, "$5"});
     user_.fillDialog({std::nullopt, std::nullopt, "5,00"});
-    user_.fillDialog({std::nullopt, std::nullopt, "5..0"});  // characters pass, whatever the form
+    // The characters pass, but a price that is no number would end the program
+    // whenever the product is invoiced.
+    user_.fillDialog({std::nullopt, std::nullopt, "5..0"});
+    user_.fillDialog({std::nullopt, std::nullopt, ""});
+    user_.fillDialog({std::nullopt, std::nullopt, "."});
+    user_.fillDialog({std::nullopt, std::nullopt, "5."});
     user_.answer(Answer::Yes);
     user_.answer(Answer::No);
     runProductCode(user_, files_, buffer_);
     std::vector<std::string> boxes = user_.boxTexts();
-    boxes.resize(4);
+    boxes.resize(7);
     EXPECT_EQ(boxes, (std::vector<std::string>{"Data error: Invalid character", "Data error: At most 10 characters",
-                                               "Data error: Invalid character", "Data error: Invalid character"}));
-    EXPECT_EQ(readFile("aa3.yyy"), "QQQQ" + CRLF + product("ABCDEFGHIJ", "Widget", "5..0", "NO") + CRLF);
+                                               "Data error: Invalid character", "Data error: Invalid character",
+                                               "Data error: The unit price must be a number",
+                                               "Data error: The unit price must be a number",
+                                               "Data error: The unit price must be a number"}));
+    EXPECT_EQ(readFile("aa3.yyy"), "QQQQ" + CRLF + product("ABCDEFGHIJ", "Widget", "5.", "NO") + CRLF);
 }
 
 TEST_F(ProductCodeTest, MissingProductFileLeavesTheCodeAdded) {

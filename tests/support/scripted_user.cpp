@@ -1,8 +1,18 @@
 #include "support/scripted_user.h"
 
+#include <string_view>
 #include <utility>
 
+#include "platform/prompt_text.h"
+
 namespace invoicedesk::testing {
+namespace {
+
+// The box of the real prompt when OK is refused.
+constexpr std::string_view PromptRefusalText = "Invalid character";
+constexpr std::string_view PromptRefusalCaption = "Data error";
+
+}  // namespace
 
 void ScriptedUser::type(std::string text) { script_.push_back(PromptStep{std::move(text), true}); }
 void ScriptedUser::acceptPrompt() { script_.push_back(PromptStep{std::nullopt, true}); }
@@ -39,13 +49,22 @@ DialogResult ScriptedUser::prompt(std::string_view caption, std::string_view pro
                                   std::size_t capacity) {
     shown_.push_back({Shown::Kind::Prompt, std::string(caption), std::string(promptText), buffer, capacity,
                       MessageIcon::None, MessageButtons::Ok});
-    PromptStep step = take<PromptStep>("prompt \"" + std::string(caption) + "\"");
-    if (!step.ok) return DialogResult::Cancel;
-    if (step.text) {
-        std::string typed = *step.text;
-        if (capacity > 0 && typed.size() > capacity - 1) typed.resize(capacity - 1);
-        buffer = typed;
+    // The entry starts with the buffer's text; each step replaces it (or not)
+    // and presses OK or Cancel. OK on a text the real prompt refuses shows its
+    // box, and the next prompt step acts on the same prompt.
+    std::string entry = buffer;
+    for (;;) {
+        PromptStep step = take<PromptStep>("prompt \"" + std::string(caption) + "\"");
+        if (!step.ok) return DialogResult::Cancel;
+        if (step.text) {
+            entry = *step.text;
+            if (capacity > 0 && entry.size() > capacity - 1) entry.resize(capacity - 1);
+        }
+        if (isStorablePromptText(entry)) break;
+        shown_.push_back({Shown::Kind::MessageBox, std::string(PromptRefusalCaption), std::string(PromptRefusalText),
+                          {}, 0, MessageIcon::Exclamation, MessageButtons::Ok});
     }
+    buffer = entry;
     return DialogResult::Ok;
 }
 

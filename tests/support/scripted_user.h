@@ -31,7 +31,9 @@ public:
         using std::runtime_error::runtime_error;
     };
 
-    // Prompts.
+    // Prompts. OK on a text that the real prompt refuses (isStorablePromptText)
+    // records its box "Invalid character" / "Data error" (answered by itself),
+    // and the next queued prompt step acts on the same prompt.
     void type(std::string text);  // replaces the entry's text, then OK
     void acceptPrompt();          // OK without a change
     void cancelPrompt();

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "data/marks.h"
+#include "platform/prompt_text.h"
 #include "platform/qt/codec.h"
 #include "platform/qt/message_box.h"
 
@@ -19,17 +19,12 @@ constexpr std::string_view RefusalCaption = "Data error";
 // The entry is wide enough for this many average characters.
 constexpr int EntryWidthInChars = 36;
 
-bool isMarkByte(unsigned char byte) { return byte == FieldEnd || byte == RecordMark || byte == EndMark; }
-
 }  // namespace
 
 bool isStorablePromptText(const QString& text) {
-    for (char32_t character : text.toUcs4()) {
-        if (QChar::category(character) == QChar::Other_Control) return false;
-        const auto byte = windows1252Byte(character);
-        if (!byte || isMarkByte(*byte)) return false;
-    }
-    return true;
+    // A character without a byte would be stored as "?": refused before the
+    // byte rule, which sees the encoded text only.
+    return isWindows1252(text) && isStorablePromptText(toWindows1252(text));
 }
 
 PromptDialog::PromptDialog(std::string_view caption, std::string_view prompt, std::string_view initialText,

@@ -12,8 +12,8 @@ class QPushButton;
 namespace invoicedesk {
 
 // True when `text` may be stored by a prompt: every character has a
-// Windows-1252 byte, none is a control character, and none is one of the mark
-// bytes (FieldEnd, RecordMark, EndMark) that the records' layouts rely on.
+// Windows-1252 byte and its bytes pass the core rule (platform/prompt_text.h:
+// no control byte, no mark byte, no byte the code page leaves undefined).
 bool isStorablePromptText(const QString& text);
 
 // The single-value prompt: the caption as title, the prompt line above one
