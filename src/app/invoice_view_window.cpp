@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 #include "lookup/reprint.h"
@@ -107,8 +108,12 @@ InvoiceViewWindow::InvoiceViewWindow(std::shared_ptr<InvoiceViewModel> model, Ap
         label->setTextFormat(Qt::PlainText);
         label->setText(fromWindows1252(text.text));
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        label->setWordWrap(true);
-        label->setGeometry(toQRect(text.rect));
+        // Drawn as the invoice window draws its texts: a text wider than its
+        // rectangle runs on to the right on its one line, since wrapped its
+        // end would be drawn over the text below it.
+        QRect place = toQRect(text.rect);
+        place.setWidth(std::max(place.width(), label->sizeHint().width()));
+        label->setGeometry(place);
         label->setProperty("controlId", TextId);
     }
     // The buttons stay clickable where a text's rectangle runs over them.

@@ -1,54 +1,32 @@
 #include "lookup/reprint.h"
 
-#include "data/fields.h"
-#include "data/marks.h"
 #include "data/numbers.h"
 #include "data/setup_file.h"
 #include "invoice/invoice_context.h"
 #include "lookup/find_invoice.h"
 #include "printing/copy_count.h"
 #include "printing/escp_codes.h"
+#include "printing/invoice_page.h"
 
 namespace invoicedesk {
 
 namespace {
 
-namespace pos = page_position;
+namespace page = invoice_page;
 
-// ESC C NUL 11: a page length of 11 inches.
-constexpr char PageLengthCode[] = {escp::Escape, 'C', 0, 11};
-constexpr std::string_view PageLengthElevenInches{PageLengthCode, sizeof PageLengthCode};
 // FF, then CR LF.
 void endPage(TextFile& printer) {
     printer.writeChar(static_cast<unsigned char>(escp::FormFeed));
     printer.writeLineEnd();
 }
 
-constexpr unsigned char Blank = ' ';
-constexpr unsigned char Asterisk = '*';
-constexpr int RuleIndent = 2;
-constexpr int RuleLength = 74;
-constexpr std::string_view Underlined = "Y";
-
-constexpr std::string_view CompanyIndent = "   ";
-constexpr std::string_view BuyerIndent = "       ";
+// The reprint writes the quantity unpadded after six blanks.
 constexpr std::string_view QuantityIndent = "      ";
-constexpr std::string_view CommentIndent = "                 ";
-constexpr std::string_view ColumnHeading =
-    "QUANITY     CODE         PRODUCT  DESCRIPTION        UNIT PRICE    TOTAL";
-
-constexpr int PriceWidth = 5;
-constexpr int AmountWidth = 9;
-constexpr int BuyerNameWidth = 1;
-// Item lines and empty lines together fill the item area to this depth.
-constexpr int ItemAreaLines = 25;
 
 constexpr std::size_t SetupLineCapacity = 255;
 constexpr std::size_t NameLine = 0;
 constexpr std::size_t PoBoxLine = 1;
 constexpr std::size_t CommentLine = 5;
-
-void lineFeed(TextFile& printer) { printer.writeChar(LineFeed); }
 
 // The archive is read whole by the scan; nothing more is read from it.
 std::optional<ArchiveRecord> findStoredRecord(DataFiles& files, double wantedNumber) {
@@ -62,133 +40,26 @@ std::optional<ArchiveRecord> findStoredRecord(DataFiles& files, double wantedNum
 void printStoredHeader(DataFiles& files, const ViewedInvoice& view, const ArchiveHeader& header,
                        const std::string& companyName, bool companyHasPoBox) {
     TextFile& printer = files.printer;
-    printer.writeText(PageLengthElevenInches);
-    printer.writeText(escp::LeftMarginFour);
-    lineFeed(printer);
-    lineFeed(printer);
-    printRule(printer, Blank, RuleIndent, RuleLength, Underlined);
-    lineFeed(printer);
-
+    printer.writeText(escp::PageLengthElevenInches);
     // In the reprint the name's indent is double width, the PO box line's not.
-    printer.writeText(escp::DoubleWidthLine);
-    printer.writeText(CompanyIndent);
-    printer.writeText(companyName);
-    printer.writeLineEnd();
-    if (companyHasPoBox) {
-        printer.writeText(CompanyIndent);
-        printer.writeText(escp::DoubleWidthLine);
-        printer.writeText(view.company.poBox);
-    }
-    printer.writeLineEnd();
-    printer.writeText(CompanyIndent);
-    printer.writeText(escp::DoubleWidthLine);
-    printer.writeText(view.company.address);
-    printer.writeLineEnd();
-    printer.writeText(CompanyIndent);
-    printer.writeText(escp::DoubleWidthLine);
-    printer.writeText(view.company.city);
-    lineFeed(printer);
-    lineFeed(printer);
-    printRule(printer, Blank, RuleIndent, RuleLength, Underlined);
-    lineFeed(printer);
-
-    printer.writeText("   SOLD TO:");
-    printer.writeLineEnd();
-    printer.writeText(escp::absolutePosition(pos::NumberLabels));
-    printer.writeText("INVOICE NO:  ");
-    printer.writeText(formatInteger(header.invoiceNumber));
-    printer.writeLineEnd();
-    printer.writeText(BuyerIndent);
-    printer.writeText(header.buyerName, BuyerNameWidth);
-    printer.writeText(escp::absolutePosition(pos::DateLabels));
-    printer.writeText("INVOICE DATE:  ");
-    printer.writeText(header.invoiceDate);
-    printer.writeLineEnd();
-    if (!header.buyerPoBox.empty()) {
-        printer.writeText(BuyerIndent);
-        printer.writeText(header.buyerPoBox);
-    }
-    printer.writeText(escp::absolutePosition(pos::DateLabels));
-    printer.writeText("DATE ORDERED:  ");
-    printer.writeText(header.dateOrdered);
-    printer.writeLineEnd();
-    printer.writeText(BuyerIndent);
-    printer.writeText(header.buyerAddress);
-    printer.writeText(escp::absolutePosition(pos::NumberLabels));
-    printer.writeText("ACCOUNT NO:  ");
-    printer.writeText(header.accountNumber);
-    printer.writeLineEnd();
-    printer.writeText(BuyerIndent);
-    printer.writeText(header.buyerCity);
-    printer.writeText(escp::absolutePosition(pos::NumberLabels));
-    printer.writeText(" PO NUMBER:  ");
-    printer.writeText(header.poNumber);
-    printer.writeLineEnd();
-    printer.writeText(escp::absolutePosition(pos::NumberLabels));
-    printer.writeText("     TERMS:  ");
-    printer.writeText(header.terms);
-    printer.writeLineEnd();
-    lineFeed(printer);
-    printRule(printer, Blank, RuleIndent, RuleLength, Underlined);
-    printer.writeText(CompanyIndent);
-    printer.writeText(escp::UnderlineOn);
-    printer.writeText(ColumnHeading);
-    printer.writeText(escp::UnderlineOff);
-    printer.writeLineEnd();
+    const CompanyLines& company = view.company;
+    page::printCompanyBlock(printer, {companyName, company.poBox, companyHasPoBox, company.address, company.city},
+                            page::IndentWidth::Double, page::IndentWidth::Single);
+    page::printBuyerBlock(printer, header);
+    page::printColumnHeading(printer);
 }
 
 void printStoredLine(DataFiles& files, const ArchiveItem& item) {
     TextFile& printer = files.printer;
     ++files.printedLines;
     printer.writeText(QuantityIndent);
-    printer.writeText(formatAmount(item.quantity, 0));
-    printer.writeText(escp::absolutePosition(pos::ProductCode));
-    printer.writeText(item.productCode);
-    printer.writeText(escp::absolutePosition(pos::Description));
-    printer.writeText(item.description);
-    printer.writeText(escp::absolutePosition(pos::UnitPrice));
-    printer.writeText(formatAmount(item.unitPrice, 2), PriceWidth);
-    printer.writeText(escp::absolutePosition(pos::LineTotal));
-    printer.writeText(formatAmount(item.lineAmount, 2), AmountWidth);
-    printer.writeLineEnd();
+    printer.writeText(formatAmount(item.quantity, page::QuantityDecimals));
+    page::printItemColumns(printer, item.productCode, item.description, item.unitPrice, item.lineAmount);
 }
 
 void printStoredFooter(DataFiles& files, const StoredSums& sums, const std::string& comment) {
-    TextFile& printer = files.printer;
-    // The item area is filled as on the first print: one line feed at a time,
-    // the count tested after each, so a full area still gets one.
-    do {
-        ++files.printedLines;
-        lineFeed(printer);
-    } while (files.printedLines < ItemAreaLines);
-    printRule(printer, Blank, RuleIndent, RuleLength, Underlined);
-    printRule(printer, Asterisk, RuleIndent, RuleLength, Underlined);
-    printer.writeLineEnd();
-    const std::string totalsAt = escp::absolutePosition(pos::Totals);
-    printer.writeText(totalsAt);
-    printer.writeText("SUBTOTAL    $ ");
-    printer.writeText(formatAmount(sums.subtotal, 2), AmountWidth);
-    printer.writeLineEnd();
-    printer.writeText(totalsAt);
-    printer.writeText("TAX         $ ");
-    printer.writeText(formatAmount(sums.tax, 2), AmountWidth);
-    printer.writeLineEnd();
-    printer.writeText(totalsAt);
-    printer.writeText(escp::UnderlineOn);
-    printer.writeText("SHIPPING    $ ");
-    printer.writeText(formatAmount(sums.shipping, 2), AmountWidth);
-    printer.writeText(escp::UnderlineOff);
-    printer.writeLineEnd();
-    printer.writeText(totalsAt);
-    printer.writeText("TOTAL       $ ");
-    printer.writeText(formatAmount(sums.total, 2), AmountWidth);
-    printer.writeLineEnd();
-    printer.writeLineEnd();
-    printRule(printer, Blank, RuleIndent, RuleLength, Underlined);
-    lineFeed(printer);
-    printer.writeText(CommentIndent);
-    printer.writeText(comment);
-    printer.writeLineEnd();
+    // The item area is filled as on the first print.
+    page::printFoot(files.printer, files.printedLines, sums, comment);
 }
 
 void reprintInvoice(DataFiles& files, const ViewedInvoice& view, const ArchiveRecord& record) {

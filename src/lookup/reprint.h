@@ -6,6 +6,7 @@
 #include "data/data_files.h"
 #include "lookup/invoice_view_model.h"
 #include "platform/ui.h"
+#include "printing/invoice_page.h"
 
 namespace invoicedesk {
 
@@ -32,12 +33,10 @@ void reprintInvoice(DataFiles& files, const ViewedInvoice& view, const ArchiveRe
 void printStoredHeader(DataFiles& files, const ViewedInvoice& view, const ArchiveHeader& header,
                        const std::string& companyName, bool companyHasPoBox);
 void printStoredLine(DataFiles& files, const ArchiveItem& item);
-struct StoredSums {
-    double subtotal = 0;  // sum of the stored line amounts
-    double tax = 0;       // sum of the stored line taxes
-    double shipping = 0;  // the stored shipping of the last item
-    double total = 0;     // the stored grand total
-};
+// The foot's sums: the subtotal and tax are the sums of the stored line
+// amounts and taxes, the shipping is the stored shipping of the last item, the
+// total the stored grand total.
+using StoredSums = invoice_page::PageTotals;
 void printStoredFooter(DataFiles& files, const StoredSums& sums, const std::string& comment);
 
 }  // namespace invoicedesk

@@ -1,20 +1,15 @@
 #include "app/delete_dialog_view.h"
 
-#include <chrono>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +19,7 @@
 #include "platform/qt/bounded_line_edit.h"
 #include "platform/qt/field_dialog.h"
 #include "platform/qt/qt_ui.h"
+#include "platform_qt/qt_test_support.h"
 #include "resources/dialog_templates.h"
 #include "resources/master_control_ids.h"
 #include "support/scripted_user.h"
@@ -36,78 +32,36 @@ using testing::FE;
 using testing::ScriptedUser;
 const std::string CRLF = "\r\n";
 
-void ensureApplication() {
-    if (QApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "app_tests";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);  // lives for the whole test run
-}
-
-// Answers the modal widgets that appear while a test runs a nested loop: each
-// step waits until the widget in front is of its kind and then acts on it.
-// Whatever is left when the deadline passes fails the test, and every modal
-// is closed so that the loop under test returns.
+// The modal widgets that appear while a test runs a nested loop, answered in
+// order by the ModalAnswerer: each step checks that the widget in front is of
+// its kind and acts on it. A modal of another kind, one left open past the
+// deadline or one no step is left for fails the test and is closed, so that
+// the loop under test always returns.
 class ModalScript {
 public:
-    using Ready = std::function<bool(QWidget*)>;
-    using Act = std::function<void(QWidget*)>;
-
-    ModalScript() {
-        timer_.setInterval(10);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
-        clock_.start();
-        timer_.start();
-    }
-    ~ModalScript() { EXPECT_TRUE(steps_.empty()) << steps_.size() << " modal step(s) never ran"; }
-
     void onBox(std::function<void(QMessageBox*)> act) {
-        steps_.push_back({[](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; },
-                          [act](QWidget* w) { act(qobject_cast<QMessageBox*>(w)); }});
+        answers_.then(testing::expectModal<QMessageBox>([act](QMessageBox& box) { act(&box); }));
     }
     template <typename Dialog>
     void onDialog(std::function<void(Dialog*)> act) {
-        steps_.push_back({[](QWidget* w) { return qobject_cast<Dialog*>(w) != nullptr; },
-                          [act](QWidget* w) { act(qobject_cast<Dialog*>(w)); }});
+        answers_.then(testing::expectModal<Dialog>([act](Dialog& dialog) { act(&dialog); }));
     }
     // Records the box and presses `button`.
     void answerBox(QMessageBox::StandardButton button, std::vector<std::string>* seen = nullptr) {
         onBox([button, seen](QMessageBox* box) {
             if (seen) seen->push_back(box->windowTitle().toStdString() + ": " + box->text().toStdString());
-            box->button(button)->click();
+            QAbstractButton* pressed = box->button(button);
+            if (!pressed) {
+                ADD_FAILURE() << "the box \"" << box->text().toStdString() << "\" has not the button asked for";
+                testing::ModalAnswerer::forceClose(*box);
+                return;
+            }
+            pressed->click();
         });
     }
 
 private:
-    struct Step {
-        Ready ready;
-        Act act;
-    };
-
-    void poll() {
-        QWidget* front = QApplication::activeModalWidget();
-        if (clock_.elapsed() > DeadlineMs) {
-            if (front) {
-                ADD_FAILURE() << "modal left open: " << front->metaObject()->className();
-                front->close();
-                if (auto* dialog = qobject_cast<QDialog*>(front)) dialog->done(QDialog::Rejected);
-            }
-            return;
-        }
-        if (!front || steps_.empty() || !steps_.front().ready(front)) return;
-        // Acted on from a posted call, not from this timer's slot: a step that
-        // opens another modal blocks in it, and a timer does not fire again
-        // while its slot is running.
-        QPointer<QWidget> target = front;
-        QMetaObject::invokeMethod(
-            qApp, [act = std::move(steps_.front().act), target] { if (target) act(target); }, Qt::QueuedConnection);
-        steps_.pop_front();
-    }
-
-    static constexpr int DeadlineMs = 10000;
-    std::deque<Step> steps_;
-    QTimer timer_;
-    QElapsedTimer clock_;
+    testing::ModalAnswerer answers_;
 };
 
 std::string account(const std::string& number, const std::string& name) {
@@ -117,7 +71,7 @@ std::string account(const std::string& number, const std::string& name) {
 class DeleteDialogViewTest : public testing::TempDirTest {
 protected:
     DeleteDialogViewTest() {
-        ensureApplication();
+        testing::testApplication();
         writeFile("dbase.yyy", account("A100", "Acme") + CRLF + account("B200", "Bolt") + CRLF +
                                    account(std::string(30, '7'), "Long"));
         writeFile("aa2.yyy", "MISC" + CRLF + "X1" + CRLF + "Y2" + CRLF);
@@ -292,7 +246,7 @@ TEST_F(DeleteDialogViewTest, ASelectionMadeWhileABoxIsPendingOpensNoSecondBox) {
 // The master-data dialogs, built by the Qt Ui from their templates.
 class MasterFieldDialogTest : public testing::TempDirTest {
 protected:
-    MasterFieldDialogTest() { ensureApplication(); }
+    MasterFieldDialogTest() { testing::testApplication(); }
 
     static void typeInto(QWidget* edit, const QString& text) {
         for (QChar c : text) {

@@ -13,17 +13,10 @@
 
 #include "app/app_state.h"
 #include "invoice/invoice_fixture.h"
+#include "platform_qt/qt_test_support.h"
 
 namespace invoicedesk::testing {
 namespace {
-
-void ensureQtApplication() {
-    if (QApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "app_tests";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);  // lives for the whole test run
-}
 
 bool isDark(QRgb pixel) { return qGray(pixel) < 128; }
 
@@ -39,7 +32,7 @@ bool hasInk(const QImage& image, const QRect& area) {
 
 class InvoiceWindowViewTest : public InvoiceTest {
 protected:
-    InvoiceWindowViewTest() { ensureQtApplication(); }
+    InvoiceWindowViewTest() { testApplication(); }
 
     // The window of a started invoice, shown (offscreen) so that it is laid out.
     std::unique_ptr<InvoiceWindowView> showWindow() {

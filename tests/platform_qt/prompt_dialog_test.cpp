@@ -7,8 +7,15 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "data/marks.h"
+#include "platform/prompt_text.h"
 #include "platform_qt/qt_test_support.h"
+#include "support/scripted_user.h"
 
 namespace invoicedesk {
 namespace {
@@ -158,6 +165,44 @@ TEST(StorablePromptText, AcceptsPrintableCharactersOtherThanTheMarks) {
     EXPECT_TRUE(isStorablePromptText(QStringLiteral(" ~!\"#$%&'()*+,-./09:;<=>?@AZ[\\]^_`az{|}")));
     EXPECT_TRUE(isStorablePromptText(
         QString::fromUtf8("\u20AC \u201Cq\u201D \u00E9\u00F1\u00DF\u00FF \u00BD\u00A9\u00F9\u00FC")));
+}
+
+// The byte rule that the real prompt applies after encoding and the scripted
+// user applies to what a test types.
+TEST(StorablePromptBytes, RefusesControlMarkAndUndefinedBytesOnly) {
+    const std::vector<unsigned char> refused = {RecordMark, FieldEnd, EndMark, 127, 0x81, 0x8D, 0x8F, 0x90, 0x9D};
+    for (int value = 0; value < 256; ++value) {
+        const auto byte = static_cast<unsigned char>(value);
+        const bool expected = value >= 32 && std::find(refused.begin(), refused.end(), byte) == refused.end();
+        const std::string text = std::string("ab") + static_cast<char>(byte) + "c";
+        EXPECT_EQ(isStorablePromptText(std::string_view(text)), expected) << "byte " << value;
+    }
+    EXPECT_TRUE(isStorablePromptText(std::string_view()));
+}
+
+// The scripted user refuses what the real prompt refuses, with the same box,
+// and lets the test mend the text or cancel.
+TEST(ScriptedUserPrompt, ARefusedTextShowsTheBoxAndTheNextStepActsOnTheSamePrompt) {
+    testing::ScriptedUser user;
+    user.type("20\xB0" "C");
+    user.acceptPrompt();  // the refused text is still in the entry
+    user.type("20 C");
+    std::string buffer = "before";
+    EXPECT_EQ(user.prompt("Salesman", "Enter the salesman:", buffer, 26), DialogResult::Ok);
+    EXPECT_EQ(buffer, "20 C");
+    EXPECT_EQ(user.boxTexts(), (std::vector<std::string>{"Data error: Invalid character",
+                                                         "Data error: Invalid character"}));
+    EXPECT_EQ(user.shown().back().icon, MessageIcon::Exclamation);
+    EXPECT_TRUE(user.finished());
+
+    user.type("a\tb");
+    user.cancelPrompt();
+    EXPECT_EQ(user.prompt("Salesman", "Enter the salesman:", buffer, 26), DialogResult::Cancel);
+    EXPECT_EQ(buffer, "20 C");
+    EXPECT_EQ(user.boxTexts().size(), 3u);
+
+    user.type("Bl\xFA");  // nothing left to mend it with: the test fails loudly
+    EXPECT_THROW(user.prompt("Salesman", "Enter the salesman:", buffer, 26), testing::ScriptedUser::ScriptError);
 }
 
 }  // namespace

@@ -18,10 +18,13 @@
 
 namespace invoicedesk::testing {
 
-// The one application object of a test program, made on first use. It is
-// never destroyed: Qt objects outlive the tests' statics otherwise.
+// The one application object of a test program, made on first use; every Qt
+// test gets it from here (a second QApplication in one process breaks the
+// first one's platform state). It is never destroyed: Qt objects outlive the
+// tests' statics otherwise.
 inline QApplication& testApplication() {
     static QApplication* application = [] {
+        if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) return existing;
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
         static char name[] = "invoicedesk-qt-tests";
@@ -112,19 +115,40 @@ private:
         Step step = std::move(steps_.front());
         steps_.pop_front();
         ++answered_;
+        // Run from a posted call, not from the poll: a step that opens a
+        // nested modal blocks in it, and a timer does not fire again while
+        // its own slot runs. The call is the answerer's: it is dropped if the
+        // answerer ends first, so no step outlives the test that made it.
         QPointer<QWidget> target(modal);
-        QTimer::singleShot(0, modal, [target, step = std::move(step)] {
+        QTimer::singleShot(0, &stepContext_, [target, step = std::move(step)] {
             if (target) step(*target);
         });
     }
 
     std::chrono::milliseconds deadline_;
     std::deque<Step> steps_;
+    QObject stepContext_;
     QTimer timer_;
     QElapsedTimer sinceProgress_;
     QPointer<QWidget> last_;
     int answered_ = 0;
 };
+
+// A step for a modal of type `Modal` (a QDialog or QMessageBox subclass): any
+// other modal in front fails the test and is closed.
+template <typename Modal, typename Act>
+ModalAnswerer::Step expectModal(Act act) {
+    return [act = std::move(act)](QWidget& modal) {
+        auto* expected = qobject_cast<Modal*>(&modal);
+        if (!expected) {
+            ADD_FAILURE() << "expected a " << Modal::staticMetaObject.className() << ", got \""
+                          << modal.windowTitle().toStdString() << "\" (" << modal.metaObject()->className() << ")";
+            ModalAnswerer::forceClose(modal);
+            return;
+        }
+        act(*expected);
+    };
+}
 
 // Types `text` into `widget` one key press at a time, as the keyboard would
 // (QTest's key clicks know ASCII only).

@@ -1,11 +1,13 @@
 #include "platform/qt/template_dialog.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QPainter>
 #include <QPushButton>
+#include <algorithm>
 
 #include "platform/qt/bounded_line_edit.h"
 #include "platform/qt/codec.h"
@@ -23,12 +25,45 @@ Qt::WindowFlags flagsFor(const DialogTemplate& dialogTemplate) {
     return flags;
 }
 
+// A static text is laid out on several lines only where its rectangle holds
+// two lines of the dialog font; the labels beside the edits are one line high
+// and must never break.
+constexpr int LinesOfAWrappingStatic = 2;
+
 QLabel* makeStatic(const ControlTemplate& control, Qt::Alignment alignment, QWidget* parent) {
     auto* label = new QLabel(fromWindows1252(control.text), parent);
     label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
     label->setAlignment(alignment | Qt::AlignTop);
     return label;
+}
+
+// Sets the rectangle of a static text. A one-line text wider than its
+// rectangle grows away from the side it is aligned to (a right-aligned label
+// keeps its right edge, a centred one its centre), so it is drawn whole in
+// place of being cut or broken.
+void placeStatic(QLabel& label, QRect rect) {
+    const QFontMetrics metrics(label.font());
+    if (rect.height() >= LinesOfAWrappingStatic * metrics.lineSpacing()) {
+        label.setWordWrap(true);
+        label.setGeometry(rect);
+        return;
+    }
+    label.setWordWrap(false);
+    const int needed = metrics.horizontalAdvance(label.text());
+    const int extra = needed - rect.width();
+    if (extra > 0) {
+        const Qt::Alignment horizontal = label.alignment() & Qt::AlignHorizontal_Mask;
+        if (horizontal & Qt::AlignRight) {
+            rect.setLeft(rect.left() - extra);
+        } else if (horizontal & Qt::AlignHCenter) {
+            rect.setLeft(rect.left() - extra / 2);
+            rect.setRight(rect.right() + (extra - extra / 2));
+        } else {
+            rect.setRight(rect.right() + extra);
+        }
+    }
+    rect.setHeight(std::max(rect.height(), metrics.height()));
+    label.setGeometry(rect);
 }
 
 }  // namespace
@@ -77,7 +112,12 @@ void TemplateDialog::buildControls() {
                 break;
             }
         }
-        widget->setGeometry(units_.toPixels(control.x, control.y, control.width, control.height));
+        const QRect rect = units_.toPixels(control.x, control.y, control.width, control.height);
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            placeStatic(*label, rect);
+        } else {
+            widget->setGeometry(rect);
+        }
         if (control.id >= 0) {
             widget->setObjectName(QStringLiteral("control%1").arg(control.id));
             controls_.emplace(control.id, widget);
