@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config git file dpkg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
   fonts-liberation fonts-dejavu-core
@@ -13,7 +13,7 @@ packages=(
   xvfb xauth
 )
 if [ "${INVOICEDESK_DEPS:-}" = "minimal" ]; then
-  packages=(build-essential cmake ninja-build pkg-config git libgtest-dev libgmock-dev qt6-base-dev libgl1-mesa-dev fonts-liberation)
+  packages=(build-essential cmake ninja-build pkg-config git file libgtest-dev libgmock-dev qt6-base-dev libgl1-mesa-dev fonts-liberation)
 fi
 
 missing=()
