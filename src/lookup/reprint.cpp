@@ -43,7 +43,8 @@ void printStoredHeader(DataFiles& files, const ViewedInvoice& view, const Archiv
     printer.writeText(escp::PageLengthElevenInches);
     // In the reprint the name's indent is double width, the PO box line's not.
     const CompanyLines& company = view.company;
-    page::printCompanyBlock(printer, {companyName, company.poBox, companyHasPoBox, company.address, company.city},
+    page::printCompanyBlock(printer,
+                            {companyName, company.poBox, companyHasPoBox, company.address, company.city},
                             page::IndentWidth::Double, page::IndentWidth::Single);
     page::printBuyerBlock(printer, header);
     page::printColumnHeading(printer);

@@ -1,6 +1,7 @@
 #include "master/company_setup.h"
 
 #include "master/filtered_field.h"
+#include "master/master_dialog_fields.h"
 #include "master/po_box.h"
 #include "resources/dialog_templates.h"
 #include "resources/master_control_ids.h"
@@ -13,21 +14,18 @@ constexpr std::string_view ConfirmationCaption = "Setup Data Entered";
 
 std::vector<DialogField> setupFieldsOf() {
     namespace ids = setup_ids;
-    return {
-        filteredField(ids::CompanyName, AllowedSet::GeneralChars),
-        filteredField(ids::PoBox, AllowedSet::GeneralChars),
-        filteredField(ids::Address, AllowedSet::GeneralChars),
-        filteredField(ids::City, AllowedSet::GeneralChars),
-        filteredField(ids::Tax, AllowedSet::GeneralChars, WholeTextExamined, checkTaxRate),
-        filteredField(ids::Comment, AllowedSet::GeneralChars),
-    };
+    std::vector<DialogField> fields =
+        nameAndAddressFields(ids::CompanyName, ids::PoBox, ids::Address, ids::City);
+    fields.push_back(filteredField(ids::Tax, AllowedSet::GeneralChars, WholeTextExamined, checkTaxRate));
+    fields.push_back(filteredField(ids::Comment, AllowedSet::GeneralChars));
+    return fields;
 }
 
 std::string setupConfirmation(const FieldBuffer& fields) {
     namespace slot = setup_slot;
-    return "    Name:\t" + fields[slot::CompanyName] + "\r\nPO Num:\t" + fields[slot::PoBox] + "\r\n        Add:\t" +
-           fields[slot::Address] + "\r\n        City:\t" + fields[slot::City] + "\r\n        Tax:\t" +
-           fields[slot::Tax] + "\r\nComment: " + fields[slot::Comment];
+    return nameAndAddressConfirmation(fields[slot::CompanyName], fields[slot::PoBox], fields[slot::Address],
+                                      fields[slot::City]) +
+           "\r\n        Tax:\t" + fields[slot::Tax] + "\r\nComment: " + fields[slot::Comment];
 }
 
 SetupLines setupLinesOf(const FieldBuffer& fields) {
@@ -46,9 +44,8 @@ void runSetup(Ui& ui, DataFiles& files, FieldBuffer& setupFields, InvoiceContext
     const SetupLines loaded = readSetupLines(files);
     setupFields.assign(loaded.begin(), loaded.end());
 
-    if (ui.runFieldDialog(setupTemplate(), setupFieldsOf(), setupFields) != DialogResult::Ok) return;
-    if (ui.messageBox(setupConfirmation(setupFields), ConfirmationCaption, MessageIcon::Exclamation,
-                      MessageButtons::YesNoCancel) != Answer::Yes) {
+    if (!enteredAndConfirmed(ui, setupTemplate(), setupFieldsOf(), setupFields, setupConfirmation,
+                             ConfirmationCaption)) {
         return;
     }
 

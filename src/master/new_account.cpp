@@ -15,30 +15,24 @@ constexpr std::string_view ConfirmationCaption = "New Account Data Entered";
 
 std::vector<DialogField> newAccountFieldsOf() {
     namespace ids = new_account_ids;
-    return {
-        filteredField(ids::Name, AllowedSet::GeneralChars),
-        filteredField(ids::PoBox, AllowedSet::GeneralChars),
-        filteredField(ids::Address, AllowedSet::GeneralChars),
-        filteredField(ids::City, AllowedSet::GeneralChars),
-        filteredField(ids::AccountNumber, AllowedSet::AccountNumberChars, WholeTextExamined,
-                      checkInvoiceableKeyLength),
-    };
+    std::vector<DialogField> fields = nameAndAddressFields(ids::Name, ids::PoBox, ids::Address, ids::City);
+    fields.push_back(filteredField(ids::AccountNumber, AllowedSet::AccountNumberChars, WholeTextExamined,
+                                   checkInvoiceableKeyLength));
+    return fields;
 }
 
 std::string newAccountConfirmation(const FieldBuffer& fields) {
     namespace slot = new_account_slot;
-    return "    Name:\t" + fields[slot::Name] + "\r\nPO Num:\t" + fields[slot::PoBox] + "\r\n        Add:\t" +
-           fields[slot::Address] + "\r\n        City:\t" + fields[slot::City] + "\r\nAccount Number:\t" +
-           fields[slot::AccountNumber];
+    return nameAndAddressConfirmation(fields[slot::Name], fields[slot::PoBox], fields[slot::Address],
+                                      fields[slot::City]) +
+           "\r\nAccount Number:\t" + fields[slot::AccountNumber];
 }
 
 void runNewAccount(Ui& ui, DataFiles& files, FieldBuffer& newAccountFields) {
     namespace slot = new_account_slot;
     ensureSlots(newAccountFields, slot::Count);
-    if (ui.runFieldDialog(newAccountTemplate(), newAccountFieldsOf(), newAccountFields) != DialogResult::Ok) return;
-
-    if (ui.messageBox(newAccountConfirmation(newAccountFields), ConfirmationCaption, MessageIcon::Exclamation,
-                      MessageButtons::YesNoCancel) != Answer::Yes) {
+    if (!enteredAndConfirmed(ui, newAccountTemplate(), newAccountFieldsOf(), newAccountFields,
+                             newAccountConfirmation, ConfirmationCaption)) {
         return;
     }
 

@@ -32,11 +32,8 @@ std::string productCodeConfirmation(const FieldBuffer& fields) {
 void runProductCode(Ui& ui, DataFiles& files, FieldBuffer& productCodeFields) {
     namespace slot = product_code_slot;
     ensureSlots(productCodeFields, slot::Count);
-    if (ui.runFieldDialog(productCodeTemplate(), productCodeFieldsOf(), productCodeFields) != DialogResult::Ok) {
-        return;
-    }
-    if (ui.messageBox(productCodeConfirmation(productCodeFields), ConfirmationCaption, MessageIcon::Exclamation,
-                      MessageButtons::YesNoCancel) != Answer::Yes) {
+    if (!enteredAndConfirmed(ui, productCodeTemplate(), productCodeFieldsOf(), productCodeFields,
+                             productCodeConfirmation, ConfirmationCaption)) {
         return;
     }
 

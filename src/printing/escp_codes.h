@@ -10,7 +10,7 @@ inline constexpr char Escape = 27;
 inline constexpr char FormFeed = 12;
 
 // ESC C NUL 11: a page length of 11 inches.
-inline constexpr std::string_view PageLengthElevenInches{"\x1b" "C" "\x00\x0b", 4};
+inline constexpr std::string_view PageLengthElevenInches{"\x1b\x43\x00\x0b", 4};
 // ESC l 4: left margin at column 4.
 inline constexpr std::string_view LeftMarginFour{"\x1bl\x04", 3};
 // ESC SO: double-width characters for the rest of the line.

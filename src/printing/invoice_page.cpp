@@ -148,7 +148,8 @@ void printItemColumns(TextFile& printer, std::string_view productCode, std::stri
     printer.writeLineEnd();
 }
 
-void printFoot(TextFile& printer, std::int16_t& printedLines, const PageTotals& totals, std::string_view comment) {
+void printFoot(TextFile& printer, std::int16_t& printedLines, const PageTotals& totals,
+               std::string_view comment) {
     // One line feed at a time, the count tested after each: an item area
     // already full (or over full) gets one line feed instead of an endless
     // fill.

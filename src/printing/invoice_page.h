@@ -64,6 +64,7 @@ struct PageTotals {
 // `printedLines`, one at the least even when the area is full), the blank and
 // the asterisk rules, the four total lines, the rule and the comment line.
 // The page end (FF) is the caller's.
-void printFoot(TextFile& printer, std::int16_t& printedLines, const PageTotals& totals, std::string_view comment);
+void printFoot(TextFile& printer, std::int16_t& printedLines, const PageTotals& totals,
+               std::string_view comment);
 
 }  // namespace invoicedesk::invoice_page

@@ -18,7 +18,12 @@ FieldDialog::FieldDialog(const DialogTemplate& dialogTemplate, const std::vector
                                    std::to_string(fields_[i].controlId));
         }
         edit->setMaxLength(static_cast<int>(fields_[i].maxLength));
-        if (i < initialTexts.size()) edit->setText(fromWindows1252(initialTexts[i]));
+        if (i < initialTexts.size()) {
+            edit->setText(fromWindows1252(initialTexts[i]));
+            // A loaded text wider than the field shows its beginning, as a
+            // field without horizontal scrolling does.
+            edit->setCursorPosition(0);
+        }
         edits_.push_back(edit);
     }
 }
