@@ -1,8 +1,14 @@
 #include "data/archive_walk.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <string>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "data/file_failure.h"
 #include "data/line_reading.h"
@@ -22,64 +28,222 @@ constexpr unsigned char LastSeparatorByte = 32;
 // The header line 2 fields before its repeated invoice number.
 constexpr int HeaderLineTwoFields = 9;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool isSeparator(unsigned char c) { return c <= LastSeparatorByte; }
+bool isSign(unsigned char c) { return c == '-' || c == '+'; }
+
+// The classes of 64 bytes at once, bit i for byte i. The fields and numbers
+// of an item line are a few bytes each: finding their ends in masks spares
+// the mispredicted loop exits of a byte-by-byte search, which cost more than
+// the bytes themselves, and one block mostly covers a whole item line.
+constexpr std::size_t ClassBlock = 64;
+struct ByteClasses {
+    std::uint64_t separator = 0;
+    std::uint64_t digit = 0;
+    std::uint64_t point = 0;
+    std::uint64_t fieldEnd = 0;
+    std::uint64_t lineEnd = 0;
+
+    ByteClasses shiftedBy(unsigned count) const {
+        return {separator >> count, digit >> count, point >> count, fieldEnd >> count, lineEnd >> count};
+    }
+};
+
+#if defined(__SSE2__)
+inline ByteClasses classify(const unsigned char* bytes) {
+    constexpr std::size_t Lane = 16;
+    const __m128i lastSeparator = _mm_set1_epi8(static_cast<char>(LastSeparatorByte));
+    const __m128i zero = _mm_set1_epi8('0');
+    const __m128i nine = _mm_set1_epi8(9);
+    const __m128i point = _mm_set1_epi8('.');
+    const __m128i fieldEnd = _mm_set1_epi8(static_cast<char>(FieldEnd));
+    const __m128i lineEnd = _mm_set1_epi8(static_cast<char>(CarriageReturn));
+    ByteClasses classes;
+    for (std::size_t lane = 0; lane < ClassBlock; lane += Lane) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + lane));
+        const auto mask = [lane](__m128i m) {
+            return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(m))) << lane;
+        };
+        const __m128i fromZero = _mm_sub_epi8(v, zero);
+        classes.separator |= mask(_mm_cmpeq_epi8(_mm_min_epu8(v, lastSeparator), v));
+        classes.digit |= mask(_mm_cmpeq_epi8(_mm_min_epu8(fromZero, nine), fromZero));
+        classes.point |= mask(_mm_cmpeq_epi8(v, point));
+        classes.fieldEnd |= mask(_mm_cmpeq_epi8(v, fieldEnd));
+        classes.lineEnd |= mask(_mm_cmpeq_epi8(v, lineEnd));
+    }
+    return classes;
+}
+#else
+inline ByteClasses classify(const unsigned char* bytes) {
+    ByteClasses classes;
+    for (std::size_t i = 0; i < ClassBlock; ++i) {
+        const std::uint64_t bit = std::uint64_t{1} << i;
+        if (isSeparator(bytes[i])) classes.separator |= bit;
+        if (isDigit(bytes[i])) classes.digit |= bit;
+        if (bytes[i] == '.') classes.point |= bit;
+        if (bytes[i] == FieldEnd) classes.fieldEnd |= bit;
+        if (bytes[i] == CarriageReturn) classes.lineEnd |= bit;
+    }
+    return classes;
+}
+#endif
+
+// Bits 0..count-1 (count at most 64).
+std::uint64_t lowBits(unsigned count) {
+    return count >= ClassBlock ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
+}
+
+unsigned firstBit(std::uint64_t bits) { return static_cast<unsigned>(std::countr_zero(bits)); }
 
 // The byte rules of TextFile over bytes that hold no byte 26: the end of the
 // bytes is the end of the file for every reader, and readChar there gives 26.
+// Fields and numbers are found in the classes of the block of bytes at the
+// cursor; what the block does not hold whole is read byte by byte.
 class ByteCursor {
 public:
-    ByteCursor(const TextFile& archive, std::string_view bytes, std::size_t at)
-        : archive_(archive), bytes_(bytes), at_(at) {}
+    ByteCursor(const TextFile& archive, std::string_view bytes)
+        : archive_(archive),
+          begin_(reinterpret_cast<const unsigned char*>(bytes.data())),
+          end_(begin_ + bytes.size()),
+          at_(begin_),
+          block_(end_) {}
 
-    std::size_t position() const { return at_; }
-    bool atEnd() const { return at_ >= bytes_.size(); }
-    unsigned char peek() const { return static_cast<unsigned char>(bytes_[at_]); }
+    std::size_t position() const { return static_cast<std::size_t>(at_ - begin_); }
+    bool atEnd() const { return at_ >= end_; }
+    unsigned char peek() const { return *at_; }
 
     unsigned char readChar() {
         if (atEnd()) return EndOfFileByte;
-        return static_cast<unsigned char>(bytes_[at_++]);
+        return *at_++;
     }
 
     void skipLine() {
-        const void* found = std::memchr(bytes_.data() + at_, CarriageReturn, bytes_.size() - at_);
-        if (found == nullptr) {
-            at_ = bytes_.size();
-            return;
+        // The line end usually comes at once (after a mark or a number).
+        if (at_ < end_ && *at_ == CarriageReturn) {
+            ++at_;
+        } else {
+            const void* found = std::memchr(at_, CarriageReturn, static_cast<std::size_t>(end_ - at_));
+            if (found == nullptr) {
+                at_ = end_;
+                return;
+            }
+            at_ = static_cast<const unsigned char*>(found) + 1;
         }
-        at_ = static_cast<std::size_t>(static_cast<const char*>(found) - bytes_.data()) + 1;
-        if (!atEnd() && peek() == LineFeed) ++at_;
+        if (at_ < end_ && *at_ == LineFeed) ++at_;
     }
 
     // readField: the bytes up to the next FieldEnd (or the end), cut to their
     // first line of at most 255 bytes; the FieldEnd is consumed.
     std::string_view field() {
-        const std::size_t start = at_;
-        const std::size_t end = skipToFieldEnd();
-        const std::string_view text = bytes_.substr(start, end - start);
-        const void* lineEnd = std::memchr(text.data(), CarriageReturn, text.size());
-        const std::size_t length =
-            lineEnd == nullptr ? text.size() : static_cast<std::size_t>(static_cast<const char*>(lineEnd) - text.data());
-        return text.substr(0, std::min(length, LineCapacity));
+        for (int attempt = 0; attempt < 2 && classesHere(attempt); ++attempt) {
+            if (here_.fieldEnd == 0) continue;
+            const unsigned end = firstBit(here_.fieldEnd);
+            const std::uint64_t lineEnds = here_.lineEnd & lowBits(end);
+            const unsigned char* start = at_;
+            at_ += end + 1;
+            return cut(start, start + (lineEnds != 0 ? firstBit(lineEnds) : end));
+        }
+        const unsigned char* start = at_;
+        const unsigned char* lineEnd = nullptr;
+        const unsigned char* p = at_;
+        for (; p < end_ && *p != FieldEnd; ++p) {
+            if (*p == CarriageReturn && lineEnd == nullptr) lineEnd = p;
+        }
+        at_ = p < end_ ? p + 1 : end_;
+        return cut(start, lineEnd != nullptr ? lineEnd : p);
     }
 
-    void skipField() { skipToFieldEnd(); }
-
-    double readNumber() {
-        double value = 0;
-        if (readPlainDecimal(value)) return value;
-        const std::string_view text = numberText(NumberTextLimit);
-        if (text.empty()) return 0;
-        const std::optional<double> parsed = parseNumber(text);
-        if (!parsed) fail("not a number: ", text);
-        return *parsed;
+    void skipField() {
+        for (int attempt = 0; attempt < 2 && classesHere(attempt); ++attempt) {
+            if (here_.fieldEnd == 0) continue;
+            at_ += firstBit(here_.fieldEnd) + 1;
+            return;
+        }
+        const void* found = std::memchr(at_, FieldEnd, static_cast<std::size_t>(end_ - at_));
+        at_ = found == nullptr ? end_ : static_cast<const unsigned char*>(found) + 1;
     }
 
-    void checkNumber() {
-        double value = 0;
-        if (readPlainDecimal(value)) return;
+    // readNumber without the value: the number text, checked. The common
+    // form (an optional sign, digits, optionally a point and digits, then a
+    // separator or the end) is a number however many digits it has; any
+    // other text goes to parseNumber, which decides as readNumber does.
+    std::string_view checkedNumber() {
+        for (int attempt = 0; attempt < 2 && classesHere(attempt); ++attempt) {
+            const CommonNumber found = commonNumberHere();
+            if (found == CommonNumber::Taken) return taken_;
+            if (found == CommonNumber::NotCommon) break;
+        }
+        const unsigned char* p = at_;
+        while (p < end_ && isSeparator(*p)) ++p;
+        const unsigned char* start = p;
+        if (p < end_ && isSign(*p)) ++p;
+        const unsigned char* digits = p;
+        while (p < end_ && isDigit(*p)) ++p;
+        bool common = p > digits;
+        if (common && p < end_ && *p == '.') {
+            const unsigned char* fraction = ++p;
+            while (p < end_ && isDigit(*p)) ++p;
+            common = p > fraction;
+        }
+        const auto length = static_cast<std::size_t>(p - start);
+        if (common && (p == end_ || isSeparator(*p)) && length <= NumberTextLimit) {
+            at_ = p;
+            return view(start, length);
+        }
+        at_ = start;
         const std::string_view text = numberText(NumberTextLimit);
-        if (text.empty() || parseNumber(text)) return;
-        fail("not a number: ", text);
+        if (!text.empty() && !parseNumber(text)) fail("not a number: ", text);
+        return text;
+    }
+
+    // One item line up to its mark bytes (the blank after the shipping, the
+    // EndMark, or both RecordMarks), read as the readers above read it, from
+    // the classes of one block: all in local values, every number in the
+    // common form. False, the cursor unmoved, when the line does not lie in
+    // the block whole or a number is in another form: the readers above then
+    // read it piece by piece. `mark` is the byte after the blank.
+    bool itemLineInBlock(ArchiveItemText& item, unsigned char& mark) {
+        if (static_cast<std::size_t>(end_ - at_) < ClassBlock) return false;
+        const unsigned char* line = at_;
+        const ByteClasses c = classify(line);
+        constexpr unsigned LastBit = ClassBlock - 1;
+        unsigned at = 0;
+        bool ok = true;
+        const auto number = [&](std::string_view& text) {
+            const unsigned start = firstBit(~c.separator & ~lowBits(at));
+            const unsigned end = firstBit(c.separator & ~lowBits(start));
+            ok &= end < ClassBlock;
+            const unsigned first = start + (isSign(line[start & LastBit]) ? 1 : 0);
+            ok &= first < end;
+            const std::uint64_t body = lowBits(end) & ~lowBits(first);
+            const std::uint64_t others = body & ~c.digit;
+            const std::uint64_t point = others & c.point;
+            const std::uint64_t edges =
+                (std::uint64_t{1} << (first & LastBit)) | (std::uint64_t{1} << ((end - 1) & LastBit));
+            ok &= others == point && (point & (point - 1)) == 0 && (point & edges) == 0;
+            text = view(line + (start & LastBit), (end - start) & LastBit);
+            at = end;
+        };
+        const auto field = [&](std::string_view& text) {
+            const unsigned end = firstBit(c.fieldEnd & ~lowBits(at));
+            const unsigned lineEnd = firstBit(c.lineEnd & ~lowBits(at));
+            ok &= end < ClassBlock;
+            text = view(line + (at & LastBit), (std::min(end, lineEnd) - at) & LastBit);
+            at = end + 1;
+        };
+        number(item.quantity);
+        field(item.productCode);
+        field(item.description);
+        number(item.unitPrice);
+        number(item.lineAmount);
+        number(item.lineTax);
+        number(item.shipping);
+        // The blank, the mark and the second RecordMark all in the block.
+        ok &= at + 3 <= ClassBlock;
+        if (!ok) return false;
+        mark = line[at + 1];
+        at_ = line + at + (mark == EndMark ? 2 : 3);
+        return true;
     }
 
     std::int32_t readInteger() {
@@ -91,62 +255,65 @@ public:
     }
 
 private:
-    // The common number in one pass: separators, then an optional sign,
-    // digits, optionally a point and digits (at most 15 digits in all), then
-    // a separator or the end. Its value is parseNumber's, computed the same
-    // way (the digits as an exact integer, one division by an exact power of
-    // ten). Any other text, or nothing to take: false, the cursor unmoved.
-    bool readPlainDecimal(double& value) {
-        static constexpr double PowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-        constexpr int MaxExactDigits = 15;
-        const std::size_t size = bytes_.size();
-        const char* data = bytes_.data();
-        std::size_t at = at_;
-        while (at < size && static_cast<unsigned char>(data[at]) <= LastSeparatorByte) ++at;
-        const bool negative = at < size && data[at] == '-';
-        if (at < size && (data[at] == '-' || data[at] == '+')) ++at;
-        std::uint64_t digits = 0;
-        int digitCount = 0;
-        const std::size_t integerStart = at;
-        for (; at < size && isDigit(data[at]); ++at, ++digitCount) {
-            digits = digits * 10 + static_cast<std::uint64_t>(data[at] - '0');
+    enum class CommonNumber { Taken, NotCommon, BeyondBlock };
+
+    static std::string_view view(const unsigned char* start, std::size_t length) {
+        return std::string_view(reinterpret_cast<const char*>(start), length);
+    }
+
+    // The field's bytes from `start` to `end`, cut to the field reader's capacity.
+    static std::string_view cut(const unsigned char* start, const unsigned char* end) {
+        return view(start, std::min(static_cast<std::size_t>(end - start), LineCapacity));
+    }
+
+    // Sets `here_` to the classes of the bytes from the cursor on, `valid_`
+    // of them, bits beyond them clear. Attempt 0 takes the block in hand
+    // when it holds the cursor; attempt 1 (or 0 without one) classifies the
+    // block at the cursor, as long as a whole block is left. False when no
+    // such classes are to be had (too few bytes left, or nothing more to see).
+    bool classesHere(int attempt) {
+        const auto offset = static_cast<std::size_t>(at_ - block_);
+        if (attempt == 0 && at_ >= block_ && offset < ClassBlock) {
+            valid_ = static_cast<unsigned>(ClassBlock - offset);
+            here_ = classes_.shiftedBy(static_cast<unsigned>(offset));
+            return true;
         }
-        if (at == integerStart) return false;
-        int fractionCount = 0;
-        if (at < size && data[at] == '.') {
-            const std::size_t fractionStart = ++at;
-            for (; at < size && isDigit(data[at]); ++at, ++digitCount, ++fractionCount) {
-                digits = digits * 10 + static_cast<std::uint64_t>(data[at] - '0');
-            }
-            if (at == fractionStart) return false;
-        }
-        if (at < size && static_cast<unsigned char>(data[at]) > LastSeparatorByte) return false;
-        if (digitCount > MaxExactDigits) return false;
-        const double magnitude = static_cast<double>(digits) / PowersOfTen[fractionCount];
-        value = negative ? -magnitude : magnitude;
-        at_ = at;
+        if ((attempt == 1 && block_ == at_) || static_cast<std::size_t>(end_ - at_) < ClassBlock) return false;
+        block_ = at_;
+        classes_ = classify(block_);
+        here_ = classes_;
+        valid_ = ClassBlock;
         return true;
     }
 
-    // The end of the field's text; the cursor moves past its FieldEnd.
-    std::size_t skipToFieldEnd() {
-        const void* found = std::memchr(bytes_.data() + at_, FieldEnd, bytes_.size() - at_);
-        if (found == nullptr) {
-            at_ = bytes_.size();
-            return at_;
-        }
-        const auto end = static_cast<std::size_t>(static_cast<const char*>(found) - bytes_.data());
-        at_ = end + 1;
-        return end;
+    // The common number at the cursor, from `here_`, into `taken_`.
+    CommonNumber commonNumberHere() {
+        const std::uint64_t text = ~here_.separator & lowBits(valid_);
+        if (text == 0) return CommonNumber::BeyondBlock;
+        const unsigned start = firstBit(text);
+        const std::uint64_t separatorsAfter = here_.separator & ~lowBits(start);
+        if (separatorsAfter == 0) return CommonNumber::BeyondBlock;
+        const unsigned end = firstBit(separatorsAfter);
+        // The digits and the point after an optional sign; one point at
+        // most, with digits on both sides of it.
+        const unsigned first = isSign(at_[start]) ? start + 1 : start;
+        if (first >= end) return CommonNumber::NotCommon;
+        const std::uint64_t body = lowBits(end) & ~lowBits(first);
+        const std::uint64_t others = body & ~here_.digit;
+        const std::uint64_t point = others & here_.point;
+        const std::uint64_t edges = (std::uint64_t{1} << first) | (std::uint64_t{1} << (end - 1));
+        if (others != point || (point & (point - 1)) != 0 || (point & edges) != 0) return CommonNumber::NotCommon;
+        taken_ = view(at_ + start, end - start);
+        at_ += end;
+        return CommonNumber::Taken;
     }
 
+    // The bytes after any separators up to the next separator, cut to `limit`.
     std::string_view numberText(std::size_t limit) {
-        const std::size_t size = bytes_.size();
-        while (at_ < size && static_cast<unsigned char>(bytes_[at_]) <= LastSeparatorByte) ++at_;
-        const std::size_t start = at_;
-        while (at_ < size && static_cast<unsigned char>(bytes_[at_]) > LastSeparatorByte) ++at_;
-        return bytes_.substr(start, std::min(at_ - start, limit));
+        while (at_ < end_ && isSeparator(*at_)) ++at_;
+        const unsigned char* start = at_;
+        while (at_ < end_ && !isSeparator(*at_)) ++at_;
+        return view(start, std::min(static_cast<std::size_t>(at_ - start), limit));
     }
 
     // The failure of TextFile's number readers: same code, file and cause.
@@ -156,8 +323,15 @@ private:
     }
 
     const TextFile& archive_;
-    std::string_view bytes_;
-    std::size_t at_;
+    const unsigned char* begin_;
+    const unsigned char* end_;
+    const unsigned char* at_;
+    // The block last classified and its classes; those from the cursor on.
+    const unsigned char* block_;
+    ByteClasses classes_;
+    ByteClasses here_;
+    unsigned valid_ = 0;
+    std::string_view taken_;
 };
 
 // Whether an item line follows: not at the end, and not an empty line or a
@@ -168,9 +342,8 @@ bool itemLineFollows(const ByteCursor& cursor) {
     return first != CarriageReturn && first != RecordMark;
 }
 
-// The record from its RecordMark on, each number checked, nothing kept but
-// header line 1.
-ArchiveRecordStart walkRecord(ByteCursor& cursor) {
+// Header line 1 and 2 from the RecordMark on, each number checked.
+ArchiveRecordStart walkHeader(ByteCursor& cursor) {
     ArchiveRecordStart start;
     start.offset = cursor.position();
     cursor.readChar();  // the RecordMark
@@ -179,70 +352,50 @@ ArchiveRecordStart walkRecord(ByteCursor& cursor) {
     cursor.skipLine();
 
     for (int field = 0; field < HeaderLineTwoFields; ++field) cursor.skipField();
-    cursor.readInteger();
+    cursor.readInteger();  // the repeated number, read so that a damaged one fails
     cursor.skipLine();
-
-    while (itemLineFollows(cursor)) {
-        cursor.checkNumber();  // quantity
-        cursor.skipField();    // code
-        cursor.skipField();    // description
-        cursor.checkNumber();  // unit price
-        cursor.checkNumber();  // amount
-        cursor.checkNumber();  // tax
-        cursor.checkNumber();  // shipping
-        cursor.readChar();     // the blank after the shipping
-        if (cursor.readChar() == EndMark) {
-            cursor.checkNumber();  // grand total
-            cursor.skipLine();
-            break;
-        }
-        cursor.readChar();  // the second RecordMark
-        cursor.skipLine();
-    }
     return start;
 }
 
-void assignField(std::string& text, ByteCursor& cursor) { text.assign(cursor.field()); }
-
-// The same walk, everything kept as scanArchive keeps it.
-void readRecord(ByteCursor& cursor, ArchiveRecord& record) {
-    ArchiveHeader& header = record.header;
-    record.grandTotal = 0;
-    cursor.readChar();  // the RecordMark
-    assignField(header.accountNumber, cursor);
-    header.invoiceNumber = cursor.readInteger();
-    cursor.skipLine();
-
-    for (std::string* field :
-         {&header.buyerName, &header.buyerPoBox, &header.buyerAddress, &header.buyerCity, &header.invoiceDate,
-          &header.dateOrdered, &header.poNumber, &header.terms, &header.salesman}) {
-        assignField(*field, cursor);
-    }
-    cursor.readInteger();  // the repeated number, read so that a damaged one fails
-    cursor.skipLine();
-
-    std::size_t count = 0;
+// The item lines of a record, each number checked; with `visitor`, each
+// line is handed to it as scanArchive reads it.
+void walkItems(ByteCursor& cursor, ArchiveRecordVisitor* visitor) {
+    ArchiveItemText item;
     while (itemLineFollows(cursor)) {
-        if (count == record.items.size()) record.items.emplace_back();
-        ArchiveItem& item = record.items[count++];
-        item.quantity = cursor.readNumber();
-        assignField(item.productCode, cursor);
-        assignField(item.description, cursor);
-        item.unitPrice = cursor.readNumber();
-        item.lineAmount = cursor.readNumber();
-        item.lineTax = cursor.readNumber();
-        item.shipping = cursor.readNumber();
-        cursor.readChar();  // the blank after the shipping
-        if (cursor.readChar() == EndMark) {
-            record.grandTotal = cursor.readNumber();
-            cursor.skipLine();
-            break;
+        unsigned char mark = 0;
+        if (!cursor.itemLineInBlock(item, mark)) {
+            item.quantity = cursor.checkedNumber();
+            item.productCode = cursor.field();
+            item.description = cursor.field();
+            item.unitPrice = cursor.checkedNumber();
+            item.lineAmount = cursor.checkedNumber();
+            item.lineTax = cursor.checkedNumber();
+            item.shipping = cursor.checkedNumber();
+            cursor.readChar();  // the blank after the shipping
+            mark = cursor.readChar();
+            if (mark != EndMark) cursor.readChar();  // the second RecordMark
         }
-        cursor.readChar();  // the second RecordMark
+        if (visitor != nullptr) visitor->item(item);
+        if (mark == EndMark) {
+            cursor.checkedNumber();  // grand total
+            cursor.skipLine();
+            return;
+        }
         cursor.skipLine();
     }
-    record.items.resize(count);
 }
+
+// Tells a visitor of whole records only.
+class RecordsOnly final : public ArchiveRecordVisitor {
+public:
+    explicit RecordsOnly(const std::function<bool(const ArchiveRecordStart&)>& visit) : visit_(visit) {}
+    bool wantsItems(const ArchiveRecordStart&) override { return false; }
+    void item(const ArchiveItemText&) override {}
+    bool recordDone(const ArchiveRecordStart& start) override { return visit_(start); }
+
+private:
+    const std::function<bool(const ArchiveRecordStart&)>& visit_;
+};
 
 }  // namespace
 
@@ -252,9 +405,9 @@ bool isWalkableArchive(const TextFile& archive) {
     return std::memchr(rest.data(), EndOfFileByte, rest.size()) == nullptr;
 }
 
-void walkArchiveRecords(TextFile& archive, const std::function<bool(const ArchiveRecordStart&)>& visit) {
+void walkArchiveRecords(TextFile& archive, ArchiveRecordVisitor& visitor) {
     const std::string_view bytes = archive.unread();
-    ByteCursor cursor(archive, bytes, 0);
+    ByteCursor cursor(archive, bytes);
     while (!cursor.atEnd()) {
         // Every line that does not begin a record (the placeholder, the empty
         // line before each record) is passed over whole.
@@ -262,8 +415,9 @@ void walkArchiveRecords(TextFile& archive, const std::function<bool(const Archiv
             cursor.skipLine();
             continue;
         }
-        const ArchiveRecordStart start = walkRecord(cursor);
-        if (!visit(start)) {
+        const ArchiveRecordStart start = walkHeader(cursor);
+        walkItems(cursor, visitor.wantsItems(start) ? &visitor : nullptr);
+        if (!visitor.recordDone(start)) {
             archive.advance(start.offset);
             return;
         }
@@ -271,10 +425,9 @@ void walkArchiveRecords(TextFile& archive, const std::function<bool(const Archiv
     archive.advance(bytes.size());
 }
 
-void readArchiveRecordAt(const TextFile& archive, std::string_view walked, std::size_t offset,
-                         ArchiveRecord& record) {
-    ByteCursor cursor(archive, walked, offset);
-    readRecord(cursor, record);
+void walkArchiveRecords(TextFile& archive, const std::function<bool(const ArchiveRecordStart&)>& visit) {
+    RecordsOnly visitor(visit);
+    walkArchiveRecords(archive, visitor);
 }
 
 }  // namespace invoicedesk

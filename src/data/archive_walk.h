@@ -25,22 +25,47 @@ struct ArchiveRecordStart {
     std::int32_t invoiceNumber = 0;
 };
 
+// One item line as scanArchive reads it, in views of the loaded bytes (valid
+// while the archive stays open). A number is its text as the number reader
+// takes it (at most its first 64 bytes; empty reads as 0), already checked to
+// be a number, so that parseNumber gives the value scanArchive reads. The
+// code and the description are what the field reader gives.
+struct ArchiveItemText {
+    std::string_view quantity;
+    std::string_view productCode;
+    std::string_view description;
+    std::string_view unitPrice;
+    std::string_view lineAmount;
+    std::string_view lineTax;
+    std::string_view shipping;
+};
+
+// What a walk tells about each record, in archive order.
+class ArchiveRecordVisitor {
+public:
+    virtual ~ArchiveRecordVisitor() = default;
+    // Header line 1 has been read: true to be given the record's item lines.
+    virtual bool wantsItems(const ArchiveRecordStart& start) = 0;
+    // One item line of a record whose items were wanted, its numbers checked.
+    virtual void item(const ArchiveItemText& item) = 0;
+    // The whole record has been walked and checked. False stops the walk
+    // with the archive standing at the record's start.
+    virtual bool recordDone(const ArchiveRecordStart& start) = 0;
+};
+
 // True when the archive is open for reading and holds no byte 26 from its
 // read position on.
 bool isWalkableArchive(const TextFile& archive);
 
 // Walks the records from the read position of the walkable archive as
 // scanArchive reads them: every number scanArchive reads is checked (a number
-// that is not one: 106), nothing else is kept. `visit` is called after each
-// whole record; when it returns false the archive stands at that record's
-// start, otherwise at the end.
-void walkArchiveRecords(TextFile& archive, const std::function<bool(const ArchiveRecordStart&)>& visit);
+// that is not one: 106), nothing is kept. The visitor is told of every record
+// (and of the item lines of those it asks for); when the walk is not stopped
+// the archive stands at its end. A failure comes at the number where
+// scanArchive fails, after the visitor was told of everything before it.
+void walkArchiveRecords(TextFile& archive, ArchiveRecordVisitor& visitor);
 
-// Reads the record that starts at `offset` of `walked` (the archive's unread
-// bytes when the walk began, a start the walk gave) into `record`, as
-// scanArchive reads it, reusing the record's storage. The walk checked its
-// numbers; one that is not a number all the same fails as in the walk.
-void readArchiveRecordAt(const TextFile& archive, std::string_view walked, std::size_t offset,
-                         ArchiveRecord& record);
+// The same walk, told only of each whole record: `visit` returns false to stop.
+void walkArchiveRecords(TextFile& archive, const std::function<bool(const ArchiveRecordStart&)>& visit);
 
 }  // namespace invoicedesk

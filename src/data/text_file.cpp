@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <utility>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include "data/file_failure.h"
 #include "data/marks.h"
@@ -24,6 +29,22 @@ constexpr char LineEnd[] = {static_cast<char>(CarriageReturn), static_cast<char>
 bool blocksEmptying(int attributes) { return (attributes & (attribute::ReadOnly | attribute::Hidden)) != 0; }
 
 bool isReadOnly(int attributes) { return (attributes & attribute::ReadOnly) != 0; }
+
+// A large file's buffer is asked to be backed by large pages where the
+// system offers them: faulting in a 20 MB archive page by page costs more
+// than reading it. Only a hint; nothing changes where it is not taken.
+void adviseLargePages(char* buffer, std::size_t size) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t LargePage = 2 * 1024 * 1024;
+    const auto begin = reinterpret_cast<std::uintptr_t>(buffer);
+    const std::uintptr_t first = (begin + LargePage - 1) & ~(LargePage - 1);
+    const std::uintptr_t last = (begin + size) & ~(LargePage - 1);
+    if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+    (void)buffer;
+    (void)size;
+#endif
+}
 
 }  // namespace
 
@@ -179,7 +200,10 @@ void TextFile::loadWholeFile(const std::source_location& at) {
     // Room for the whole file at once (and the read that finds its end), so
     // that a large file is neither copied nor faulted in twice as it grows.
     std::size_t expected = 0;
-    if (fileSystem_.fileSize(handle, expected) == 0) content_.reserve(content_.size() + expected + ReadChunkSize);
+    if (fileSystem_.fileSize(handle, expected) == 0) {
+        content_.reserve(content_.size() + expected + ReadChunkSize);
+        adviseLargePages(content_.data(), content_.capacity());
+    }
     std::size_t got = 0;
     do {
         const std::size_t start = content_.size();
@@ -367,6 +391,12 @@ void TextFile::put(std::string_view bytes, const std::source_location& at) {
 }
 
 void TextFile::writeText(std::string_view text, int width, std::source_location at) {
+    // Text that fills its width already goes out as it is, without a copy
+    // (the report's detail lines are megabytes).
+    if (width <= 0 || static_cast<std::size_t>(width) <= text.size()) {
+        put(text, at);
+        return;
+    }
     put(rightAligned(text, width), at);
 }
 

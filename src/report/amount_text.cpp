@@ -16,6 +16,10 @@ namespace {
 constexpr std::int64_t ShortDecimalLimit = 1'000'000'000'000;
 constexpr int FastDecimals = 2;
 constexpr std::array<double, FastDecimals + 1> Scale = {1, 10, 100};
+// The significant digits formatAmount keeps.
+constexpr std::size_t SignificantDigits = 12;
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
@@ -51,6 +55,102 @@ void appendAmount(std::string& out, double amount, int decimals) {
         }
     }
     out += formatAmount(amount, decimals);
+}
+
+bool isFormattedAmount(std::string_view text, int decimals) {
+    std::size_t at = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative) ++at;
+    const std::size_t wholeStart = at;
+    while (at < text.size() && isDigit(text[at])) ++at;
+    const std::size_t wholeDigits = at - wholeStart;
+    if (wholeDigits == 0) return false;
+    const bool wholeIsZero = text[wholeStart] == '0';
+    if (wholeIsZero && wholeDigits > 1) return false;  // a leading zero
+    bool allZero = wholeIsZero;
+    if (decimals > 0) {
+        const auto places = static_cast<std::size_t>(decimals);
+        if (at >= text.size() || text[at] != '.' || text.size() - at - 1 != places) return false;
+        for (++at; at < text.size(); ++at) {
+            if (!isDigit(text[at])) return false;
+            if (text[at] != '0') allZero = false;
+        }
+        // Below 1 the digits are the decimals, fewer than 12.
+        if (!wholeIsZero && wholeDigits + places > SignificantDigits) return false;
+    } else if (at != text.size() || wholeDigits > SignificantDigits) {
+        return false;
+    }
+    return !(negative && allZero);
+}
+
+bool isFormattedNumberText(std::string_view text, int decimals) {
+    constexpr int AmountDecimals = 2;
+    if (decimals == 0 && !text.empty() && text.size() <= 2) {
+        // The common quantities: one digit, or two without a leading zero,
+        // or a minus and a digit other than zero.
+        const char first = text[0];
+        const char last = text[text.size() - 1];
+        if (text.size() == 1) return isDigit(first);
+        return isDigit(last) && ((first >= '1' && first <= '9') || (first == '-' && last != '0'));
+    }
+    if (decimals != AmountDecimals) return isFormattedAmount(text, decimals);
+    // A text parseNumber reads that ends in a point and two digits holds
+    // only a sign and digits before that point: no scan is needed.
+    constexpr std::size_t PointFromEnd = 3;
+    const std::size_t size = text.size();
+    if (size <= PointFromEnd) return false;
+    const std::size_t point = size - PointFromEnd;
+    if (text[point] != '.' || !isDigit(text[size - 2]) || !isDigit(text[size - 1]) || text[0] == '+') return false;
+    const bool negative = text[0] == '-';
+    const std::size_t wholeStart = negative ? 1 : 0;
+    const std::size_t wholeDigits = point - wholeStart;
+    if (wholeDigits == 0) return false;
+    if (text[wholeStart] != '0') return wholeDigits + AmountDecimals <= SignificantDigits;
+    // "0.dd": no leading zero, and no minus before a zero.
+    return wholeDigits == 1 && !(negative && text[size - 2] == '0' && text[size - 1] == '0');
+}
+
+void appendStoredAmount(std::string& out, std::string_view text, int decimals) {
+    if (isFormattedNumberText(text, decimals)) {
+        out += text;
+        return;
+    }
+    appendAmount(out, text.empty() ? 0.0 : parseNumber(text).value_or(0.0), decimals);
+}
+
+double storedAmountValue(std::string_view text) {
+    // [-] whole digits '.' two digits, at most 13 digits in all: the digits
+    // as one exact integer divided by 100, which is parseNumber's own way
+    // for a short decimal, so the same double.
+    constexpr std::size_t MostDigits = 13;
+    constexpr double Hundred = 100;
+    std::size_t at = text.empty() || text[0] != '-' ? 0 : 1;
+    const std::size_t point = text.size() >= 3 ? text.size() - 3 : 0;
+    if (point > at && text[point] == '.' && point - at + 2 <= MostDigits) {
+        // A fixed count of steps from the point down, those before the whole
+        // digits adding nothing: no branch on the count of digits.
+        constexpr std::size_t MostWholeDigits = MostDigits - 2;
+        std::uint64_t units = 0;
+        std::uint64_t scale = 1;
+        bool digits = true;
+        for (std::size_t step = 1; step <= MostWholeDigits; ++step) {
+            const bool inside = point >= at + step;
+            const auto digit = static_cast<unsigned>(text[inside ? point - step : point] - '0');
+            digits &= !inside || digit <= 9;
+            units += inside ? scale * digit : 0;
+            scale *= 10;
+        }
+        const char tens = text[point + 1];
+        const char ones = text[point + 2];
+        digits &= isDigit(tens) && isDigit(ones);
+        if (digits) {
+            units = units * 100 + static_cast<std::uint64_t>((tens - '0') * 10 + (ones - '0'));
+            const double value = static_cast<double>(units) / Hundred;
+            return text[0] == '-' ? -value : value;
+        }
+    }
+    if (text.empty()) return 0;
+    return parseNumber(text).value_or(0.0);
 }
 
 }  // namespace invoicedesk

@@ -19,10 +19,11 @@ struct SalesReportSummary {
 //
 // Reads with file objects of its own on the same seams, so that no open file
 // object of `files` (the invoice lines of an open invoice window) is touched.
-// The archive is loaded and walked once, keeping where each listed account's
-// records start; each account's records are read from there when its section
-// is printed, giving the bytes of a rescan of the archive per account. A file failure (a missing file, a number that is
-// not one) throws FileFailure after the title has been sent.
+// The archive is loaded and walked once, adding up each listed account's
+// sums and keeping where the printed texts of its item lines lie; each
+// account's lines are laid out from there when its section is printed,
+// giving the bytes of a rescan of the archive per account. A file failure (a missing file, a number that is not one) throws
+// FileFailure after the title has been sent, before any account.
 SalesReportSummary printSalesReport(DataFiles& files);
 
 }  // namespace invoicedesk

@@ -1,5 +1,8 @@
 #include "report/sales_report_layout.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "data/fields.h"
 #include "data/numbers.h"
 #include "report/amount_text.h"
@@ -48,37 +51,128 @@ void appendRightAligned(std::string& out, double value) {
     out += text;
 }
 
+// The printer's positioning codes of the detail columns.
+struct DetailPositions {
+    std::string quantity = report_code::position(report_position::Quantity);
+    std::string productCode = report_code::position(report_position::ProductCode);
+    std::string description = report_code::position(report_position::Description);
+    std::string unitPrice = report_code::position(report_position::UnitPrice);
+    std::string lineAmount = report_code::position(report_position::LineAmount);
+};
+
+const DetailPositions& detailPositions() {
+    static const DetailPositions positions;
+    return positions;
+}
+
 }  // namespace
 
 void AccountLines::add(const ArchiveRecord& record) {
-    using namespace report_position;
     if (record.items.empty()) return;
     const std::string invoiceNumber = formatInteger(record.header.invoiceNumber);
-    static const std::string quantityAt = report_code::position(Quantity);
-    static const std::string productCodeAt = report_code::position(ProductCode);
-    static const std::string descriptionAt = report_code::position(Description);
-    static const std::string unitPriceAt = report_code::position(UnitPrice);
-    static const std::string lineAmountAt = report_code::position(LineAmount);
+    const DetailPositions& at = detailPositions();
     for (const ArchiveItem& item : record.items) {
         totals_.tax += item.lineTax;
         totals_.purchased += item.lineAmount;
         ++lineCount_;
         details_ += DetailIndent;
         details_ += invoiceNumber;
-        details_ += quantityAt;
+        details_ += at.quantity;
         appendAmount(details_, item.quantity, QuantityDecimals);
-        details_ += productCodeAt;
+        details_ += at.productCode;
         details_ += item.productCode;
-        details_ += descriptionAt;
+        details_ += at.description;
         details_ += item.description;
-        details_ += unitPriceAt;
+        details_ += at.unitPrice;
         appendRightAligned(details_, item.unitPrice);
-        details_ += lineAmountAt;
+        details_ += at.lineAmount;
         appendRightAligned(details_, item.lineAmount);
         details_ += report_code::LineEnd;
     }
     // Every item carries the invoice's shipping cost; it counts once.
     totals_.shipping += record.items.back().shipping;
+}
+
+char* DetailBuffer::room(std::size_t count) {
+    if (capacity_ - size_ < count) {
+        constexpr std::size_t FirstCapacity = 4096;
+        const std::size_t capacity = std::max({FirstCapacity, capacity_ * 2, size_ + count});
+        auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+        if (size_ > 0) std::memcpy(grown.get(), data_.get(), size_);
+        data_ = std::move(grown);
+        capacity_ = capacity;
+    }
+    return data_.get() + size_;
+}
+
+namespace {
+
+// Copies a short text without a call: the pieces of a detail line are a few
+// bytes each. Two overlapping moves cover every length of a size class.
+char* put(char* to, std::string_view text) {
+    const char* from = text.data();
+    const std::size_t size = text.size();
+    constexpr std::size_t Word = 8;
+    constexpr std::size_t Half = 4;
+    if (size >= Word && size <= 2 * Word) {
+        std::memcpy(to, from, Word);
+        std::memcpy(to + size - Word, from + size - Word, Word);
+    } else if (size >= Half && size < Word) {
+        std::memcpy(to, from, Half);
+        std::memcpy(to + size - Half, from + size - Half, Half);
+    } else if (size > 2 * Word) {
+        std::memcpy(to, from, size);
+    } else {
+        for (std::size_t i = 0; i < size; ++i) to[i] = from[i];
+    }
+    return to + size;
+}
+
+char* putRightAligned(char* to, std::string_view text) {
+    if (text.size() < ColumnWidth) {
+        std::memset(to, ' ', ColumnWidth);
+        return put(to + ColumnWidth - text.size(), text);
+    }
+    return put(to, text);
+}
+
+// The printed text of a stored amount: the text itself when formatAmount
+// would give it back, otherwise formatted into `spare`.
+std::string_view printedAmount(std::string_view stored, int decimals, std::string& spare) {
+    if (isFormattedNumberText(stored, decimals)) return stored;
+    appendStoredAmount(spare, stored, decimals);
+    return spare;
+}
+
+}  // namespace
+
+void appendDetailLine(DetailBuffer& out, std::string_view invoiceNumber, const ArchiveItemText& item) {
+    std::string spareQuantity, spareUnitPrice, spareLineAmount;  // used for the rare other forms
+    const std::string_view quantity = printedAmount(item.quantity, QuantityDecimals, spareQuantity);
+    const std::string_view unitPrice = printedAmount(item.unitPrice, AmountDecimals, spareUnitPrice);
+    const std::string_view lineAmount = printedAmount(item.lineAmount, AmountDecimals, spareLineAmount);
+
+    const DetailPositions& at = detailPositions();
+    const std::size_t positionBytes = at.quantity.size() + at.productCode.size() + at.description.size() +
+                                      at.unitPrice.size() + at.lineAmount.size();
+    const std::size_t most = DetailIndent.size() + invoiceNumber.size() + quantity.size() + item.productCode.size() +
+                             item.description.size() + std::max(ColumnWidth, unitPrice.size()) +
+                             std::max(ColumnWidth, lineAmount.size()) + report_code::LineEnd.size() + positionBytes;
+    char* const start = out.room(most);
+    char* to = put(start, DetailIndent);
+    to = put(to, invoiceNumber);
+    to = put(to, at.quantity);
+    to = put(to, quantity);
+    to = put(to, at.productCode);
+    to = put(to, item.productCode);
+    to = put(to, at.description);
+    to = put(to, item.description);
+    to = put(to, at.unitPrice);
+    to = putRightAligned(to, unitPrice);
+    to = put(to, at.lineAmount);
+    to = putRightAligned(to, lineAmount);
+    to = put(to, report_code::LineEnd);
+    out.advance(static_cast<std::size_t>(to - start));
 }
 
 void printReportTitle(TextFile& printer, std::int16_t& printedLines, std::string_view companyName) {
@@ -94,6 +188,11 @@ void printReportTitle(TextFile& printer, std::int16_t& printedLines, std::string
 
 void printAccountSection(TextFile& printer, std::int16_t& printedLines, const AccountRecord& account,
                          const AccountLines& lines) {
+    printAccountSection(printer, printedLines, account, lines.detailBytes(), lines.lineCount(), lines.totals());
+}
+
+void printAccountSection(TextFile& printer, std::int16_t& printedLines, const AccountRecord& account,
+                         std::string_view detailBytes, int lineCount, const AccountTotals& totals) {
     std::string head{report_code::LineFeed, report_code::LineFeed};
     count(printedLines, SectionGapLines);
     if (printedLines > LinesPerPage) {
@@ -116,13 +215,12 @@ void printAccountSection(TextFile& printer, std::int16_t& printedLines, const Ac
     printer.writeText(head);
     printRule(printer, HyphenFill, HyphenRuleIndent, HyphenRuleCount, NotUnderlined);
 
-    count(printedLines, lines.lineCount());
-    if (!lines.detailBytes().empty()) printer.writeText(lines.detailBytes());
+    count(printedLines, lineCount);
+    if (!detailBytes.empty()) printer.writeText(detailBytes);
     printRule(printer, BlankFill, SolidRuleIndent, SolidRuleCount, Underlined);
 
     using namespace report_position;
     count(printedLines, TotalsLines);
-    const AccountTotals& totals = lines.totals();
     std::string totalsLine = report_code::position(TaxTotal);
     totalsLine += "TAX - ";
     totalsLine += amount(totals.tax);

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "data/account_file.h"
 #include "data/archive_file.h"
+#include "data/archive_walk.h"
 #include "data/text_file.h"
 
 namespace invoicedesk {
@@ -36,6 +38,27 @@ private:
     AccountTotals totals_;
 };
 
+// Detail lines written in place: room is made ahead of the bytes without
+// filling it, and each line is written straight into it.
+class DetailBuffer {
+public:
+    void clear() { size_ = 0; }
+    std::string_view bytes() const { return std::string_view(data_.get(), size_); }
+    // Room for `count` more bytes at the end; `advance` keeps what was written.
+    char* room(std::size_t count);
+    void advance(std::size_t count) { size_ += count; }
+
+private:
+    std::unique_ptr<char[]> data_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
+
+// Appends the detail line of one item read as text by the archive walk, the
+// record's invoice number already formatted: the bytes AccountLines::add
+// gives for the same item read as numbers.
+void appendDetailLine(DetailBuffer& out, std::string_view invoiceNumber, const ArchiveItemText& item);
+
 // The pieces of the report, each written to the open printer and counted in
 // `printedLines` as the page layout counts them (16-bit, wrapping).
 
@@ -47,6 +70,9 @@ void printReportTitle(TextFile& printer, std::int16_t& printedLines, std::string
 // rule and the totals line.
 void printAccountSection(TextFile& printer, std::int16_t& printedLines, const AccountRecord& account,
                          const AccountLines& lines);
+// The same from its parts: the detail lines' bytes, their count, the sums.
+void printAccountSection(TextFile& printer, std::int16_t& printedLines, const AccountRecord& account,
+                         std::string_view detailBytes, int lineCount, const AccountTotals& totals);
 
 // The report's last byte: end of condensed printing.
 void printReportEnd(TextFile& printer);

@@ -98,11 +98,16 @@ std::string describe(const ArchiveRecord& record) {
     return text + "|total " + bits(record.grandTotal);
 }
 
-// The records of the archive and the failure code that ended the reading (0: none).
+// What a failure tells: its code, file and cause ("" for none).
+std::string failureOf(const FileFailure& failure) {
+    return std::to_string(failure.code()) + ' ' + failure.fileName() + ": " + failure.cause();
+}
+
+// The records of the archive and the failure that ended the reading ("": none).
 struct ScanResult {
     std::vector<std::string> records;
     std::vector<std::int32_t> numbers;  // of header line 1, one per record
-    int failure = 0;
+    std::string failure;
 };
 
 // The archive read by the byte rules alone: the field reader, the number
@@ -157,7 +162,7 @@ ScanResult plainScan(TextFile& archive) {
             result.numbers.push_back(h.invoiceNumber);
         }
     } catch (const FileFailure& failure) {
-        result.failure = failure.code();
+        result.failure = failureOf(failure);
     }
     archive.close();
     return result;
@@ -171,7 +176,7 @@ ScanResult fastScan(TextFile& archive) {
             return true;
         });
     } catch (const FileFailure& failure) {
-        result.failure = failure.code();
+        result.failure = failureOf(failure);
     }
     archive.close();
     return result;
@@ -181,13 +186,13 @@ ScanResult fastScan(TextFile& archive) {
 // the failure that ends the scan before one, or nothing.
 struct FindResult {
     std::string record;  // empty: not found
-    int failure = 0;
+    std::string failure;
     bool operator==(const FindResult&) const = default;
 };
 
 FindResult plainFind(const ScanResult& scan, double wantedNumber) {
     for (std::size_t i = 0; i < scan.numbers.size(); ++i) {
-        if (static_cast<double>(scan.numbers[i]) == wantedNumber) return {scan.records[i], 0};
+        if (static_cast<double>(scan.numbers[i]) == wantedNumber) return {scan.records[i], ""};
     }
     return {"", scan.failure};
 }
@@ -198,7 +203,7 @@ FindResult fastFind(TextFile& archive, double wantedNumber) {
         const std::optional<ArchiveRecord> found = findArchivedInvoice(archive, wantedNumber);
         if (found) result.record = describe(*found);
     } catch (const FileFailure& failure) {
-        result.failure = failure.code();
+        result.failure = failureOf(failure);
     }
     archive.close();
     return result;
@@ -312,6 +317,37 @@ TEST_F(FastArchiveScanTest, DamagedArchivesReadAndFailAsByTheByteRules) {
     for (const Case& c : cases) {
         place({{std::string(ArchiveFileName), {c.archive, 0}}});
         expectSameScan(c.rule);
+    }
+}
+
+// The walk reads item lines from the classes of blocks of bytes: lines of
+// every length around a block, each number form at every place, and a bad
+// number at every place, read and fail as by the byte rules.
+TEST_F(FastArchiveScanTest, ItemLinesOfEveryLengthReadAndFailAsByTheByteRules) {
+    // Forms read from a block (sign, digits, point) and forms that are not.
+    const std::vector<std::string> blockForms = {"3.25", "-0.00", "+3.00", "12345678901234567.5", "7", "-12"};
+    const std::vector<std::string> otherForms = {"1e2", ".5", "5.", "-1E-3"};
+    const auto head = [](const std::string& number) {
+        return CrLf + Rm + "A1" + Fe + number + CrLf + "Acme" + Fe + Fe + Fe + Fe + Fe + Fe + Fe + Fe + Fe + number +
+               CrLf;
+    };
+    for (const std::string& bad : {std::string(), std::string("3.2.5"), std::string("x"), std::string("-"),
+                                   std::string("1.5."), std::string("1-2"), std::string("--1")}) {
+        std::string archive = "11";
+        for (std::size_t length = 0; length <= 80; ++length) {
+            archive += head(std::to_string(length + 1));
+            std::vector<std::string> numbers;
+            for (std::size_t k = 0; k < 5; ++k) numbers.push_back(blockForms[(length + k) % blockForms.size()]);
+            // Every third line holds a form the block does not read.
+            if (length % 3 == 2) numbers[length % 5] = otherForms[length % otherForms.size()];
+            // A bad number in a line that fits a block, and in one that does not.
+            if (!bad.empty() && length == 10) numbers[length % 5] = bad;
+            if (!bad.empty() && length == 70) numbers[length % 5] = bad + "x";
+            archive += " " + numbers[0] + " C" + Fe + std::string(length, 'd') + Fe + numbers[1] + " " + numbers[2] +
+                       " " + numbers[3] + " " + numbers[4] + " " + Em + "1";
+        }
+        place({{std::string(ArchiveFileName), {archive, 0}}});
+        expectSameScan("lines of every length, bad number '" + bad + "'");
     }
 }
 

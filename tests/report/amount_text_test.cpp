@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
+#include <vector>
+#include <string_view>
 
 #include "data/numbers.h"
 
@@ -64,6 +68,82 @@ TEST(AmountTextTest, ValuesBetweenStoredDecimalsGiveTheTextOfFormatAmount) {
     for (int round = 0; round < 100000; ++round) {
         const double amount = static_cast<double>(nextRandom(state) % 100000000) / 7919.0;
         EXPECT_EQ(fast(amount, 2), formatAmount(amount, 2)) << amount;
+    }
+}
+
+// The plain way: the text read as the number reader reads it, then formatted.
+std::string formattedFromValue(std::string_view text, int decimals) {
+    return formatAmount(text.empty() ? 0.0 : parseNumber(text).value(), decimals);
+}
+
+std::string stored(std::string_view text, int decimals) {
+    std::string out;
+    appendStoredAmount(out, text, decimals);
+    return out;
+}
+
+TEST(StoredAmountTest, EveryFormOfStoredNumberPrintsAsItsValueFormatted) {
+    struct Case {
+        const char* rule;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {"the writers' form", "253.56"},
+        {"below one", "0.05"},
+        {"negative below one", "-0.05"},
+        {"zero", "0.00"},
+        {"a negative zero prints without its minus", "-0.00"},
+        {"no decimals", "5"},
+        {"one decimal", "5.5"},
+        {"three decimals round half away from zero", "0.125"},
+        {"a leading zero", "05.00"},
+        {"a leading plus", "+3.00"},
+        {"an exponent", "1e2"},
+        {"a point without fraction digits", "5."},
+        {"a point without whole digits", ".25"},
+        {"twelve significant digits", "9999999999.99"},
+        {"thirteen significant digits are rounded to twelve", "12345678901.23"},
+        {"fourteen significant digits", "-999999999999.99"},
+        {"many digits", "1234567890123456789"},
+        {"empty reads as zero", ""},
+        {"a minus zero without decimals", "-0"},
+        {"a whole number of thirteen digits", "1234567890123"},
+        {"a whole number of twelve digits", "999999999999"},
+    };
+    for (const Case& c : cases) {
+        for (int decimals : {0, 2}) {
+            EXPECT_EQ(stored(c.text, decimals), formattedFromValue(c.text, decimals)) << c.rule << ", " << decimals;
+            EXPECT_EQ(isFormattedNumberText(c.text, decimals), isFormattedAmount(c.text, decimals)) << c.rule;
+            if (isFormattedAmount(c.text, decimals)) {
+                EXPECT_EQ(formattedFromValue(c.text, decimals), c.text) << c.rule << ", " << decimals;
+            }
+        }
+        const double value = std::string_view(c.text).empty() ? 0.0 : parseNumber(c.text).value();
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(storedAmountValue(c.text)), std::bit_cast<std::uint64_t>(value))
+            << c.rule;
+    }
+}
+
+TEST(StoredAmountTest, RandomNumberTextsPrintAndReadAsTheirValues) {
+    std::uint64_t state = 5;
+    const char signs[] = {'\0', '-', '+'};
+    for (int round = 0; round < 200000; ++round) {
+        std::string text;
+        const char sign = signs[nextRandom(state) % 3];
+        if (sign != '\0') text += sign;
+        const int whole = static_cast<int>(nextRandom(state) % 14);
+        for (int i = 0; i < whole; ++i) text += static_cast<char>('0' + nextRandom(state) % (i == 0 ? 3 : 10));
+        const int places = static_cast<int>(nextRandom(state) % 4);
+        if (places > 0 || whole == 0) text += '.';
+        for (int i = 0; i < places || (whole == 0 && i == 0); ++i) text += static_cast<char>('0' + nextRandom(state) % 10);
+        ASSERT_TRUE(parseNumber(text)) << text;
+        for (int decimals : {0, 2}) {
+            ASSERT_EQ(stored(text, decimals), formattedFromValue(text, decimals)) << text << ", " << decimals;
+            ASSERT_EQ(isFormattedNumberText(text, decimals), isFormattedAmount(text, decimals)) << text;
+        }
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(storedAmountValue(text)),
+                  std::bit_cast<std::uint64_t>(*parseNumber(text)))
+            << text;
     }
 }
 

@@ -56,10 +56,11 @@ TEST_P(SalesReportRescanTest, OnePassPrintsTheBytesOfTheRescan) {
 
 INSTANTIATE_TEST_SUITE_P(GeneratedBooks, SalesReportRescanTest, ::testing::Values(1u, 2u, 3u, 20240607u));
 
-// The printed bytes and the failure code (0: none) of one way of printing.
+// The printed bytes and the failure (code, file and cause; "": none) of one
+// way of printing.
 struct Printed {
     std::string bytes;
-    int failure = 0;
+    std::string failure;
 };
 
 class SalesReportDamagedArchiveTest : public TempDirTest {
@@ -71,7 +72,7 @@ protected:
             files_.printer.create("lpt1");
             print(files_);
         } catch (const FileFailure& failure) {
-            printed.failure = failure.code();
+            printed.failure = std::to_string(failure.code()) + ' ' + failure.fileName() + ": " + failure.cause();
         }
         printed.bytes = printer_.bytes();
         return printed;
@@ -102,7 +103,7 @@ TEST_F(SalesReportDamagedArchiveTest, PrintsAndFailsAsTheRescan) {
         const char* rule;
         std::string archive;
     };
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {"an empty archive", ""},
         {"the placeholder alone", "11"},
         {"records of a listed account around an unlisted one",
@@ -119,14 +120,53 @@ TEST_F(SalesReportDamagedArchiveTest, PrintsAndFailsAsTheRescan) {
                                                      "\r\nmore junk" + head(listed, "9")},
         {"amounts the shortcut does not format", "11" + head(listed, "7") + " 1.5 ABC" + fe + "A" + fe +
                                                      "1e3 -0 .125 2.5 " + em + "9"},
+        // Stored texts that are numbers but not in the form the writers give
+        // them print as formatAmount gives their values.
+        {"amounts stored in other forms",
+         "11" + head(listed, "7") + " 05 ABC" + fe + "A" + fe + "5 5.5 05.00 -0.00 " + rm + rm + crLf + " -0 B" + fe +
+             "B" + fe + "+3.00 1e2 12345678901.23 0.005 " + rm + rm + crLf + " 1234567890123 C" + fe + "C" + fe +
+             "-0.05 -12.345 999999999999.99 -1234567890.12 " + rm + rm + crLf + " +2 D" + fe + "D" + fe +
+             "0.10 10 1.000 -5 " + em + "1"},
+        {"an item line longer than a block",
+         "11" + head(listed, "7") + " 3 " + std::string(40, 'C') + fe + std::string(60, 'D') + fe +
+             "1.25 3.75 0.30 2.00 " + rm + rm + crLf + last},
+        {"a description over a line end in a listed record",
+         "11" + head(listed, "7") + " 2 ABC" + fe + "Aba\r\ncus" + fe + "3.25 6.50 0.39 4.00 " + em + "1"},
+        {"a bad number after many good lines", "11" + head(listed, "7") + item + rm + rm + crLf + item + rm + rm +
+                                                   crLf + " 2 ABC" + fe + "A" + fe + "3.25 6.50 0.3.9 4.00 " + em + "1" +
+                                                   head(listed, "8") + last + head(listed, "9") + last},
+        {"a bad integer in header line 2 of a listed record",
+         "11" + head(listed, "7") + last + crLf + rm + listed + fe + "8" + crLf + "x" + fe + fe + fe + fe + fe + fe + fe +
+             fe + fe + "8x" + crLf + last},
     };
+    // Item lines of every length around the bytes the walk classifies at once,
+    // each number form at every place in them; and the same with a bad
+    // number in the last line.
+    const std::vector<std::string> numberForms = {"3.25", "05.00", "-0.00", "+3.00", "12345678901.23", "7", "0.5"};
+    const std::vector<std::string> otherForms = {"1e2", ".5", "5."};
+    std::string sweep = "11" + head(listed, "7");
+    for (std::size_t length = 0; length <= 80; ++length) {
+        std::vector<std::string> numbers;
+        for (std::size_t k = 0; k < 5; ++k) numbers.push_back(numberForms[(length + k) % numberForms.size()]);
+        if (length % 3 == 2) numbers[length % 5] = otherForms[length % otherForms.size()];
+        sweep += " " + numbers[0] + " C" + fe + std::string(length, 'd') + fe + numbers[1] + " " + numbers[2] + " " +
+                 numbers[3] + " " + numbers[4] + " " + rm + rm + crLf;
+    }
+    sweep += last;
+    cases.push_back({"item lines of every length", sweep});
+    cases.push_back({"item lines of every length, then a bad number",
+                     sweep + head(listed, "8") + " 2 ABC" + fe + "A" + fe + "3.25 6.50 0.39 4..00 " + em + "1" + sweep});
+
+    int failures = 0;
     for (const Case& c : cases) {
         writeFile(ArchiveFileName, c.archive);
         const Printed rescanned = printWith(printByRescanningPerAccount);
         const Printed onePass = printWith([](DataFiles& files) { printSalesReport(files); });
         EXPECT_EQ(onePass.failure, rescanned.failure) << c.rule;
         EXPECT_EQ(onePass.bytes, rescanned.bytes) << c.rule;
+        if (!rescanned.failure.empty()) ++failures;
     }
+    EXPECT_GE(failures, 5);  // the damaged cases do fail
 }
 
 }  // namespace
