@@ -72,13 +72,13 @@ MainMenuWindow::MainMenuWindow(AppState& state, Ui& ui) : state_(state), ui_(ui)
 
     auto* clientArea = new ClientArea(*this);
     setCentralWidget(clientArea);
-    for (const MainMenuButton& spec : MainMenuButtons) {
-        auto* button = new PlainButton(QString::fromLatin1(spec.text), clientArea);
-        button->setObjectName(QStringLiteral("button%1").arg(spec.id));
-        button->setProperty(ControlIdProperty, spec.id);
-        button->setGeometry(spec.x, spec.y, MainMenuButtonWidth, MainMenuButtonHeight);
-        button->setDefault(spec.id == MainMenuButtons.front().id);
-        const int id = spec.id;
+    for (const MainMenuButton& entry : MainMenuButtons) {
+        auto* button = new PlainButton(QString::fromLatin1(entry.text), clientArea);
+        button->setObjectName(QStringLiteral("button%1").arg(entry.id));
+        button->setProperty(ControlIdProperty, entry.id);
+        button->setGeometry(entry.x, entry.y, MainMenuButtonWidth, MainMenuButtonHeight);
+        button->setDefault(entry.id == MainMenuButtons.front().id);
+        const int id = entry.id;
         connect(button, &QPushButton::clicked, this, [this, id] { runMenuCommand(id); });
     }
 

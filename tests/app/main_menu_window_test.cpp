@@ -120,25 +120,25 @@ TEST_F(MainMenuWindowTest, EachSlotOfThePictureLiesUnderItsButton) {
     // out lies the panel.
     constexpr int SlotMargin = 3;
     constexpr int PanelDistance = 10;
-    for (const MainMenuButton& spec : MainMenuButtons) {
-        const QPushButton* button = window_.button(spec.id);
-        ASSERT_NE(button, nullptr) << spec.id;
+    for (const MainMenuButton& entry : MainMenuButtons) {
+        const QPushButton* button = window_.button(entry.id);
+        ASSERT_NE(button, nullptr) << entry.id;
         const QRect under = button->geometry();
         for (int y = under.top(); y <= under.bottom(); ++y) {
             for (int x = under.left(); x <= under.right(); ++x) {
-                ASSERT_EQ(client.pixel(x, y), darkPurple) << "button " << spec.id << " at " << x << "," << y;
+                ASSERT_EQ(client.pixel(x, y), darkPurple) << "button " << entry.id << " at " << x << "," << y;
             }
         }
         const QRect slotRing = under.adjusted(-SlotMargin, -SlotMargin, SlotMargin, SlotMargin);
         const QRect panelRing = under.adjusted(-PanelDistance, -PanelDistance, PanelDistance, PanelDistance);
         for (const QPoint corner :
              {slotRing.topLeft(), slotRing.topRight(), slotRing.bottomLeft(), slotRing.bottomRight()}) {
-            EXPECT_NE(client.pixel(corner), brightMagenta) << "button " << spec.id << ": slot too small";
+            EXPECT_NE(client.pixel(corner), brightMagenta) << "button " << entry.id << ": slot too small";
         }
         for (const QPoint corner : {panelRing.topLeft(), panelRing.topRight(), panelRing.bottomLeft(),
                                     panelRing.bottomRight(), QPoint(panelRing.center().x(), panelRing.top()),
                                     QPoint(panelRing.center().x(), panelRing.bottom())}) {
-            EXPECT_EQ(client.pixel(corner), brightMagenta) << "button " << spec.id << ": slot too large";
+            EXPECT_EQ(client.pixel(corner), brightMagenta) << "button " << entry.id << ": slot too large";
         }
     }
 }
@@ -148,7 +148,7 @@ TEST_F(MainMenuWindowTest, ButtonsStayPutAndTheKeyboardNeitherCyclesNorPressesTh
     showAndAnswerFirstAbout(answers);
 
     std::vector<QRect> placed;
-    for (const MainMenuButton& spec : MainMenuButtons) placed.push_back(window_.button(spec.id)->geometry());
+    for (const MainMenuButton& entry : MainMenuButtons) placed.push_back(window_.button(entry.id)->geometry());
     for (const QSize size : {QSize(300, 200), QSize(900, 700)}) {
         window_.resize(size);
         testing::processEventsFor(std::chrono::milliseconds(20));
@@ -160,9 +160,9 @@ TEST_F(MainMenuWindowTest, ButtonsStayPutAndTheKeyboardNeitherCyclesNorPressesTh
 
     QPushButton* invoice = window_.button(main_menu_command::Invoice);
     EXPECT_TRUE(invoice->isDefault());
-    for (const MainMenuButton& spec : MainMenuButtons) {
-        if (spec.id != main_menu_command::Invoice) {
-            EXPECT_FALSE(window_.button(spec.id)->isDefault()) << spec.id;
+    for (const MainMenuButton& entry : MainMenuButtons) {
+        if (entry.id != main_menu_command::Invoice) {
+            EXPECT_FALSE(window_.button(entry.id)->isDefault()) << entry.id;
         }
     }
 
