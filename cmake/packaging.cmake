@@ -8,8 +8,7 @@ if(TARGET escp-render)
   install(TARGETS escp-render RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 
-set(INVOICEDESK_NEW_BOOKS_DIR ${CMAKE_INSTALL_FULL_DATADIR}/invoice-desk/new-books)
-set(INVOICEDESK_BIN_DIR ${CMAKE_INSTALL_FULL_BINDIR})
+set(INVOICEDESK_DATADIR ${CMAKE_INSTALL_DATADIR})
 configure_file(${PROJECT_SOURCE_DIR}/packaging/invoice-desk-launch.in
                ${PROJECT_BINARY_DIR}/packaging/invoice-desk-launch @ONLY)
 install(PROGRAMS ${PROJECT_BINARY_DIR}/packaging/invoice-desk-launch DESTINATION ${CMAKE_INSTALL_BINDIR})

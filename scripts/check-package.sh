@@ -18,4 +18,15 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for package in libqt6widgets6 fonts-liberation; do
   grep -q "$package" <<<"$depends" || { echo "package does not depend on $package" >&2; exit 1; }
 done
-echo "package $(basename "$deb"): contents and dependencies as expected"
+# The desktop entry's command, from the unpacked package: it must make the
+# books folder from the new books and keep the program running.
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
+dpkg-deb -x "$deb" "$unpacked"
+command=$(sed -n 's/^Exec=//p' "$unpacked/usr/share/applications/invoice-desk.desktop")
+status=0
+INVOICE_DESK_BOOKS="$unpacked/books" QT_QPA_PLATFORM=offscreen \
+  timeout 3 "$unpacked/usr/bin/$command" >/dev/null 2>&1 || status=$?
+[ "$status" -eq 124 ] || { echo "the desktop entry's command ended with status $status" >&2; exit 1; }
+[ -f "$unpacked/books/aa1.yyy" ] || { echo "the desktop entry's command made no books folder" >&2; exit 1; }
+echo "package $(basename "$deb"): contents, dependencies and the desktop entry's command as expected"
