@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/window_texts.h"
 #include "lookup/reprint.h"
 #include "platform/qt/codec.h"
 #include "platform/qt/command_runner.h"
@@ -95,26 +96,10 @@ InvoiceViewWindow::InvoiceViewWindow(std::shared_ptr<InvoiceViewModel> model, Ap
 
     for (const ViewText& text : model_->texts()) {
         if (text.frame) {
-            // A black frame: a rectangle in the window-frame colour, no text.
-            auto* frame = new QFrame(canvas_);
-            frame->setFrameStyle(QFrame::Box | QFrame::Plain);
-            frame->setLineWidth(1);
-            frame->setGeometry(toQRect(text.rect));
-            frame->setAttribute(Qt::WA_TransparentForMouseEvents);
-            frame->lower();
-            continue;
+            addFrame(canvas_, toQRect(text.rect));
+        } else {
+            addStaticText(canvas_, toQRect(text.rect), text.text, TextId);
         }
-        auto* label = new QLabel(canvas_);
-        label->setTextFormat(Qt::PlainText);
-        label->setText(fromWindows1252(text.text));
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        // Drawn as the invoice window draws its texts: a text wider than its
-        // rectangle runs on to the right on its one line, since wrapped its
-        // end would be drawn over the text below it.
-        QRect place = toQRect(text.rect);
-        place.setWidth(std::max(place.width(), label->sizeHint().width()));
-        label->setGeometry(place);
-        label->setProperty("controlId", TextId);
     }
     // The buttons stay clickable where a text's rectangle runs over them.
     closeButton_->raise();

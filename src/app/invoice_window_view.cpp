@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/window_texts.h"
 #include "platform/qt/codec.h"
 #include "platform/qt/command_runner.h"
 #include "printing/print_command.h"
@@ -200,25 +201,10 @@ InvoiceWindowView::InvoiceWindowView(std::shared_ptr<InvoiceWindowModel> model, 
 
     for (const WindowText& text : model_->headerTexts()) {
         if (text.isFrame) {
-            auto* frame = new QFrame(canvas_);
-            frame->setFrameStyle(QFrame::Box | QFrame::Plain);
-            frame->setLineWidth(1);
-            frame->setGeometry(toQRect(text.rect));
-            frame->setAttribute(Qt::WA_TransparentForMouseEvents);
-            frame->lower();
-            continue;
+            addFrame(canvas_, toQRect(text.rect));
+        } else {
+            addStaticText(canvas_, toQRect(text.rect), text.text, StaticTextId);
         }
-        auto* label = new QLabel(canvas_);
-        label->setTextFormat(Qt::PlainText);
-        label->setText(fromWindows1252(text.text));
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        // A text wider than its rectangle runs on to the right on its one
-        // line: wrapped, its end would be drawn over the text below it.
-        QRect place = toQRect(text.rect);
-        place.setWidth(std::max(place.width(), label->sizeHint().width()));
-        label->setGeometry(place);
-        label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        label->setProperty("controlId", StaticTextId);
     }
 
     productList_ = new ProductListBox(canvas_);
