@@ -68,14 +68,7 @@ InvoiceViewWindow::InvoiceViewWindow(std::shared_ptr<InvoiceViewModel> model, Ap
     scroller_ = new UnitScroller(this, canvas_);
     layout->addWidget(scroller_);
 
-    // The window's background, on which static texts stand.
-    QPalette palette = canvas_->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    palette.setColor(QPalette::WindowText, Qt::black);
-    canvas_->setPalette(palette);
-    canvas_->setAutoFillBackground(true);
-    scroller_->viewport()->setPalette(palette);
-    scroller_->viewport()->setAutoFillBackground(true);
+    useWindowBackground(canvas_, scroller_->viewport());
 
     for (const ViewButton& button : model_->buttons()) {
         auto* push = new QPushButton(fromWindows1252(button.text), canvas_);

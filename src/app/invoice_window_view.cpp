@@ -183,14 +183,7 @@ InvoiceWindowView::InvoiceWindowView(std::shared_ptr<InvoiceWindowModel> model, 
     canvas_ = scroller->canvas();
     layout->addWidget(scroller_);
 
-    // The window's background, on which the static texts stand.
-    QPalette palette = canvas_->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    palette.setColor(QPalette::WindowText, Qt::black);
-    canvas_->setPalette(palette);
-    canvas_->setAutoFillBackground(true);
-    scroller_->viewport()->setPalette(palette);
-    scroller_->viewport()->setAutoFillBackground(true);
+    useWindowBackground(canvas_, scroller_->viewport());
 
     closeButton_ = makeButton(model_->closeButton(), canvas_);
     totalButton_ = makeButton(model_->totalButton(), canvas_);

@@ -2,12 +2,23 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QPalette>
 
 #include <algorithm>
 
 #include "platform/qt/codec.h"
 
 namespace invoicedesk {
+
+void useWindowBackground(QWidget* canvas, QWidget* viewport) {
+    QPalette palette = canvas->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    for (QWidget* widget : {canvas, viewport}) {
+        widget->setPalette(palette);
+        widget->setAutoFillBackground(true);
+    }
+}
 
 QFrame* addFrame(QWidget* canvas, const QRect& place) {
     auto* frame = new QFrame(canvas);

@@ -13,6 +13,10 @@ namespace invoicedesk {
 // The static parts of the invoice window and the invoice view window, drawn
 // the same way in both.
 
+// The white window background, with black text, on which the static texts
+// stand: on the scrolled canvas and on the viewport around it.
+void useWindowBackground(QWidget* canvas, QWidget* viewport);
+
 // A black frame, no text, under everything else of the canvas.
 QFrame* addFrame(QWidget* canvas, const QRect& place);
 
