@@ -43,9 +43,10 @@ struct ByteClasses {
     std::uint64_t point = 0;
     std::uint64_t fieldEnd = 0;
     std::uint64_t lineEnd = 0;
+    std::uint64_t sign = 0;
 
     ByteClasses shiftedBy(unsigned count) const {
-        return {separator >> count, digit >> count, point >> count, fieldEnd >> count, lineEnd >> count};
+        return {separator >> count, digit >> count, point >> count, fieldEnd >> count, lineEnd >> count, sign >> count};
     }
 };
 
@@ -58,6 +59,8 @@ inline ByteClasses classify(const unsigned char* bytes) {
     const __m128i point = _mm_set1_epi8('.');
     const __m128i fieldEnd = _mm_set1_epi8(static_cast<char>(FieldEnd));
     const __m128i lineEnd = _mm_set1_epi8(static_cast<char>(CarriageReturn));
+    const __m128i minus = _mm_set1_epi8('-');
+    const __m128i plus = _mm_set1_epi8('+');
     ByteClasses classes;
     for (std::size_t lane = 0; lane < ClassBlock; lane += Lane) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + lane));
@@ -70,6 +73,7 @@ inline ByteClasses classify(const unsigned char* bytes) {
         classes.point |= mask(_mm_cmpeq_epi8(v, point));
         classes.fieldEnd |= mask(_mm_cmpeq_epi8(v, fieldEnd));
         classes.lineEnd |= mask(_mm_cmpeq_epi8(v, lineEnd));
+        classes.sign |= mask(_mm_or_si128(_mm_cmpeq_epi8(v, minus), _mm_cmpeq_epi8(v, plus)));
     }
     return classes;
 }
@@ -83,6 +87,7 @@ inline ByteClasses classify(const unsigned char* bytes) {
         if (bytes[i] == '.') classes.point |= bit;
         if (bytes[i] == FieldEnd) classes.fieldEnd |= bit;
         if (bytes[i] == CarriageReturn) classes.lineEnd |= bit;
+        if (isSign(bytes[i])) classes.sign |= bit;
     }
     return classes;
 }
@@ -207,42 +212,79 @@ public:
         const unsigned char* line = at_;
         const ByteClasses c = classify(line);
         constexpr unsigned LastBit = ClassBlock - 1;
-        unsigned at = 0;
-        bool ok = true;
-        const auto number = [&](std::string_view& text) {
-            const unsigned start = firstBit(~c.separator & ~lowBits(at));
-            const unsigned end = firstBit(c.separator & ~lowBits(start));
-            ok &= end < ClassBlock;
-            const unsigned first = start + (isSign(line[start & LastBit]) ? 1 : 0);
-            ok &= first < end;
-            const std::uint64_t body = lowBits(end) & ~lowBits(first);
-            const std::uint64_t others = body & ~c.digit;
-            const std::uint64_t point = others & c.point;
-            const std::uint64_t edges =
-                (std::uint64_t{1} << (first & LastBit)) | (std::uint64_t{1} << ((end - 1) & LastBit));
-            ok &= others == point && (point & (point - 1)) == 0 && (point & edges) == 0;
-            text = view(line + (start & LastBit), (end - start) & LastBit);
-            at = end;
+        // Bits `bit` to 63, for a bit inside the block; a piece that would
+        // start beyond it has cleared `ok` first.
+        const auto from = [](unsigned bit) { return ~std::uint64_t{0} << (bit & LastBit); };
+        const auto bitAt = [](unsigned bit) { return std::uint64_t{1} << (bit & LastBit); };
+        const auto lowest = [](std::uint64_t& bits) {
+            const unsigned bit = firstBit(bits);
+            bits &= bits - 1;
+            return bit;
         };
-        const auto field = [&](std::string_view& text) {
-            const unsigned end = firstBit(c.fieldEnd & ~lowBits(at));
-            const unsigned lineEnd = firstBit(c.lineEnd & ~lowBits(at));
-            ok &= end < ClassBlock;
-            text = view(line + (at & LastBit), (std::min(end, lineEnd) - at) & LastBit);
-            at = end + 1;
-        };
-        number(item.quantity);
-        field(item.productCode);
-        field(item.description);
-        number(item.unitPrice);
-        number(item.lineAmount);
-        number(item.lineTax);
-        number(item.shipping);
+        // The tests are combined with & rather than &&: each line takes the
+        // same path, with no guess to miss.
+        const std::uint64_t text = ~c.separator;
+
+        // The quantity: the first bytes that are not separators, up to the
+        // next separator, with which the code field begins; the description
+        // field follows the code's FieldEnd. A field is cut at a line end.
+        const unsigned quantityStart = firstBit(text);
+        const unsigned quantityEnd = firstBit(c.separator & from(quantityStart));
+        bool ok = (quantityStart < ClassBlock) & (quantityEnd < ClassBlock);
+        const unsigned codeEnd = firstBit(c.fieldEnd & from(quantityEnd));
+        ok &= codeEnd < LastBit;
+        const unsigned descriptionStart = codeEnd + 1;
+        const unsigned descriptionEnd = firstBit(c.fieldEnd & from(descriptionStart));
+        ok &= descriptionEnd < LastBit;
+        const unsigned numbersFrom = descriptionEnd + 1;
+
+        // The four numbers after it: each starts where text follows a
+        // separator (or right after the FieldEnd) and ends at the separator
+        // after it.
+        std::uint64_t starts = ((text & ~(text << 1)) | bitAt(numbersFrom)) & text & from(numbersFrom);
+        const unsigned unitPriceStart = lowest(starts);
+        std::uint64_t ends = c.separator & (text << 1) & from(unitPriceStart);
+        const unsigned unitPriceEnd = lowest(ends);
+        const unsigned lineAmountStart = lowest(starts);
+        const unsigned lineAmountEnd = lowest(ends);
+        const unsigned lineTaxStart = lowest(starts);
+        const unsigned lineTaxEnd = lowest(ends);
+        const unsigned shippingStart = lowest(starts);
+        const unsigned shippingEnd = lowest(ends);
         // The blank, the mark and the second RecordMark all in the block.
-        ok &= at + 3 <= ClassBlock;
+        ok &= shippingEnd + 3 <= ClassBlock;
+
+        // Every number in the common form: a sign only first and followed by
+        // a digit; a point only between digits, one to a number (the digits
+        // after a point do not run into another).
+        const std::uint64_t numbers =
+            text & ((from(quantityStart) & ~from(quantityEnd)) | (from(unitPriceStart) & ~from(shippingEnd)));
+        const std::uint64_t firsts = numbers & ~(numbers << 1);
+        const std::uint64_t digits = numbers & c.digit;
+        const std::uint64_t points = numbers & c.point;
+        const std::uint64_t signs = numbers & ~digits & ~points;
+        ok &= (signs & ~(firsts & c.sign)) == 0;
+        ok &= ((signs << 1) & ~digits) == 0;
+        ok &= (((points << 1) | (points >> 1)) & ~digits) == 0;
+        const std::uint64_t afterDigitsOfPoint = (digits + (points << 1)) & ~digits;
+        ok &= (afterDigitsOfPoint & points) == 0;
         if (!ok) return false;
-        mark = line[at + 1];
-        at_ = line + at + (mark == EndMark ? 2 : 3);
+
+        const auto view = [line](unsigned start, unsigned end) {
+            return std::string_view(reinterpret_cast<const char*>(line + start), end - start);
+        };
+        const auto fieldEnd = [&](unsigned start, unsigned end) {
+            return std::min(end, firstBit(c.lineEnd & from(start)));
+        };
+        item.quantity = view(quantityStart, quantityEnd);
+        item.productCode = view(quantityEnd, fieldEnd(quantityEnd, codeEnd));
+        item.description = view(descriptionStart, fieldEnd(descriptionStart, descriptionEnd));
+        item.unitPrice = view(unitPriceStart, unitPriceEnd);
+        item.lineAmount = view(lineAmountStart, lineAmountEnd);
+        item.lineTax = view(lineTaxStart, lineTaxEnd);
+        item.shipping = view(shippingStart, shippingEnd);
+        mark = line[shippingEnd + 1];
+        at_ = line + shippingEnd + (mark == EndMark ? 2 : 3);
         return true;
     }
 
@@ -400,9 +442,7 @@ private:
 }  // namespace
 
 bool isWalkableArchive(const TextFile& archive) {
-    if (archive.state() != TextFile::State::Reading) return false;
-    const std::string_view rest = archive.unread();
-    return std::memchr(rest.data(), EndOfFileByte, rest.size()) == nullptr;
+    return archive.state() == TextFile::State::Reading && !archive.endOfFileByteAhead();
 }
 
 void walkArchiveRecords(TextFile& archive, ArchiveRecordVisitor& visitor) {

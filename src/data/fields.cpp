@@ -68,21 +68,22 @@ std::string formatDate(CalendarDate date) {
 
 std::string readDateText(const Clock& clock) { return formatDate(clock.today()); }
 
+std::string ruleText(unsigned char fill, int indent, int count, std::string_view underline) {
+    const std::string underlineOff{static_cast<char>(Escape), static_cast<char>(Hyphen), static_cast<char>(UnderlineOff)};
+    std::string rule = underlineOff;
+    rule.append(static_cast<std::size_t>(std::max(indent, 0)), static_cast<char>(Blank));
+    if (underline == Underlined) {
+        rule += {static_cast<char>(Escape), static_cast<char>(Hyphen), static_cast<char>(UnderlineOn)};
+    }
+    rule.append(static_cast<std::size_t>(std::max(count, 0)), static_cast<char>(fill));
+    rule += "\r\n";
+    rule += underlineOff;
+    return rule;
+}
+
 void printRule(TextFile& printer, unsigned char fill, int indent, int count, std::string_view underline,
                std::source_location at) {
-    const auto underlineCode = [&](unsigned char onOrOff) {
-        printer.writeChar(Escape, at);
-        printer.writeChar(Hyphen, at);
-        printer.writeChar(onOrOff, at);
-    };
-    underlineCode(UnderlineOff);
-    printer.writeText(std::string(static_cast<std::size_t>(std::max(indent, 0)), static_cast<char>(Blank)), 0,
-                      at);
-    if (underline == Underlined) underlineCode(UnderlineOn);
-    printer.writeText(std::string(static_cast<std::size_t>(std::max(count, 0)), static_cast<char>(fill)), 0,
-                      at);
-    printer.writeLineEnd(at);
-    underlineCode(UnderlineOff);
+    printer.writeText(ruleText(fill, indent, count, underline), 0, at);
 }
 
 }  // namespace invoicedesk

@@ -6,11 +6,8 @@
 #include <cstring>
 #include <utility>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
-
 #include "data/file_failure.h"
+#include "data/large_pages.h"
 #include "data/marks.h"
 #include "data/numbers.h"
 
@@ -29,22 +26,6 @@ constexpr char LineEnd[] = {static_cast<char>(CarriageReturn), static_cast<char>
 bool blocksEmptying(int attributes) { return (attributes & (attribute::ReadOnly | attribute::Hidden)) != 0; }
 
 bool isReadOnly(int attributes) { return (attributes & attribute::ReadOnly) != 0; }
-
-// A large file's buffer is asked to be backed by large pages where the
-// system offers them: faulting in a 20 MB archive page by page costs more
-// than reading it. Only a hint; nothing changes where it is not taken.
-void adviseLargePages(char* buffer, std::size_t size) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    constexpr std::uintptr_t LargePage = 2 * 1024 * 1024;
-    const auto begin = reinterpret_cast<std::uintptr_t>(buffer);
-    const std::uintptr_t first = (begin + LargePage - 1) & ~(LargePage - 1);
-    const std::uintptr_t last = (begin + size) & ~(LargePage - 1);
-    if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-#else
-    (void)buffer;
-    (void)size;
-#endif
-}
 
 }  // namespace
 

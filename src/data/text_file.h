@@ -106,6 +106,9 @@ public:
     // a reader that keeps to the rules above stops at the first byte 26.
     // Empty when the object is not open for reading.
     std::string_view unread() const;
+    // True when a byte 26 lies between the read position and the physical
+    // end (the readers stop at it); false also when not open for reading.
+    bool endOfFileByteAhead() const { return state_ == State::Reading && logicalEnd_ < content_.size(); }
     // Moves the read position forward by `count` bytes (at most to the end).
     void advance(std::size_t count);
     std::size_t position() const { return readPosition_; }

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "data/numbers.h"
 
@@ -18,6 +19,7 @@ constexpr int FastDecimals = 2;
 constexpr std::array<double, FastDecimals + 1> Scale = {1, 10, 100};
 // The significant digits formatAmount keeps.
 constexpr std::size_t SignificantDigits = 12;
+constexpr double Hundred = 100;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -83,33 +85,6 @@ bool isFormattedAmount(std::string_view text, int decimals) {
     return !(negative && allZero);
 }
 
-bool isFormattedNumberText(std::string_view text, int decimals) {
-    constexpr int AmountDecimals = 2;
-    if (decimals == 0 && !text.empty() && text.size() <= 2) {
-        // The common quantities: one digit, or two without a leading zero,
-        // or a minus and a digit other than zero.
-        const char first = text[0];
-        const char last = text[text.size() - 1];
-        if (text.size() == 1) return isDigit(first);
-        return isDigit(last) && ((first >= '1' && first <= '9') || (first == '-' && last != '0'));
-    }
-    if (decimals != AmountDecimals) return isFormattedAmount(text, decimals);
-    // A text parseNumber reads that ends in a point and two digits holds
-    // only a sign and digits before that point: no scan is needed.
-    constexpr std::size_t PointFromEnd = 3;
-    const std::size_t size = text.size();
-    if (size <= PointFromEnd) return false;
-    const std::size_t point = size - PointFromEnd;
-    if (text[point] != '.' || !isDigit(text[size - 2]) || !isDigit(text[size - 1]) || text[0] == '+') return false;
-    const bool negative = text[0] == '-';
-    const std::size_t wholeStart = negative ? 1 : 0;
-    const std::size_t wholeDigits = point - wholeStart;
-    if (wholeDigits == 0) return false;
-    if (text[wholeStart] != '0') return wholeDigits + AmountDecimals <= SignificantDigits;
-    // "0.dd": no leading zero, and no minus before a zero.
-    return wholeDigits == 1 && !(negative && text[size - 2] == '0' && text[size - 1] == '0');
-}
-
 void appendStoredAmount(std::string& out, std::string_view text, int decimals) {
     if (isFormattedNumberText(text, decimals)) {
         out += text;
@@ -123,7 +98,6 @@ double storedAmountValue(std::string_view text) {
     // as one exact integer divided by 100, which is parseNumber's own way
     // for a short decimal, so the same double.
     constexpr std::size_t MostDigits = 13;
-    constexpr double Hundred = 100;
     std::size_t at = text.empty() || text[0] != '-' ? 0 : 1;
     const std::size_t point = text.size() >= 3 ? text.size() - 3 : 0;
     if (point > at && text[point] == '.' && point - at + 2 <= MostDigits) {

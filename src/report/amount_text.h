@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -20,9 +23,10 @@ void appendAmount(std::string& out, double amount, int decimals);
 // The writers store amounts in this form, so that they print as stored.
 bool isFormattedAmount(std::string_view text, int decimals);
 
-// isFormattedAmount for a text parseNumber reads, the form with two decimals
-// told apart without a scan of its digits.
-bool isFormattedNumberText(std::string_view text, int decimals);
+// isFormattedAmount for a text parseNumber reads: with two decimals, or none
+// and at most two bytes, told apart from a few of its bytes (every item of a
+// report passes here three times).
+inline bool isFormattedNumberText(std::string_view text, int decimals);
 
 // Appends formatAmount of the value of a number text parseNumber reads (an
 // empty text is 0), as the number reader gives it: the text itself when it is
@@ -33,5 +37,91 @@ void appendStoredAmount(std::string& out, std::string_view text, int decimals);
 // 0, as for the number reader): for the form formatAmount writes with two
 // decimals, straight from its digits, otherwise through parseNumber.
 double storedAmountValue(std::string_view text);
+
+// The same, where the bytes from the text's start up to `readableEnd` may be
+// read (the text lies in a larger buffer): up to eight whole digits are then
+// taken in one step.
+inline double storedAmountValue(std::string_view text, const char* readableEnd);
+
+// ---- the two above, inline: they run for every item of a report ----
+
+// The significant digits formatAmount keeps.
+inline constexpr std::size_t FormattedDigits = 12;
+
+inline bool isAmountDigit(char c) { return static_cast<unsigned char>(c - '0') <= 9; }
+
+inline bool isFormattedNumberText(std::string_view text, int decimals) {
+    constexpr int AmountDecimals = 2;
+    const std::size_t size = text.size();
+    const char* p = text.data();
+    // The bytes are tested together, not one after the other: the lengths
+    // of the texts vary from item to item and a branch on them is a guess.
+    if (decimals == 0 && size >= 1 && size <= 2) {
+        // One digit, or two without a leading zero, or a minus and a digit
+        // other than zero.
+        const char first = p[0];
+        const char last = p[size - 1];
+        const bool one = (size == 1) & isAmountDigit(first);
+        const bool two = (size == 2) & isAmountDigit(last) &
+                         (((first >= '1') & (first <= '9')) | ((first == '-') & (last != '0')));
+        return one | two;
+    }
+    if (decimals != AmountDecimals) return isFormattedAmount(text, decimals);
+    // A text parseNumber reads that ends in a point and two digits holds
+    // only a sign and digits before that point: no scan is needed.
+    constexpr std::size_t PointFromEnd = 3;
+    if (size <= PointFromEnd) return false;
+    const std::size_t point = size - PointFromEnd;
+    const char tens = p[size - 2];
+    const char ones = p[size - 1];
+    const bool negative = p[0] == '-';
+    const std::size_t wholeDigits = point - (negative ? 1 : 0);
+    const bool form = (p[point] == '.') & isAmountDigit(tens) & isAmountDigit(ones) & (p[0] != '+') & (wholeDigits >= 1);
+    const bool leadingZero = p[negative ? 1 : 0] == '0';
+    const bool zero = (tens == '0') & (ones == '0');
+    // "0.dd": no leading zero, and no minus before a zero.
+    const bool whole = (!leadingZero & (wholeDigits + AmountDecimals <= FormattedDigits)) |
+                       (leadingZero & (wholeDigits == 1) & !(negative & zero));
+    return form & whole;
+}
+
+inline double storedAmountValue(std::string_view text, const char* readableEnd) {
+    // [-] one to eight whole digits '.' two digits: the whole digits are the
+    // low bytes of one 8-byte word read from their start; shifted up to its
+    // top, zeros before them, they are combined in three multiplications.
+    constexpr std::size_t Word = 8;
+    constexpr std::size_t PointFromEnd = 3;
+    const std::size_t size = text.size();
+    const char* p = text.data();
+    if (size > PointFromEnd) {
+        const bool negative = p[0] == '-';
+        const char* whole = p + (negative ? 1 : 0);
+        const std::size_t wholeDigits = size - PointFromEnd - (negative ? 1 : 0);
+        if (p[size - PointFromEnd] == '.' && wholeDigits >= 1 && wholeDigits <= Word && readableEnd - whole >= 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, whole, Word);
+            const std::uint64_t inDigits =
+                wholeDigits == Word ? ~std::uint64_t{0} : (std::uint64_t{1} << (Word * wholeDigits)) - 1;
+            constexpr std::uint64_t HighNibbles = 0xF0F0F0F0F0F0F0F0;
+            constexpr std::uint64_t Zeros = 0x3030303030303030;
+            constexpr std::uint64_t Sixes = 0x0606060606060606;
+            // Every byte 0x30 to 0x39: high nibble 3, and still 3 after adding 6.
+            const bool digits = (((word & HighNibbles) ^ Zeros) & inDigits) == 0 &&
+                                ((((word + Sixes) & HighNibbles) ^ Zeros) & inDigits) == 0;
+            const char tens = p[size - 2];
+            const char ones = p[size - 1];
+            if (digits && isAmountDigit(tens) && isAmountDigit(ones)) {
+                std::uint64_t value = (word - Zeros) << (Word * (Word - wholeDigits));
+                value = ((value & 0x0F0F0F0F0F0F0F0F) * (10 * 256 + 1)) >> 8;
+                value = ((value & 0x00FF00FF00FF00FF) * (100 * 65536 + 1)) >> 16;
+                value = ((value & 0x0000FFFF0000FFFF) * (10000 * 4294967296 + 1)) >> 32;
+                const std::uint64_t units = value * 100 + static_cast<std::uint64_t>((tens - '0') * 10 + (ones - '0'));
+                const double amount = static_cast<double>(units) / 100.0;
+                return negative ? -amount : amount;
+            }
+        }
+    }
+    return storedAmountValue(text);
+}
 
 }  // namespace invoicedesk

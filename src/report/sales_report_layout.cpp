@@ -93,16 +93,13 @@ void AccountLines::add(const ArchiveRecord& record) {
     totals_.shipping += record.items.back().shipping;
 }
 
-char* DetailBuffer::room(std::size_t count) {
-    if (capacity_ - size_ < count) {
-        constexpr std::size_t FirstCapacity = 4096;
-        const std::size_t capacity = std::max({FirstCapacity, capacity_ * 2, size_ + count});
-        auto grown = std::make_unique_for_overwrite<char[]>(capacity);
-        if (size_ > 0) std::memcpy(grown.get(), data_.get(), size_);
-        data_ = std::move(grown);
-        capacity_ = capacity;
-    }
-    return data_.get() + size_;
+void DetailBuffer::grow(std::size_t count) {
+    constexpr std::size_t FirstCapacity = 4096;
+    const std::size_t capacity = std::max({FirstCapacity, capacity_ * 2, size_ + count});
+    auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+    if (size_ > 0) std::memcpy(grown.get(), data_.get(), size_);
+    data_ = std::move(grown);
+    capacity_ = capacity;
 }
 
 namespace {
@@ -175,6 +172,75 @@ void appendDetailLine(DetailBuffer& out, std::string_view invoiceNumber, const A
     out.advance(static_cast<std::size_t>(to - start));
 }
 
+DetailLineStart::DetailLineStart(std::int32_t invoiceNumber) {
+    const std::string number = formatInteger(invoiceNumber);
+    const std::string& quantity = detailPositions().quantity;
+    char* to = put(bytes_, DetailIndent);
+    to = put(to, number);
+    to = put(to, quantity);
+    size_ = static_cast<std::size_t>(to - bytes_);
+}
+
+namespace {
+
+// A position code known when compiled, for the short line's moves.
+struct PositionCode {
+    char bytes[4];
+};
+
+constexpr PositionCode positionCode(int sixtieths) {
+    constexpr int BytePlaces = 256;
+    return {{report_code::Escape, '$', static_cast<char>(sixtieths % BytePlaces),
+             static_cast<char>(sixtieths / BytePlaces)}};
+}
+
+template <std::size_t Word>
+char* putWord(char* to, std::string_view text) {
+    std::memcpy(to, text.data(), Word);
+    return to + text.size();
+}
+
+char* putCode(char* to, const PositionCode& code) {
+    std::memcpy(to, code.bytes, sizeof code.bytes);
+    return to + sizeof code.bytes;
+}
+
+// The column's blanks, then the text at its right edge.
+char* putRightAlignedWord(char* to, std::string_view text) {
+    if (text.size() >= ColumnWidth) return putWord<ShortNumberText>(to, text);
+    std::memset(to, ' ', ShortNumberText);
+    putWord<ShortNumberText>(to + ColumnWidth - text.size(), text);
+    return to + ColumnWidth;
+}
+
+}  // namespace
+
+void appendShortDetailLine(DetailBuffer& out, const DetailLineStart& start, const ArchiveItemText& item) {
+    using namespace report_position;
+    static constexpr PositionCode ProductCodeAt = positionCode(ProductCode);
+    static constexpr PositionCode DescriptionAt = positionCode(Description);
+    static constexpr PositionCode UnitPriceAt = positionCode(UnitPrice);
+    static constexpr PositionCode LineAmountAt = positionCode(LineAmount);
+    // The longest line, and a word written beyond its end.
+    constexpr std::size_t Most = DetailLineStart::Room + 3 * ShortNumberText + 2 * ShortFieldText +
+                                 4 * sizeof(PositionCode) + ShortFieldText;
+    char* const first = out.room(Most);
+    std::memcpy(first, start.room(), DetailLineStart::Room);
+    char* to = first + start.bytes().size();
+    to = putWord<ShortNumberText>(to, item.quantity);
+    to = putCode(to, ProductCodeAt);
+    to = putWord<ShortFieldText>(to, item.productCode);
+    to = putCode(to, DescriptionAt);
+    to = putWord<ShortFieldText>(to, item.description);
+    to = putCode(to, UnitPriceAt);
+    to = putRightAlignedWord(to, item.unitPrice);
+    to = putCode(to, LineAmountAt);
+    to = putRightAlignedWord(to, item.lineAmount);
+    std::memcpy(to, report_code::LineEnd.data(), report_code::LineEnd.size());
+    to += report_code::LineEnd.size();
+    out.advance(static_cast<std::size_t>(to - first));
+}
+
 void printReportTitle(TextFile& printer, std::int16_t& printedLines, std::string_view companyName) {
     std::string title{report_code::LineFeed, report_code::LineFeed};
     count(printedLines, TitleLines);
@@ -191,8 +257,7 @@ void printAccountSection(TextFile& printer, std::int16_t& printedLines, const Ac
     printAccountSection(printer, printedLines, account, lines.detailBytes(), lines.lineCount(), lines.totals());
 }
 
-void printAccountSection(TextFile& printer, std::int16_t& printedLines, const AccountRecord& account,
-                         std::string_view detailBytes, int lineCount, const AccountTotals& totals) {
+void appendSectionHead(DetailBuffer& out, std::int16_t& printedLines, const AccountRecord& account) {
     std::string head{report_code::LineFeed, report_code::LineFeed};
     count(printedLines, SectionGapLines);
     if (printedLines > LinesPerPage) {
@@ -212,26 +277,36 @@ void printAccountSection(TextFile& printer, std::int16_t& printedLines, const Ac
     head += report_code::LineEnd;
     head += ColumnHeading;
     head += report_code::LineEnd;
-    printer.writeText(head);
-    printRule(printer, HyphenFill, HyphenRuleIndent, HyphenRuleCount, NotUnderlined);
+    head += ruleText(HyphenFill, HyphenRuleIndent, HyphenRuleCount, NotUnderlined);
+    out.append(head);
+}
 
+void appendSectionEnd(DetailBuffer& out, std::int16_t& printedLines, int lineCount, const AccountTotals& totals) {
     count(printedLines, lineCount);
-    if (!detailBytes.empty()) printer.writeText(detailBytes);
-    printRule(printer, BlankFill, SolidRuleIndent, SolidRuleCount, Underlined);
+    std::string end = ruleText(BlankFill, SolidRuleIndent, SolidRuleCount, Underlined);
 
     using namespace report_position;
     count(printedLines, TotalsLines);
-    std::string totalsLine = report_code::position(TaxTotal);
-    totalsLine += "TAX - ";
-    totalsLine += amount(totals.tax);
-    totalsLine += report_code::position(ShippingTotal);
-    totalsLine += "SHIPPING - ";
-    totalsLine += amount(totals.shipping);
-    totalsLine += report_code::position(PurchasedTotal);
-    totalsLine += "TOTAL PURCHASED - $ ";
-    totalsLine += amount(totals.purchased);
-    totalsLine += report_code::LineEnd;
-    printer.writeText(totalsLine);
+    end += report_code::position(TaxTotal);
+    end += "TAX - ";
+    end += amount(totals.tax);
+    end += report_code::position(ShippingTotal);
+    end += "SHIPPING - ";
+    end += amount(totals.shipping);
+    end += report_code::position(PurchasedTotal);
+    end += "TOTAL PURCHASED - $ ";
+    end += amount(totals.purchased);
+    end += report_code::LineEnd;
+    out.append(end);
+}
+
+void printAccountSection(TextFile& printer, std::int16_t& printedLines, const AccountRecord& account,
+                         std::string_view detailBytes, int lineCount, const AccountTotals& totals) {
+    DetailBuffer section;
+    appendSectionHead(section, printedLines, account);
+    section.append(detailBytes);
+    appendSectionEnd(section, printedLines, lineCount, totals);
+    printer.writeText(section.bytes());
 }
 
 void printReportEnd(TextFile& printer) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,10 +46,18 @@ public:
     void clear() { size_ = 0; }
     std::string_view bytes() const { return std::string_view(data_.get(), size_); }
     // Room for `count` more bytes at the end; `advance` keeps what was written.
-    char* room(std::size_t count);
+    char* room(std::size_t count) {
+        if (capacity_ - size_ < count) grow(count);
+        return data_.get() + size_;
+    }
     void advance(std::size_t count) { size_ += count; }
+    void append(std::string_view bytes) {
+        std::memcpy(room(bytes.size()), bytes.data(), bytes.size());
+        advance(bytes.size());
+    }
 
 private:
+    void grow(std::size_t count);
     std::unique_ptr<char[]> data_;
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
@@ -59,13 +68,59 @@ private:
 // gives for the same item read as numbers.
 void appendDetailLine(DetailBuffer& out, std::string_view invoiceNumber, const ArchiveItemText& item);
 
+// What every detail line of a record begins with: the indent, the invoice
+// number and the quantity's position.
+class DetailLineStart {
+public:
+    static constexpr std::size_t Room = 32;
+    explicit DetailLineStart(std::int32_t invoiceNumber);
+    std::string_view bytes() const { return std::string_view(bytes_, size_); }
+    // All Room bytes, those after bytes() unspecified.
+    const char* room() const { return bytes_; }
+
+private:
+    char bytes_[Room] = {};
+    std::size_t size_ = 0;
+};
+
+// The lengths under which appendShortDetailLine takes an item's texts: the
+// numbers and the two fields are moved in words of these sizes.
+inline constexpr std::size_t ShortNumberText = 16;
+inline constexpr std::size_t ShortFieldText = 32;
+
+// True when the item's texts are within those lengths and a whole word may
+// be read from the start of each (`readableEnd` ends the bytes they lie in).
+inline bool fitsShortDetailLine(const ArchiveItemText& item, const char* readableEnd) {
+    // The line amount comes last of them: a field word read from its start
+    // covers the others' words too.
+    return (item.quantity.size() <= ShortNumberText) & (item.productCode.size() <= ShortFieldText) &
+           (item.description.size() <= ShortFieldText) & (item.unitPrice.size() <= ShortNumberText) &
+           (item.lineAmount.size() <= ShortNumberText) &
+           (readableEnd - item.lineAmount.data() >= static_cast<std::ptrdiff_t>(ShortFieldText)) &
+           (item.quantity.data() < item.productCode.data()) & (item.productCode.data() < item.description.data()) &
+           (item.description.data() < item.unitPrice.data()) & (item.unitPrice.data() < item.lineAmount.data());
+}
+
+// appendDetailLine for an item that fits the short line (fitsShortDetailLine)
+// and whose quantity, unit price and line amount are in their printed form
+// already (isFormattedNumberText): the texts are copied as they are, in
+// whole words, the bytes beyond each overwritten by the next piece.
+void appendShortDetailLine(DetailBuffer& out, const DetailLineStart& start, const ArchiveItemText& item);
+
 // The pieces of the report, each written to the open printer and counted in
 // `printedLines` as the page layout counts them (16-bit, wrapping).
 
 // LF LF, eighteen blanks, double width, the company name, LF, CR LF.
 void printReportTitle(TextFile& printer, std::int16_t& printedLines, std::string_view companyName);
 
-// One account: LF LF, the page break when more than 50 lines are counted, the
+// The two ends of one account's section, appended to a buffer: the head
+// (LF LF, the page break when more than 50 lines are counted, the heading,
+// the column heading and hyphen rule), and after the account's `lineCount`
+// detail lines the end (the solid rule and the totals line).
+void appendSectionHead(DetailBuffer& out, std::int16_t& printedLines, const AccountRecord& account);
+void appendSectionEnd(DetailBuffer& out, std::int16_t& printedLines, int lineCount, const AccountTotals& totals);
+
+// One account, sent to the printer in one piece: LF LF, the page break when more than 50 lines are counted, the
 // heading, the column heading and hyphen rule, the detail lines, the solid
 // rule and the totals line.
 void printAccountSection(TextFile& printer, std::int16_t& printedLines, const AccountRecord& account,

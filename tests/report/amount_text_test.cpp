@@ -21,6 +21,18 @@ std::string fast(double amount, int decimals) {
     return text;
 }
 
+// storedAmountValue of the text where it lies in a buffer, followed by bytes
+// that are not part of it (digits, as the next number of an item line), and
+// where it ends the buffer: both must give the value of the text alone.
+double valueInBuffer(std::string_view text) {
+    const std::string buffer = std::string(text) + " 99999999";
+    const double followed = storedAmountValue(std::string_view(buffer).substr(0, text.size()),
+                                              buffer.data() + buffer.size());
+    const double atEnd = storedAmountValue(text, text.data() + text.size());
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(followed), std::bit_cast<std::uint64_t>(atEnd)) << text;
+    return followed;
+}
+
 // splitmix64, for a reproducible spread of values.
 std::uint64_t nextRandom(std::uint64_t& state) {
     std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
@@ -105,6 +117,9 @@ TEST(StoredAmountTest, EveryFormOfStoredNumberPrintsAsItsValueFormatted) {
         {"thirteen significant digits are rounded to twelve", "12345678901.23"},
         {"fourteen significant digits", "-999999999999.99"},
         {"many digits", "1234567890123456789"},
+        {"eight whole digits", "-87654321.09"},
+        {"nine whole digits", "987654321.99"},
+        {"a plus before eight whole digits", "+12345678.00"},
         {"empty reads as zero", ""},
         {"a minus zero without decimals", "-0"},
         {"a whole number of thirteen digits", "1234567890123"},
@@ -120,6 +135,8 @@ TEST(StoredAmountTest, EveryFormOfStoredNumberPrintsAsItsValueFormatted) {
         }
         const double value = std::string_view(c.text).empty() ? 0.0 : parseNumber(c.text).value();
         EXPECT_EQ(std::bit_cast<std::uint64_t>(storedAmountValue(c.text)), std::bit_cast<std::uint64_t>(value))
+            << c.rule;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(valueInBuffer(c.text)), std::bit_cast<std::uint64_t>(value))
             << c.rule;
     }
 }
@@ -143,6 +160,8 @@ TEST(StoredAmountTest, RandomNumberTextsPrintAndReadAsTheirValues) {
         }
         ASSERT_EQ(std::bit_cast<std::uint64_t>(storedAmountValue(text)),
                   std::bit_cast<std::uint64_t>(*parseNumber(text)))
+            << text;
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(valueInBuffer(text)), std::bit_cast<std::uint64_t>(*parseNumber(text)))
             << text;
     }
 }
