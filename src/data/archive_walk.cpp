@@ -283,6 +283,7 @@ public:
         item.lineAmount = view(lineAmountStart, lineAmountEnd);
         item.lineTax = view(lineTaxStart, lineTaxEnd);
         item.shipping = view(shippingStart, shippingEnd);
+        item.commonForm = true;
         mark = line[shippingEnd + 1];
         at_ = line + shippingEnd + (mark == EndMark ? 2 : 3);
         return true;
@@ -406,6 +407,7 @@ void walkItems(ByteCursor& cursor, ArchiveRecordVisitor* visitor) {
     while (itemLineFollows(cursor)) {
         unsigned char mark = 0;
         if (!cursor.itemLineInBlock(item, mark)) {
+            item.commonForm = false;
             item.quantity = cursor.checkedNumber();
             item.productCode = cursor.field();
             item.description = cursor.field();

@@ -38,6 +38,10 @@ struct ArchiveItemText {
     std::string_view lineAmount;
     std::string_view lineTax;
     std::string_view shipping;
+    // True when every number is in the common form: an optional sign, then
+    // digits with at most one point, and that between digits (what the
+    // writers write). Otherwise a number may be in any form parseNumber reads.
+    bool commonForm = false;
 };
 
 // What a walk tells about each record, in archive order.

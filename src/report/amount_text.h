@@ -28,6 +28,11 @@ bool isFormattedAmount(std::string_view text, int decimals);
 // report passes here three times).
 inline bool isFormattedNumberText(std::string_view text, int decimals);
 
+// isFormattedNumberText for a number in the common form (an optional sign,
+// digits with at most one point, and that between digits; see
+// ArchiveItemText::commonForm): fewer bytes need a look.
+inline bool isFormattedCommonNumber(std::string_view text, int decimals);
+
 // Appends formatAmount of the value of a number text parseNumber reads (an
 // empty text is 0), as the number reader gives it: the text itself when it is
 // already in that form, otherwise the value formatted.
@@ -83,6 +88,27 @@ inline bool isFormattedNumberText(std::string_view text, int decimals) {
     const bool whole = (!leadingZero & (wholeDigits + AmountDecimals <= FormattedDigits)) |
                        (leadingZero & (wholeDigits == 1) & !(negative & zero));
     return form & whole;
+}
+
+inline bool isFormattedCommonNumber(std::string_view text, int decimals) {
+    constexpr int AmountDecimals = 2;
+    const std::size_t size = text.size();
+    const char* p = text.data();
+    if (decimals == 0 && size >= 1 && size <= 2) {
+        // One digit; or two, the first neither a plus nor a leading zero,
+        // and no minus before a zero.
+        return (size == 1) | ((p[0] != '+') & (p[0] != '0') & !((p[0] == '-') & (p[1] == '0')));
+    }
+    if (decimals != AmountDecimals || size <= 3) return isFormattedNumberText(text, decimals);
+    // A point before the last two bytes leaves digits after it and a sign
+    // and digits before it.
+    const bool negative = p[0] == '-';
+    const std::size_t wholeDigits = size - 3 - (negative ? 1 : 0);
+    const bool leadingZero = p[negative ? 1 : 0] == '0';
+    const bool zero = (p[size - 2] == '0') & (p[size - 1] == '0');
+    const bool whole = (!leadingZero & (wholeDigits + AmountDecimals <= FormattedDigits)) |
+                       (leadingZero & (wholeDigits == 1) & !(negative & zero));
+    return (p[size - 3] == '.') & (p[0] != '+') & whole;
 }
 
 inline double storedAmountValue(std::string_view text, const char* readableEnd) {

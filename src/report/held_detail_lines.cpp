@@ -8,6 +8,7 @@
 #include "data/large_pages.h"
 #include "data/numbers.h"
 #include "report/amount_text.h"
+#include "report/short_detail_line.h"
 
 namespace invoicedesk {
 
@@ -35,12 +36,6 @@ constexpr std::size_t LargestChunk = 64 * 1024;
 
 constexpr int QuantityDecimals = 0;
 constexpr int AmountDecimals = 2;
-
-template <std::size_t Word>
-char* putWord(char* to, std::string_view text) {
-    std::memcpy(to, text.data(), Word);
-    return to + text.size();
-}
 
 }  // namespace
 
@@ -105,10 +100,14 @@ void HeldDetailLines::holdRecordStart() {
 
 void HeldDetailLines::addItem(const ArchiveItemText& item, const char* readableEnd) {
     if (!recordHeld_) holdRecordStart();
-    const bool asStored = fitsShortDetailLine(item, readableEnd) &
-                          isFormattedNumberText(item.quantity, QuantityDecimals) &
-                          isFormattedNumberText(item.unitPrice, AmountDecimals) &
-                          isFormattedNumberText(item.lineAmount, AmountDecimals);
+    const bool formatted =
+        item.commonForm ? isFormattedCommonNumber(item.quantity, QuantityDecimals) &
+                              isFormattedCommonNumber(item.unitPrice, AmountDecimals) &
+                              isFormattedCommonNumber(item.lineAmount, AmountDecimals)
+                        : isFormattedNumberText(item.quantity, QuantityDecimals) &
+                              isFormattedNumberText(item.unitPrice, AmountDecimals) &
+                              isFormattedNumberText(item.lineAmount, AmountDecimals);
+    const bool asStored = formatted & fitsShortDetailLine(item, readableEnd);
     if (!asStored) {
         holdLaidOut(item);
         return;
@@ -120,11 +119,11 @@ void HeldDetailLines::addItem(const ArchiveItemText& item, const char* readableE
     first[3] = static_cast<char>(item.unitPrice.size());
     first[4] = static_cast<char>(item.lineAmount.size());
     char* to = first + LengthBytes;
-    to = putWord<ShortNumberText>(to, item.quantity);
-    to = putWord<ShortFieldText>(to, item.productCode);
-    to = putWord<ShortFieldText>(to, item.description);
-    to = putWord<ShortNumberText>(to, item.unitPrice);
-    to = putWord<ShortNumberText>(to, item.lineAmount);
+    to = short_line::putWord<ShortNumberText>(to, item.quantity);
+    to = short_line::putWord<ShortFieldText>(to, item.productCode);
+    to = short_line::putWord<ShortFieldText>(to, item.description);
+    to = short_line::putWord<ShortNumberText>(to, item.unitPrice);
+    to = short_line::putWord<ShortNumberText>(to, item.lineAmount);
     tail_ = to;
 }
 

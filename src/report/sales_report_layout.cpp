@@ -14,7 +14,7 @@ namespace {
 
 constexpr int AmountDecimals = 2;
 constexpr int QuantityDecimals = 0;
-constexpr std::size_t ColumnWidth = 9;
+constexpr std::size_t ColumnWidth = DetailColumnWidth;
 
 constexpr std::size_t TitleIndent = 18;
 constexpr std::string_view HeadingGap = "   ";
@@ -179,66 +179,6 @@ DetailLineStart::DetailLineStart(std::int32_t invoiceNumber) {
     to = put(to, number);
     to = put(to, quantity);
     size_ = static_cast<std::size_t>(to - bytes_);
-}
-
-namespace {
-
-// A position code known when compiled, for the short line's moves.
-struct PositionCode {
-    char bytes[4];
-};
-
-constexpr PositionCode positionCode(int sixtieths) {
-    constexpr int BytePlaces = 256;
-    return {{report_code::Escape, '$', static_cast<char>(sixtieths % BytePlaces),
-             static_cast<char>(sixtieths / BytePlaces)}};
-}
-
-template <std::size_t Word>
-char* putWord(char* to, std::string_view text) {
-    std::memcpy(to, text.data(), Word);
-    return to + text.size();
-}
-
-char* putCode(char* to, const PositionCode& code) {
-    std::memcpy(to, code.bytes, sizeof code.bytes);
-    return to + sizeof code.bytes;
-}
-
-// The column's blanks, then the text at its right edge.
-char* putRightAlignedWord(char* to, std::string_view text) {
-    if (text.size() >= ColumnWidth) return putWord<ShortNumberText>(to, text);
-    std::memset(to, ' ', ShortNumberText);
-    putWord<ShortNumberText>(to + ColumnWidth - text.size(), text);
-    return to + ColumnWidth;
-}
-
-}  // namespace
-
-void appendShortDetailLine(DetailBuffer& out, const DetailLineStart& start, const ArchiveItemText& item) {
-    using namespace report_position;
-    static constexpr PositionCode ProductCodeAt = positionCode(ProductCode);
-    static constexpr PositionCode DescriptionAt = positionCode(Description);
-    static constexpr PositionCode UnitPriceAt = positionCode(UnitPrice);
-    static constexpr PositionCode LineAmountAt = positionCode(LineAmount);
-    // The longest line, and a word written beyond its end.
-    constexpr std::size_t Most = DetailLineStart::Room + 3 * ShortNumberText + 2 * ShortFieldText +
-                                 4 * sizeof(PositionCode) + ShortFieldText;
-    char* const first = out.room(Most);
-    std::memcpy(first, start.room(), DetailLineStart::Room);
-    char* to = first + start.bytes().size();
-    to = putWord<ShortNumberText>(to, item.quantity);
-    to = putCode(to, ProductCodeAt);
-    to = putWord<ShortFieldText>(to, item.productCode);
-    to = putCode(to, DescriptionAt);
-    to = putWord<ShortFieldText>(to, item.description);
-    to = putCode(to, UnitPriceAt);
-    to = putRightAlignedWord(to, item.unitPrice);
-    to = putCode(to, LineAmountAt);
-    to = putRightAlignedWord(to, item.lineAmount);
-    std::memcpy(to, report_code::LineEnd.data(), report_code::LineEnd.size());
-    to += report_code::LineEnd.size();
-    out.advance(static_cast<std::size_t>(to - first));
 }
 
 void printReportTitle(TextFile& printer, std::int16_t& printedLines, std::string_view companyName) {

@@ -68,6 +68,9 @@ private:
 // gives for the same item read as numbers.
 void appendDetailLine(DetailBuffer& out, std::string_view invoiceNumber, const ArchiveItemText& item);
 
+// The width the unit price and the line amount are right-aligned in.
+inline constexpr std::size_t DetailColumnWidth = 9;
+
 // What every detail line of a record begins with: the indent, the invoice
 // number and the quantity's position.
 class DetailLineStart {
@@ -82,30 +85,6 @@ private:
     char bytes_[Room] = {};
     std::size_t size_ = 0;
 };
-
-// The lengths under which appendShortDetailLine takes an item's texts: the
-// numbers and the two fields are moved in words of these sizes.
-inline constexpr std::size_t ShortNumberText = 16;
-inline constexpr std::size_t ShortFieldText = 32;
-
-// True when the item's texts are within those lengths and a whole word may
-// be read from the start of each (`readableEnd` ends the bytes they lie in).
-inline bool fitsShortDetailLine(const ArchiveItemText& item, const char* readableEnd) {
-    // The line amount comes last of them: a field word read from its start
-    // covers the others' words too.
-    return (item.quantity.size() <= ShortNumberText) & (item.productCode.size() <= ShortFieldText) &
-           (item.description.size() <= ShortFieldText) & (item.unitPrice.size() <= ShortNumberText) &
-           (item.lineAmount.size() <= ShortNumberText) &
-           (readableEnd - item.lineAmount.data() >= static_cast<std::ptrdiff_t>(ShortFieldText)) &
-           (item.quantity.data() < item.productCode.data()) & (item.productCode.data() < item.description.data()) &
-           (item.description.data() < item.unitPrice.data()) & (item.unitPrice.data() < item.lineAmount.data());
-}
-
-// appendDetailLine for an item that fits the short line (fitsShortDetailLine)
-// and whose quantity, unit price and line amount are in their printed form
-// already (isFormattedNumberText): the texts are copied as they are, in
-// whole words, the bytes beyond each overwritten by the next piece.
-void appendShortDetailLine(DetailBuffer& out, const DetailLineStart& start, const ArchiveItemText& item);
 
 // The pieces of the report, each written to the open printer and counted in
 // `printedLines` as the page layout counts them (16-bit, wrapping).

@@ -154,9 +154,13 @@ TEST(StoredAmountTest, RandomNumberTextsPrintAndReadAsTheirValues) {
         if (places > 0 || whole == 0) text += '.';
         for (int i = 0; i < places || (whole == 0 && i == 0); ++i) text += static_cast<char>('0' + nextRandom(state) % 10);
         ASSERT_TRUE(parseNumber(text)) << text;
+        const bool commonForm = whole > 0;  // digits before any point
         for (int decimals : {0, 2}) {
             ASSERT_EQ(stored(text, decimals), formattedFromValue(text, decimals)) << text << ", " << decimals;
             ASSERT_EQ(isFormattedNumberText(text, decimals), isFormattedAmount(text, decimals)) << text;
+            if (commonForm) {
+                ASSERT_EQ(isFormattedCommonNumber(text, decimals), isFormattedAmount(text, decimals)) << text;
+            }
         }
         ASSERT_EQ(std::bit_cast<std::uint64_t>(storedAmountValue(text)),
                   std::bit_cast<std::uint64_t>(*parseNumber(text)))
