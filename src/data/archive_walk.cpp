@@ -6,10 +6,7 @@
 #include <cstring>
 #include <string>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "data/byte_classes.h"
 #include "data/file_failure.h"
 #include "data/line_reading.h"
 #include "data/marks.h"
@@ -24,7 +21,7 @@ namespace {
 // one; only the first bytes up to the limit make the text.
 constexpr std::size_t NumberTextLimit = 64;
 constexpr std::size_t IntegerTextLimit = 32;
-constexpr unsigned char LastSeparatorByte = 32;
+using byte_classes::LastSeparatorByte;
 // The header line 2 fields before its repeated invoice number.
 constexpr int HeaderLineTwoFields = 9;
 
@@ -32,66 +29,12 @@ bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 bool isSeparator(unsigned char c) { return c <= LastSeparatorByte; }
 bool isSign(unsigned char c) { return c == '-' || c == '+'; }
 
-// The classes of 64 bytes at once, bit i for byte i. The fields and numbers
-// of an item line are a few bytes each: finding their ends in masks spares
-// the mispredicted loop exits of a byte-by-byte search, which cost more than
-// the bytes themselves, and one block mostly covers a whole item line.
-constexpr std::size_t ClassBlock = 64;
-struct ByteClasses {
-    std::uint64_t separator = 0;
-    std::uint64_t digit = 0;
-    std::uint64_t point = 0;
-    std::uint64_t fieldEnd = 0;
-    std::uint64_t lineEnd = 0;
-    std::uint64_t sign = 0;
-
-    ByteClasses shiftedBy(unsigned count) const {
-        return {separator >> count, digit >> count, point >> count, fieldEnd >> count, lineEnd >> count, sign >> count};
-    }
-};
-
-#if defined(__SSE2__)
-inline ByteClasses classify(const unsigned char* bytes) {
-    constexpr std::size_t Lane = 16;
-    const __m128i lastSeparator = _mm_set1_epi8(static_cast<char>(LastSeparatorByte));
-    const __m128i zero = _mm_set1_epi8('0');
-    const __m128i nine = _mm_set1_epi8(9);
-    const __m128i point = _mm_set1_epi8('.');
-    const __m128i fieldEnd = _mm_set1_epi8(static_cast<char>(FieldEnd));
-    const __m128i lineEnd = _mm_set1_epi8(static_cast<char>(CarriageReturn));
-    const __m128i minus = _mm_set1_epi8('-');
-    const __m128i plus = _mm_set1_epi8('+');
-    ByteClasses classes;
-    for (std::size_t lane = 0; lane < ClassBlock; lane += Lane) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + lane));
-        const auto mask = [lane](__m128i m) {
-            return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(m))) << lane;
-        };
-        const __m128i fromZero = _mm_sub_epi8(v, zero);
-        classes.separator |= mask(_mm_cmpeq_epi8(_mm_min_epu8(v, lastSeparator), v));
-        classes.digit |= mask(_mm_cmpeq_epi8(_mm_min_epu8(fromZero, nine), fromZero));
-        classes.point |= mask(_mm_cmpeq_epi8(v, point));
-        classes.fieldEnd |= mask(_mm_cmpeq_epi8(v, fieldEnd));
-        classes.lineEnd |= mask(_mm_cmpeq_epi8(v, lineEnd));
-        classes.sign |= mask(_mm_or_si128(_mm_cmpeq_epi8(v, minus), _mm_cmpeq_epi8(v, plus)));
-    }
-    return classes;
-}
-#else
-inline ByteClasses classify(const unsigned char* bytes) {
-    ByteClasses classes;
-    for (std::size_t i = 0; i < ClassBlock; ++i) {
-        const std::uint64_t bit = std::uint64_t{1} << i;
-        if (isSeparator(bytes[i])) classes.separator |= bit;
-        if (isDigit(bytes[i])) classes.digit |= bit;
-        if (bytes[i] == '.') classes.point |= bit;
-        if (bytes[i] == FieldEnd) classes.fieldEnd |= bit;
-        if (bytes[i] == CarriageReturn) classes.lineEnd |= bit;
-        if (isSign(bytes[i])) classes.sign |= bit;
-    }
-    return classes;
-}
-#endif
+// The fields and numbers of an item line are a few bytes each: finding
+// their ends in the classes of a block of bytes (byte_classes.h) spares the
+// mispredicted loop exits of a byte-by-byte search, which cost more than the
+// bytes themselves, and one block mostly covers a whole item line.
+using byte_classes::ByteClasses;
+constexpr std::size_t ClassBlock = byte_classes::Block;
 
 // Bits 0..count-1 (count at most 64).
 std::uint64_t lowBits(unsigned count) {
@@ -104,6 +47,7 @@ unsigned firstBit(std::uint64_t bits) { return static_cast<unsigned>(std::countr
 // bytes is the end of the file for every reader, and readChar there gives 26.
 // Fields and numbers are found in the classes of the block of bytes at the
 // cursor; what the block does not hold whole is read byte by byte.
+template <class Classifier>
 class ByteCursor {
 public:
     ByteCursor(const TextFile& archive, std::string_view bytes)
@@ -210,7 +154,7 @@ public:
     bool itemLineInBlock(ArchiveItemText& item, unsigned char& mark) {
         if (static_cast<std::size_t>(end_ - at_) < ClassBlock) return false;
         const unsigned char* line = at_;
-        const ByteClasses c = classify(line);
+        const ByteClasses c = Classifier::classify(line);
         constexpr unsigned LastBit = ClassBlock - 1;
         // Bits `bit` to 63, for a bit inside the block; a piece that would
         // start beyond it has cleared `ok` first.
@@ -323,7 +267,7 @@ private:
         }
         if ((attempt == 1 && block_ == at_) || static_cast<std::size_t>(end_ - at_) < ClassBlock) return false;
         block_ = at_;
-        classes_ = classify(block_);
+        classes_ = Classifier::classify(block_);
         here_ = classes_;
         valid_ = ClassBlock;
         return true;
@@ -379,14 +323,16 @@ private:
 
 // Whether an item line follows: not at the end, and not an empty line or a
 // header line 1 (what follows a record without items).
-bool itemLineFollows(const ByteCursor& cursor) {
+template <class Classifier>
+bool itemLineFollows(const ByteCursor<Classifier>& cursor) {
     if (cursor.atEnd()) return false;
     const unsigned char first = cursor.peek();
     return first != CarriageReturn && first != RecordMark;
 }
 
 // Header line 1 and 2 from the RecordMark on, each number checked.
-ArchiveRecordStart walkHeader(ByteCursor& cursor) {
+template <class Classifier>
+ArchiveRecordStart walkHeader(ByteCursor<Classifier>& cursor) {
     ArchiveRecordStart start;
     start.offset = cursor.position();
     cursor.readChar();  // the RecordMark
@@ -402,7 +348,8 @@ ArchiveRecordStart walkHeader(ByteCursor& cursor) {
 
 // The item lines of a record, each number checked; with `visitor`, each
 // line is handed to it as scanArchive reads it.
-void walkItems(ByteCursor& cursor, ArchiveRecordVisitor* visitor) {
+template <class Classifier>
+void walkItems(ByteCursor<Classifier>& cursor, ArchiveRecordVisitor* visitor) {
     ArchiveItemText item;
     while (itemLineFollows(cursor)) {
         unsigned char mark = 0;
@@ -429,6 +376,60 @@ void walkItems(ByteCursor& cursor, ArchiveRecordVisitor* visitor) {
     }
 }
 
+template <class Classifier>
+void walkRecords(TextFile& archive, ArchiveRecordVisitor& visitor) {
+    const std::string_view bytes = archive.unread();
+    ByteCursor<Classifier> cursor(archive, bytes);
+    while (!cursor.atEnd()) {
+        // Every line that does not begin a record (the placeholder, the empty
+        // line before each record) is passed over whole.
+        if (cursor.peek() != RecordMark) {
+            cursor.skipLine();
+            continue;
+        }
+        const ArchiveRecordStart start = walkHeader(cursor);
+        walkItems(cursor, visitor.wantsItems(start) ? &visitor : nullptr);
+        if (!visitor.recordDone(start)) {
+            archive.advance(start.offset);
+            return;
+        }
+    }
+    archive.advance(bytes.size());
+}
+
+// The walk compiled whole for each instruction set, the classes inlined.
+[[gnu::flatten]] void walkPortable(TextFile& archive, ArchiveRecordVisitor& visitor) {
+    walkRecords<byte_classes::Portable>(archive, visitor);
+}
+#if INVOICEDESK_X86
+[[gnu::flatten, gnu::target("sse2")]] void walkSse2(TextFile& archive, ArchiveRecordVisitor& visitor) {
+    walkRecords<byte_classes::Sse2>(archive, visitor);
+}
+[[gnu::flatten, gnu::target("avx2")]] void walkAvx2(TextFile& archive, ArchiveRecordVisitor& visitor) {
+    walkRecords<byte_classes::Avx2>(archive, visitor);
+}
+[[gnu::flatten, gnu::target("avx512f,avx512bw")]] void walkAvx512(TextFile& archive, ArchiveRecordVisitor& visitor) {
+    walkRecords<byte_classes::Avx512>(archive, visitor);
+}
+#endif
+
+using Walk = void (*)(TextFile&, ArchiveRecordVisitor&);
+
+Walk walkFor(WalkInstructions instructions) {
+    switch (instructions) {
+#if INVOICEDESK_X86
+        case WalkInstructions::Sse2:
+            return walkSse2;
+        case WalkInstructions::Avx2:
+            return walkAvx2;
+        case WalkInstructions::Avx512:
+            return walkAvx512;
+#endif
+        default:
+            return walkPortable;
+    }
+}
+
 // Tells a visitor of whole records only.
 class RecordsOnly final : public ArchiveRecordVisitor {
 public:
@@ -447,24 +448,27 @@ bool isWalkableArchive(const TextFile& archive) {
     return archive.state() == TextFile::State::Reading && !archive.endOfFileByteAhead();
 }
 
-void walkArchiveRecords(TextFile& archive, ArchiveRecordVisitor& visitor) {
-    const std::string_view bytes = archive.unread();
-    ByteCursor cursor(archive, bytes);
-    while (!cursor.atEnd()) {
-        // Every line that does not begin a record (the placeholder, the empty
-        // line before each record) is passed over whole.
-        if (cursor.peek() != RecordMark) {
-            cursor.skipLine();
-            continue;
-        }
-        const ArchiveRecordStart start = walkHeader(cursor);
-        walkItems(cursor, visitor.wantsItems(start) ? &visitor : nullptr);
-        if (!visitor.recordDone(start)) {
-            archive.advance(start.offset);
-            return;
-        }
+std::vector<WalkInstructions> availableWalkInstructions() {
+    std::vector<WalkInstructions> available = {WalkInstructions::Portable};
+#if INVOICEDESK_X86
+    __builtin_cpu_init();
+    available.push_back(WalkInstructions::Sse2);
+    if (__builtin_cpu_supports("avx2")) available.push_back(WalkInstructions::Avx2);
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")) {
+        available.push_back(WalkInstructions::Avx512);
     }
-    archive.advance(bytes.size());
+#endif
+    return available;
+}
+
+void walkArchiveRecords(TextFile& archive, ArchiveRecordVisitor& visitor, WalkInstructions instructions) {
+    walkFor(instructions)(archive, visitor);
+}
+
+void walkArchiveRecords(TextFile& archive, ArchiveRecordVisitor& visitor) {
+    // The widest the processor has, chosen once.
+    static const Walk walk = walkFor(availableWalkInstructions().back());
+    walk(archive, visitor);
 }
 
 void walkArchiveRecords(TextFile& archive, const std::function<bool(const ArchiveRecordStart&)>& visit) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "data/archive_file.h"
 #include "data/text_file.h"
@@ -68,6 +69,12 @@ bool isWalkableArchive(const TextFile& archive);
 // the archive stands at its end. A failure comes at the number where
 // scanArchive fails, after the visitor was told of everything before it.
 void walkArchiveRecords(TextFile& archive, ArchiveRecordVisitor& visitor);
+
+// The instruction sets the walk is compiled for: it uses the widest the
+// processor has. They read the same, byte for byte; the tests run each one.
+enum class WalkInstructions { Portable, Sse2, Avx2, Avx512 };
+std::vector<WalkInstructions> availableWalkInstructions();
+void walkArchiveRecords(TextFile& archive, ArchiveRecordVisitor& visitor, WalkInstructions instructions);
 
 // The same walk, told only of each whole record: `visit` returns false to stop.
 void walkArchiveRecords(TextFile& archive, const std::function<bool(const ArchiveRecordStart&)>& visit);

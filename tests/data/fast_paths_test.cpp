@@ -15,6 +15,7 @@
 #include "book_generator.h"
 #include "data/account_file.h"
 #include "data/archive_file.h"
+#include "data/archive_walk.h"
 #include "data/fields.h"
 #include "data/file_failure.h"
 #include "data/marks.h"
@@ -182,6 +183,41 @@ ScanResult fastScan(TextFile& archive) {
     return result;
 }
 
+// Everything a walk tells a visitor that wants every item, and its failure.
+class WalkTranscript final : public ArchiveRecordVisitor {
+public:
+    bool wantsItems(const ArchiveRecordStart& start) override {
+        text += "record " + std::to_string(start.offset) + " " + std::string(start.accountNumber) + " " +
+                std::to_string(start.invoiceNumber) + "\n";
+        return true;
+    }
+    void item(const ArchiveItemText& item) override {
+        for (const std::string_view piece : {item.quantity, item.productCode, item.description, item.unitPrice,
+                                             item.lineAmount, item.lineTax, item.shipping}) {
+            text += "[" + std::string(piece) + "]";
+        }
+        text += item.commonForm ? " common\n" : "\n";
+    }
+    bool recordDone(const ArchiveRecordStart&) override { return true; }
+    std::string text;
+};
+
+std::string walkTranscript(TextFile& archive, WalkInstructions instructions) {
+    archive.openRead(ArchiveFileName);
+    WalkTranscript transcript;
+    if (!isWalkableArchive(archive)) {
+        transcript.text = "not walkable";
+    } else {
+        try {
+            walkArchiveRecords(archive, transcript, instructions);
+        } catch (const FileFailure& failure) {
+            transcript.text += "failure " + failureOf(failure);
+        }
+    }
+    archive.close();
+    return transcript.text;
+}
+
 // The find as the scan gives it: the first whole record with the number, or
 // the failure that ends the scan before one, or nothing.
 struct FindResult {
@@ -218,6 +254,17 @@ protected:
         ASSERT_EQ(fast.records.size(), plain.records.size()) << rule;
         for (std::size_t i = 0; i < plain.records.size(); ++i) EXPECT_EQ(fast.records[i], plain.records[i]) << rule;
         expectSameFinds(plain, rule);
+        expectSameWalks(rule);
+    }
+
+    // The walk reads the same with every instruction set the processor has
+    // (the find and the report use the widest).
+    void expectSameWalks(const std::string& rule) {
+        const std::string portable = walkTranscript(files_.archive, WalkInstructions::Portable);
+        for (const WalkInstructions instructions : availableWalkInstructions()) {
+            EXPECT_EQ(walkTranscript(files_.archive, instructions), portable)
+                << rule << ", instructions " << static_cast<int>(instructions);
+        }
     }
 
     // Every number the archive holds, one it does not and 0 (a text that is
