@@ -8,6 +8,7 @@
 
 #include "data/byte_classes.h"
 #include "data/file_failure.h"
+#include "data/large_pages.h"
 #include "data/line_reading.h"
 #include "data/marks.h"
 #include "data/numbers.h"
@@ -380,6 +381,9 @@ template <class Classifier>
 void walkRecords(TextFile& archive, ArchiveRecordVisitor& visitor) {
     const std::string_view bytes = archive.unread();
     ByteCursor<Classifier> cursor(archive, bytes);
+    // The archive is moved on to the record at hand a large page at a time,
+    // the memory of what lies behind given back: the walk never goes back.
+    std::size_t passed = 0;
     while (!cursor.atEnd()) {
         // Every line that does not begin a record (the placeholder, the empty
         // line before each record) is passed over whole.
@@ -388,13 +392,17 @@ void walkRecords(TextFile& archive, ArchiveRecordVisitor& visitor) {
             continue;
         }
         const ArchiveRecordStart start = walkHeader(cursor);
+        if (start.offset - passed >= LargePageSize) {
+            archive.advanceAndForget(start.offset - passed);
+            passed = start.offset;
+        }
         walkItems(cursor, visitor.wantsItems(start) ? &visitor : nullptr);
         if (!visitor.recordDone(start)) {
-            archive.advance(start.offset);
+            archive.advance(start.offset - passed);
             return;
         }
     }
-    archive.advance(bytes.size());
+    archive.advance(bytes.size() - passed);
 }
 
 // The walk compiled whole for each instruction set, the classes inlined.

@@ -355,6 +355,11 @@ void TextFile::advance(std::size_t count) {
     if (readPosition_ > logicalEnd_) findLogicalEnd();
 }
 
+void TextFile::advanceAndForget(std::size_t count) {
+    advance(count);
+    if (state_ == State::Reading) releasePages(content_.data(), readPosition_);
+}
+
 // ---- writing ----
 
 void TextFile::requireWriting(const std::source_location& at) {

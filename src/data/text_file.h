@@ -111,6 +111,9 @@ public:
     bool endOfFileByteAhead() const { return state_ == State::Reading && logicalEnd_ < content_.size(); }
     // Moves the read position forward by `count` bytes (at most to the end).
     void advance(std::size_t count);
+    // The same, and the memory of the bytes before the new position is given
+    // back to the system (the long walks, which never read back).
+    void advanceAndForget(std::size_t count);
     std::size_t position() const { return readPosition_; }
 
 private:
