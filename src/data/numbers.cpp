@@ -84,6 +84,22 @@ std::optional<long long> leadingPower(const NumberText& parts) {
 
 // Adds one to the last digit of a decimal digit string, carrying; a carry out
 // of the first digit puts a 1 in front. Returns whether it did.
+// The first `count` significant digits of a non-negative value, correctly
+// rounded, and the power of ten of the first.
+void decimalDigits(double magnitude, int count, std::string& digits, int& exponent) {
+    char scientific[64];
+    const auto written = std::to_chars(scientific, scientific + sizeof scientific, magnitude,
+                                       std::chars_format::scientific, count - 1);
+    const std::string_view text(scientific, static_cast<std::size_t>(written.ptr - scientific));
+    const std::size_t exponentAt = text.find('e');
+    digits.clear();
+    for (const char c : text.substr(0, exponentAt)) {
+        if (isDigit(c)) digits += c;
+    }
+    std::from_chars(text.data() + exponentAt + (text[exponentAt + 1] == '+' ? 2 : 1), text.data() + text.size(),
+                    exponent);
+}
+
 bool incrementDigits(std::string& digits) {
     for (auto at = digits.rbegin(); at != digits.rend(); ++at) {
         if (*at != '9') {
@@ -188,20 +204,20 @@ std::string formatAmount(double amount, int decimals) {
     if (!std::isfinite(amount)) amount = 0;  // never written as inf or NaN
 
     // Step 1: the value's decimal expansion rounded to 12 significant digits,
-    // half away from zero. to_chars rounds exact ties to even, so it is asked
-    // for far more digits than a double carries near a tie of 12 digits, and
-    // the rounding to 12 is done here on the decimal text.
-    constexpr int ExtraDigits = 29;
-    char scientific[64];
-    const auto written = std::to_chars(scientific, scientific + sizeof scientific, std::fabs(amount),
-                                       std::chars_format::scientific, SignificantDigits - 1 + ExtraDigits);
-    const std::string_view text(scientific, static_cast<std::size_t>(written.ptr - scientific));
-    const std::size_t exponentAt = text.find('e');
+    // half away from zero. to_chars rounds exact ties to even, so the
+    // rounding to 12 is done here on the decimal text. Seventeen digits,
+    // within half a unit of the seventeenth of the value, decide it, unless
+    // the five after the twelfth are 50000: the value may then lie on either
+    // side of the tie, and far more digits than a double carries near one
+    // are asked for.
     std::string digits;
-    for (const char c : text.substr(0, exponentAt)) {
-        if (isDigit(c)) digits += c;
+    int exponent = 0;
+    constexpr int DecidingDigits = SignificantDigits + 5;
+    decimalDigits(std::fabs(amount), DecidingDigits, digits, exponent);
+    if (digits.compare(SignificantDigits, std::string::npos, "50000") == 0) {
+        constexpr int ExtraDigits = 29;
+        decimalDigits(std::fabs(amount), SignificantDigits + ExtraDigits, digits, exponent);
     }
-    int exponent = std::atoi(std::string(text.substr(exponentAt + 1)).c_str());
     const bool roundUp = digits[SignificantDigits] >= '5';
     digits.resize(SignificantDigits);
     if (roundUp && incrementDigits(digits)) {

@@ -85,6 +85,8 @@ void TextFile::openAppend(std::string_view name, std::source_location at) {
     if (isReadOnly(attributes)) fail(failure_code::AccessDenied, "cannot append to a read-only file", at);
     // The old content goes into the replacement written at close.
     loadWholeFile(at);
+    content_.assign(loadedBytes());
+    releaseLoaded();
     appendedFrom_ = content_.size();
     writeKind_ = name_ == StagingFileName ? WriteKind::Staging : WriteKind::Append;
     state_ = State::Writing;
@@ -119,6 +121,7 @@ void TextFile::close(std::source_location at) {
     state_ = State::Closed;
     std::string written = std::move(content_);
     content_.clear();
+    releaseLoaded();
     readPosition_ = 0;
     logicalEnd_ = 0;
     if (was == State::Writing) writeOut(written, at);
@@ -176,28 +179,44 @@ void TextFile::writeWholeFile(const std::string& path, const std::string& bytes,
 }
 
 void TextFile::loadWholeFile(const std::source_location& at) {
+    releaseLoaded();
     int handle = -1;
     if (const int error = fileSystem_.openRead(name_, handle)) failErrno(error, "open " + name_, at);
     // Room for the whole file at once (and the read that finds its end), so
-    // that a large file is neither copied nor faulted in twice as it grows.
+    // that a large file is neither copied nor faulted in twice as it grows;
+    // the buffer is not filled first, the reads fill it.
+    std::size_t capacity = 0;
     std::size_t expected = 0;
-    if (fileSystem_.fileSize(handle, expected) == 0) {
-        content_.reserve(content_.size() + expected + ReadChunkSize);
-        adviseLargePages(content_.data(), content_.capacity());
-    }
+    if (fileSystem_.fileSize(handle, expected) == 0) capacity = expected + ReadChunkSize;
     std::size_t got = 0;
     do {
-        const std::size_t start = content_.size();
-        const std::size_t room = std::max(ReadChunkSize, content_.capacity() - start);
-        content_.resize(start + room);
-        const int error = fileSystem_.read(handle, content_.data() + start, room, got);
-        content_.resize(start + (error == 0 ? got : 0));
+        if (capacity - loadedSize_ < ReadChunkSize) {
+            const std::size_t grown = std::max(capacity * 2, loadedSize_ + ReadChunkSize);
+            auto buffer = std::make_unique_for_overwrite<char[]>(grown);
+            if (loadedSize_ > 0) std::memcpy(buffer.get(), loaded_.get(), loadedSize_);
+            loaded_ = std::move(buffer);
+            capacity = grown;
+        } else if (loaded_ == nullptr) {
+            loaded_ = std::make_unique_for_overwrite<char[]>(capacity);
+            adviseLargePages(loaded_.get(), capacity);
+        }
+        const int error = fileSystem_.read(handle, loaded_.get() + loadedSize_, capacity - loadedSize_, got);
         if (error != 0) {
             fileSystem_.close(handle);
+            releaseLoaded();
             failErrno(error, "read " + name_, at);
         }
+        loadedSize_ += got;
     } while (got > 0);
-    if (const int error = fileSystem_.close(handle)) failErrno(error, "close " + name_, at);
+    if (const int error = fileSystem_.close(handle)) {
+        releaseLoaded();
+        failErrno(error, "close " + name_, at);
+    }
+}
+
+void TextFile::releaseLoaded() {
+    loaded_.reset();
+    loadedSize_ = 0;
 }
 
 // ---- the closed file's name ----
@@ -270,14 +289,14 @@ void TextFile::requireReading(const std::source_location& at) {
 }
 
 void TextFile::findLogicalEnd() {
-    const std::size_t end = content_.find(static_cast<char>(EndOfFileByte), readPosition_);
-    logicalEnd_ = end == std::string::npos ? content_.size() : end;
+    const std::size_t end = loadedBytes().find(static_cast<char>(EndOfFileByte), readPosition_);
+    logicalEnd_ = end == std::string_view::npos ? loadedSize_ : end;
 }
 
 unsigned char TextFile::readChar(std::source_location at) {
     requireReading(at);
-    if (readPosition_ >= content_.size()) return EndOfFileByte;
-    const auto byte = static_cast<unsigned char>(content_[readPosition_]);
+    if (readPosition_ >= loadedSize_) return EndOfFileByte;
+    const auto byte = static_cast<unsigned char>(loaded_[readPosition_]);
     ++readPosition_;
     // readChar alone moves past a byte 26; the readers then see what follows.
     if (readPosition_ > logicalEnd_) findLogicalEnd();
@@ -285,16 +304,16 @@ unsigned char TextFile::readChar(std::source_location at) {
 }
 
 std::size_t TextFile::nextLineEnd() const {
-    const char* begin = content_.data() + readPosition_;
+    const char* begin = loaded_.get() + readPosition_;
     const void* found = std::memchr(begin, CarriageReturn, logicalEnd_ - readPosition_);
     return found == nullptr ? logicalEnd_
-                            : static_cast<std::size_t>(static_cast<const char*>(found) - content_.data());
+                            : static_cast<std::size_t>(static_cast<const char*>(found) - loaded_.get());
 }
 
 std::string TextFile::readText(std::size_t capacity, std::source_location at) {
     requireReading(at);
     const std::size_t count = std::min(nextLineEnd() - readPosition_, capacity);
-    std::string text = content_.substr(readPosition_, count);
+    std::string text(loadedBytes().substr(readPosition_, count));
     readPosition_ += count;
     return text;
 }
@@ -307,18 +326,18 @@ void TextFile::skipLine(std::source_location at) {
         return;
     }
     readPosition_ = lineEnd + 1;
-    if (readPosition_ < content_.size() && static_cast<unsigned char>(content_[readPosition_]) == LineFeed) {
+    if (readPosition_ < loadedSize_ && static_cast<unsigned char>(loaded_[readPosition_]) == LineFeed) {
         ++readPosition_;
     }
 }
 
 // A view into the loaded bytes: valid until the object is next opened or closed.
 std::string_view TextFile::takeNumberText(std::size_t limit) {
-    auto byteAt = [this](std::size_t i) { return static_cast<unsigned char>(content_[i]); };
+    auto byteAt = [this](std::size_t i) { return static_cast<unsigned char>(loaded_[i]); };
     while (readPosition_ < logicalEnd_ && byteAt(readPosition_) <= LastSeparatorByte) ++readPosition_;
     const std::size_t start = readPosition_;
     while (readPosition_ < logicalEnd_ && byteAt(readPosition_) > LastSeparatorByte) ++readPosition_;
-    return std::string_view(content_).substr(start, std::min(readPosition_ - start, limit));
+    return loadedBytes().substr(start, std::min(readPosition_ - start, limit));
 }
 
 double TextFile::readNumber(std::source_location at) {
@@ -346,18 +365,18 @@ bool TextFile::atEnd(std::source_location at) {
 
 std::string_view TextFile::unread() const {
     if (state_ != State::Reading) return {};
-    return std::string_view(content_).substr(readPosition_);
+    return loadedBytes().substr(readPosition_);
 }
 
 void TextFile::advance(std::size_t count) {
     if (state_ != State::Reading) return;
-    readPosition_ = std::min(readPosition_ + std::min(count, content_.size()), content_.size());
+    readPosition_ = std::min(readPosition_ + std::min(count, loadedSize_), loadedSize_);
     if (readPosition_ > logicalEnd_) findLogicalEnd();
 }
 
 void TextFile::advanceAndForget(std::size_t count) {
     advance(count);
-    if (state_ == State::Reading) releasePages(content_.data(), readPosition_);
+    if (state_ == State::Reading) releasePages(loaded_.get(), readPosition_);
 }
 
 // ---- writing ----

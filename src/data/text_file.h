@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <source_location>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -108,7 +109,7 @@ public:
     std::string_view unread() const;
     // True when a byte 26 lies between the read position and the physical
     // end (the readers stop at it); false also when not open for reading.
-    bool endOfFileByteAhead() const { return state_ == State::Reading && logicalEnd_ < content_.size(); }
+    bool endOfFileByteAhead() const { return state_ == State::Reading && logicalEnd_ < loadedSize_; }
     // Moves the read position forward by `count` bytes (at most to the end).
     void advance(std::size_t count);
     // The same, and the memory of the bytes before the new position is given
@@ -126,7 +127,10 @@ private:
     void put(std::string_view bytes, const std::source_location& at);
     [[noreturn]] void fail(int code, std::string cause, const std::source_location& at) const;
     [[noreturn]] void failErrno(int error, std::string_view operation, const std::source_location& at) const;
+    // Reads the whole file into the loaded bytes.
     void loadWholeFile(const std::source_location& at);
+    void releaseLoaded();
+    std::string_view loadedBytes() const { return std::string_view(loaded_.get(), loadedSize_); }
     void writeOut(const std::string& written, const std::source_location& at);
     void writeWholeFile(const std::string& path, const std::string& bytes, const std::source_location& at);
     int attributesOf(const std::string& path, bool& exists, const std::source_location& at);
@@ -140,7 +144,9 @@ private:
     State state_ = State::Closed;
     WriteKind writeKind_ = WriteKind::Replace;
     bool printer_ = false;
-    std::string content_;  // read: the whole file; write: what was written
+    std::string content_;  // what was written (after an append's old content)
+    std::unique_ptr<char[]> loaded_;  // read: the whole file
+    std::size_t loadedSize_ = 0;
     std::size_t readPosition_ = 0;
     std::size_t logicalEnd_ = 0;    // first byte 26 at or after the read position, or the size
     std::size_t appendedFrom_ = 0;  // openAppend: the size of the old content

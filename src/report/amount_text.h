@@ -48,7 +48,11 @@ double storedAmountValue(std::string_view text);
 // taken in one step.
 inline double storedAmountValue(std::string_view text, const char* readableEnd);
 
-// ---- the two above, inline: they run for every item of a report ----
+// storedAmountValue for a number in the common form (see
+// isFormattedCommonNumber), whose bytes need no checking.
+inline double storedCommonAmountValue(std::string_view text, const char* readableEnd);
+
+// ---- the ones above, inline: they run for every item of a report ----
 
 // The significant digits formatAmount keeps.
 inline constexpr std::size_t FormattedDigits = 12;
@@ -148,6 +152,32 @@ inline double storedAmountValue(std::string_view text, const char* readableEnd) 
         }
     }
     return storedAmountValue(text);
+}
+
+inline double storedCommonAmountValue(std::string_view text, const char* readableEnd) {
+    // As storedAmountValue: [sign] one to eight whole digits '.' two digits,
+    // the common form leaving digits wherever digits are expected.
+    constexpr std::size_t Word = 8;
+    constexpr std::size_t PointFromEnd = 3;
+    const std::size_t size = text.size();
+    const char* p = text.data();
+    if (size > PointFromEnd) {
+        const std::size_t sign = (p[0] == '-') | (p[0] == '+');
+        const std::size_t wholeDigits = size - PointFromEnd - sign;
+        if ((p[size - PointFromEnd] == '.') & (wholeDigits - 1 < Word) & (readableEnd - (p + sign) >= 8)) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, p + sign, Word);
+            std::uint64_t value = (word - 0x3030303030303030) << (Word * (Word - wholeDigits));
+            value = ((value & 0x0F0F0F0F0F0F0F0F) * (10 * 256 + 1)) >> 8;
+            value = ((value & 0x00FF00FF00FF00FF) * (100 * 65536 + 1)) >> 16;
+            value = ((value & 0x0000FFFF0000FFFF) * (10000 * 4294967296 + 1)) >> 32;
+            const std::uint64_t units =
+                value * 100 + static_cast<std::uint64_t>((p[size - 2] - '0') * 10 + (p[size - 1] - '0'));
+            const double amount = static_cast<double>(units) / 100.0;
+            return p[0] == '-' ? -amount : amount;
+        }
+    }
+    return storedAmountValue(text, readableEnd);
 }
 
 }  // namespace invoicedesk

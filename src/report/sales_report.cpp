@@ -110,8 +110,13 @@ public:
     }
 
     void item(const ArchiveItemText& item) override {
-        current_->totals.tax += valueOf(item.lineTax);
-        current_->totals.purchased += valueOf(item.lineAmount);
+        if (item.commonForm) {
+            current_->totals.tax += storedCommonAmountValue(item.lineTax, walkedEnd_);
+            current_->totals.purchased += storedCommonAmountValue(item.lineAmount, walkedEnd_);
+        } else {
+            current_->totals.tax += valueOf(item.lineTax);
+            current_->totals.purchased += valueOf(item.lineAmount);
+        }
         ++current_->lineCount;
         lastShipping_ = item.shipping;
         ++itemCount_;

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -124,6 +128,68 @@ TEST(NumberFormat, FormatAmountRoundsTheTwelveDigitDecimalHalfAwayFromZero) {
     for (const AmountCase& c : cases) {
         SCOPED_TRACE(c.rule);
         EXPECT_EQ(formatAmount(c.amount, c.decimals), c.text);
+    }
+}
+
+// formatAmount the long way: the value's exact decimal expansion (every
+// double has one), rounded half away from zero to 12 significant digits,
+// then to the decimals.
+std::string amountTheLongWay(double amount, int decimals) {
+    char exact[1500];
+    const auto written = std::to_chars(exact, exact + sizeof exact, std::fabs(amount), std::chars_format::fixed, 1100);
+    const std::string text(exact, written.ptr);
+    std::size_t pointAt = text.find('.');
+    std::string digits = text.substr(0, pointAt) + text.substr(pointAt + 1);
+    // Keeps `keep` leading digits, zeros after them.
+    const auto roundTo = [&](std::size_t keep) {
+        if (keep >= digits.size()) return;
+        const bool up = digits[keep] >= '5';
+        std::fill(digits.begin() + static_cast<std::ptrdiff_t>(keep), digits.end(), '0');
+        if (!up) return;
+        std::size_t at = keep;
+        while (at > 0 && digits[at - 1] == '9') digits[--at] = '0';
+        if (at == 0) {
+            digits.insert(digits.begin(), '1');
+            ++pointAt;
+        } else {
+            ++digits[at - 1];
+        }
+    };
+    const std::size_t first = digits.find_first_not_of('0');
+    if (first != std::string::npos) roundTo(first + 12);
+    roundTo(pointAt + static_cast<std::size_t>(decimals));
+    std::string whole = digits.substr(0, pointAt);
+    whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size() - 1));
+    const std::string fraction = digits.substr(pointAt, static_cast<std::size_t>(decimals));
+    const bool zero = whole == "0" && fraction.find_first_not_of('0') == std::string::npos;
+    return (amount < 0 && !zero ? "-" : "") + whole + (decimals > 0 ? "." + fraction : "");
+}
+
+TEST(NumberFormat, FormatAmountIsTheLongWayEvenNextToTies) {
+    std::uint64_t state = 3;
+    const auto next = [&state] {
+        std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        return z ^ (z >> 31);
+    };
+    std::vector<double> values;
+    for (int i = 0; i < 20000; ++i) {
+        // Sums of cents, and ties of the 12th digit and their neighbours.
+        const double cents = static_cast<double>(next() % 100000000000) / 100.0;
+        values.push_back(cents * 1.0825 + 0.1 * static_cast<double>(next() % 10));
+        const double tie = (static_cast<double>(next() % 900000000000 + 100000000000) + 0.5) *
+                           std::pow(10.0, static_cast<int>(next() % 20) - 14);
+        values.push_back(tie);
+        values.push_back(std::nextafter(tie, 0.0));
+        values.push_back(std::nextafter(tie, 1e300));
+        values.push_back(-std::bit_cast<double>((next() >> 12) | 0x3FF0000000000000ULL) *
+                         std::pow(10.0, static_cast<int>(next() % 16) - 4));
+    }
+    for (const double value : values) {
+        for (const int decimals : {0, 2, 5}) {
+            ASSERT_EQ(formatAmount(value, decimals), amountTheLongWay(value, decimals)) << value << ", " << decimals;
+        }
     }
 }
 

@@ -24,12 +24,19 @@ std::string fast(double amount, int decimals) {
 // storedAmountValue of the text where it lies in a buffer, followed by bytes
 // that are not part of it (digits, as the next number of an item line), and
 // where it ends the buffer: both must give the value of the text alone.
-double valueInBuffer(std::string_view text) {
+// A text in the common form takes the shorter way too, with the same value.
+double valueInBuffer(std::string_view text, bool commonForm = false) {
     const std::string buffer = std::string(text) + " 99999999";
-    const double followed = storedAmountValue(std::string_view(buffer).substr(0, text.size()),
-                                              buffer.data() + buffer.size());
+    const std::string_view inBuffer = std::string_view(buffer).substr(0, text.size());
+    const char* const bufferEnd = buffer.data() + buffer.size();
+    const double followed = storedAmountValue(inBuffer, bufferEnd);
     const double atEnd = storedAmountValue(text, text.data() + text.size());
     EXPECT_EQ(std::bit_cast<std::uint64_t>(followed), std::bit_cast<std::uint64_t>(atEnd)) << text;
+    if (commonForm) {
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(storedCommonAmountValue(inBuffer, bufferEnd)),
+                  std::bit_cast<std::uint64_t>(followed))
+            << text;
+    }
     return followed;
 }
 
@@ -165,7 +172,8 @@ TEST(StoredAmountTest, RandomNumberTextsPrintAndReadAsTheirValues) {
         ASSERT_EQ(std::bit_cast<std::uint64_t>(storedAmountValue(text)),
                   std::bit_cast<std::uint64_t>(*parseNumber(text)))
             << text;
-        ASSERT_EQ(std::bit_cast<std::uint64_t>(valueInBuffer(text)), std::bit_cast<std::uint64_t>(*parseNumber(text)))
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(valueInBuffer(text, commonForm)),
+                  std::bit_cast<std::uint64_t>(*parseNumber(text)))
             << text;
     }
 }
