@@ -1,6 +1,7 @@
 #include "data/fields.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "data/marks.h"
 #include "data/numbers.h"
@@ -38,6 +39,19 @@ void keep(std::string& copied, unsigned char byte) {
 }  // namespace
 
 std::string readField(TextFile& file, std::source_location at) {
+    // Where no byte 26 lies ahead and the FieldEnd is there, the loop below
+    // reads just the bytes up to it: they are taken from the loaded bytes
+    // at once.
+    if (file.state() == TextFile::State::Reading && !file.endOfFileByteAhead()) {
+        const std::string_view rest = file.unread();
+        const void* end = rest.empty() ? nullptr : std::memchr(rest.data(), FieldEnd, rest.size());
+        if (end != nullptr) {
+            const auto length = static_cast<std::size_t>(static_cast<const char*>(end) - rest.data());
+            std::string text = firstLine(rest.substr(0, length));
+            file.advance(length + 1);
+            return text;
+        }
+    }
     // The bytes before the FieldEnd, as the scratch copy would hold them.
     std::string copied;
     unsigned char byte = 0;
