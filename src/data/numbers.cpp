@@ -172,6 +172,20 @@ std::optional<double> parseNumber(std::string_view text) {
 }
 
 std::optional<std::int32_t> parseInteger(std::string_view text) {
+    // The common form, digits after an optional minus, up to nine of them
+    // (always in range), read at once.
+    constexpr std::size_t MostShortDigits = 9;
+    const std::size_t digitsFrom = !text.empty() && text[0] == '-' ? 1 : 0;
+    if (text.size() > digitsFrom && text.size() - digitsFrom <= MostShortDigits) {
+        std::int64_t value = 0;
+        bool digits = true;
+        for (std::size_t at = digitsFrom; at < text.size(); ++at) {
+            const auto digit = static_cast<unsigned char>(text[at] - '0');
+            digits &= digit <= 9;
+            value = value * 10 + digit;
+        }
+        if (digits) return static_cast<std::int32_t>(digitsFrom == 1 ? -value : value);
+    }
     const std::optional<NumberText> parts = splitNumber(text, false);
     if (!parts) return std::nullopt;
     const std::string_view digits = parts->integerDigits;

@@ -182,12 +182,26 @@ void TextFile::loadWholeFile(const std::source_location& at) {
     releaseLoaded();
     int handle = -1;
     if (const int error = fileSystem_.openRead(name_, handle)) failErrno(error, "open " + name_, at);
-    // Room for the whole file at once (and the read that finds its end), so
-    // that a large file is neither copied nor faulted in twice as it grows;
-    // the buffer is not filled first, the reads fill it.
-    std::size_t capacity = 0;
     std::size_t expected = 0;
-    if (fileSystem_.fileSize(handle, expected) == 0) capacity = expected + ReadChunkSize;
+    const bool sizeKnown = fileSystem_.fileSize(handle, expected) == 0;
+    // A large file is read where the system holds it, when the seam can map
+    // it; otherwise it is read into room made for the whole file at once (and
+    // the read that finds its end), so that it is neither copied nor faulted
+    // in twice as it grows. The buffer is not filled first: the reads fill it.
+    constexpr std::size_t MappedFrom = 1024 * 1024;
+    if (sizeKnown && expected >= MappedFrom && fileSystem_.mapRead(handle, expected, mapped_) == 0) {
+        loadedData_ = mapped_.data();
+        loadedSize_ = mapped_.size();
+    } else {
+        readWholeFile(handle, sizeKnown ? expected + ReadChunkSize : 0, at);
+    }
+    if (const int error = fileSystem_.close(handle)) {
+        releaseLoaded();
+        failErrno(error, "close " + name_, at);
+    }
+}
+
+void TextFile::readWholeFile(int handle, std::size_t capacity, const std::source_location& at) {
     std::size_t got = 0;
     do {
         if (capacity - loadedSize_ < ReadChunkSize) {
@@ -200,6 +214,7 @@ void TextFile::loadWholeFile(const std::source_location& at) {
             loaded_ = std::make_unique_for_overwrite<char[]>(capacity);
             adviseLargePages(loaded_.get(), capacity);
         }
+        loadedData_ = loaded_.get();
         const int error = fileSystem_.read(handle, loaded_.get() + loadedSize_, capacity - loadedSize_, got);
         if (error != 0) {
             fileSystem_.close(handle);
@@ -208,14 +223,12 @@ void TextFile::loadWholeFile(const std::source_location& at) {
         }
         loadedSize_ += got;
     } while (got > 0);
-    if (const int error = fileSystem_.close(handle)) {
-        releaseLoaded();
-        failErrno(error, "close " + name_, at);
-    }
 }
 
 void TextFile::releaseLoaded() {
     loaded_.reset();
+    mapped_.reset();
+    loadedData_ = nullptr;
     loadedSize_ = 0;
 }
 
@@ -296,7 +309,7 @@ void TextFile::findLogicalEnd() {
 unsigned char TextFile::readChar(std::source_location at) {
     requireReading(at);
     if (readPosition_ >= loadedSize_) return EndOfFileByte;
-    const auto byte = static_cast<unsigned char>(loaded_[readPosition_]);
+    const auto byte = static_cast<unsigned char>(loadedData_[readPosition_]);
     ++readPosition_;
     // readChar alone moves past a byte 26; the readers then see what follows.
     if (readPosition_ > logicalEnd_) findLogicalEnd();
@@ -304,10 +317,10 @@ unsigned char TextFile::readChar(std::source_location at) {
 }
 
 std::size_t TextFile::nextLineEnd() const {
-    const char* begin = loaded_.get() + readPosition_;
+    const char* begin = loadedData_ + readPosition_;
     const void* found = std::memchr(begin, CarriageReturn, logicalEnd_ - readPosition_);
     return found == nullptr ? logicalEnd_
-                            : static_cast<std::size_t>(static_cast<const char*>(found) - loaded_.get());
+                            : static_cast<std::size_t>(static_cast<const char*>(found) - loadedData_);
 }
 
 std::string TextFile::readText(std::size_t capacity, std::source_location at) {
@@ -326,14 +339,14 @@ void TextFile::skipLine(std::source_location at) {
         return;
     }
     readPosition_ = lineEnd + 1;
-    if (readPosition_ < loadedSize_ && static_cast<unsigned char>(loaded_[readPosition_]) == LineFeed) {
+    if (readPosition_ < loadedSize_ && static_cast<unsigned char>(loadedData_[readPosition_]) == LineFeed) {
         ++readPosition_;
     }
 }
 
 // A view into the loaded bytes: valid until the object is next opened or closed.
 std::string_view TextFile::takeNumberText(std::size_t limit) {
-    auto byteAt = [this](std::size_t i) { return static_cast<unsigned char>(loaded_[i]); };
+    auto byteAt = [this](std::size_t i) { return static_cast<unsigned char>(loadedData_[i]); };
     while (readPosition_ < logicalEnd_ && byteAt(readPosition_) <= LastSeparatorByte) ++readPosition_;
     const std::size_t start = readPosition_;
     while (readPosition_ < logicalEnd_ && byteAt(readPosition_) > LastSeparatorByte) ++readPosition_;
@@ -376,7 +389,7 @@ void TextFile::advance(std::size_t count) {
 
 void TextFile::advanceAndForget(std::size_t count) {
     advance(count);
-    if (state_ == State::Reading) releasePages(loaded_.get(), readPosition_);
+    if (state_ == State::Reading) releasePages(const_cast<char*>(loadedData_), readPosition_);
 }
 
 // ---- writing ----

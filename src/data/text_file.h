@@ -129,8 +129,9 @@ private:
     [[noreturn]] void failErrno(int error, std::string_view operation, const std::source_location& at) const;
     // Reads the whole file into the loaded bytes.
     void loadWholeFile(const std::source_location& at);
+    void readWholeFile(int handle, std::size_t capacity, const std::source_location& at);
     void releaseLoaded();
-    std::string_view loadedBytes() const { return std::string_view(loaded_.get(), loadedSize_); }
+    std::string_view loadedBytes() const { return std::string_view(loadedData_, loadedSize_); }
     void writeOut(const std::string& written, const std::source_location& at);
     void writeWholeFile(const std::string& path, const std::string& bytes, const std::source_location& at);
     int attributesOf(const std::string& path, bool& exists, const std::source_location& at);
@@ -145,7 +146,10 @@ private:
     WriteKind writeKind_ = WriteKind::Replace;
     bool printer_ = false;
     std::string content_;  // what was written (after an append's old content)
-    std::unique_ptr<char[]> loaded_;  // read: the whole file
+    // read: the whole file, read into loaded_ or mapped
+    std::unique_ptr<char[]> loaded_;
+    MappedBytes mapped_;
+    const char* loadedData_ = nullptr;
     std::size_t loadedSize_ = 0;
     std::size_t readPosition_ = 0;
     std::size_t logicalEnd_ = 0;    // first byte 26 at or after the read position, or the size

@@ -407,6 +407,53 @@ TEST_F(RecordsTest, AFileLargerThanOneReadLoadsWhole) {
     files_.master.close();
 }
 
+// A file of a megabyte or more is mapped where the seam can map: its bytes
+// read as those of a file read into memory (the double forwards no mapping).
+TEST_F(RecordsTest, AMappedFileReadsAsOneReadIntoMemory) {
+    std::string big;
+    for (int line = 0; big.size() < 1500000; ++line) big += "line " + std::to_string(line) + "\r\n";
+    big += "after the end \x1a hidden\r\nmore";
+    writeFile("big.yyy", big);
+    FaultyFileSystem reading(fileSystem_);
+    TextFile mapped(fileSystem_, printer_);
+    TextFile read(reading, printer_);
+    mapped.openRead("big.yyy");
+    read.openRead("big.yyy");
+    EXPECT_EQ(mapped.unread(), big);
+    EXPECT_EQ(read.unread(), big);
+    EXPECT_TRUE(mapped.endOfFileByteAhead());
+    // Forward past the first megabyte, its memory given back; what follows reads the same.
+    mapped.advanceAndForget(1100000);
+    read.advanceAndForget(1100000);
+    while (!read.atEnd()) {
+        ASSERT_FALSE(mapped.atEnd());
+        ASSERT_EQ(mapped.readText(), read.readText());
+        mapped.skipLine();
+        read.skipLine();
+    }
+    EXPECT_TRUE(mapped.atEnd());
+    EXPECT_EQ(mapped.readChar(), read.readChar());
+    EXPECT_EQ(mapped.unread(), read.unread());
+    mapped.close();
+    read.close();
+}
+
+// A book whose archive is mapped walks, finds and reports as one read.
+TEST_F(FastArchiveScanTest, AMappedArchiveWalksAsOneReadIntoMemory) {
+    bench::BookShape shape;
+    shape.seed = 5;
+    shape.accounts = 40;
+    shape.archiveBytes = 1500000;
+    bench::writeBook(files_, shape);
+    FaultyFileSystem reading(fileSystem_);
+    DataFiles readFiles(reading, printer_, clock_);
+    const std::string mapped = walkTranscript(files_.archive, availableWalkInstructions().back());
+    EXPECT_EQ(walkTranscript(readFiles.archive, availableWalkInstructions().back()), mapped);
+    const ScanResult plain = plainScan(readFiles.archive);
+    ASSERT_GT(plain.numbers.size(), 1000U);
+    EXPECT_EQ(fastFind(files_.archive, plain.numbers.back()).record, plain.records.back());
+}
+
 TEST_F(RecordsTest, FilesBuiltInOneWriteHoldTheBytesOfAddsOneByOne) {
     const std::vector<AccountRecord> accounts = {
         {"A1", "Acme", "PO Box 7", "1 Main", "Town"}, {"B2", "Bell", "", "2 Side", "City"}, {"A1", "Again", "", "", ""}};
