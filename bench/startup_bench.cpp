@@ -32,6 +32,7 @@
 #include "data/clock.h"
 #include "data/file_system.h"
 #include "data/printer_device.h"
+#include "platform/qt/application_style.h"
 #include "platform/qt/qt_ui.h"
 
 namespace {
@@ -76,6 +77,7 @@ int runMain(int argc, char** argv) {
     using namespace invoicedesk;
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    useApplicationStyle(application);
     PosixFileSystem fileSystem;
     const std::unique_ptr<PrinterPort> printer =
         makePrinterPortFromEnvironment(std::getenv(PrinterEnvironmentVariable), fileSystem);
