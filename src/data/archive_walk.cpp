@@ -381,8 +381,9 @@ template <class Classifier>
 void walkRecords(TextFile& archive, ArchiveRecordVisitor& visitor) {
     const std::string_view bytes = archive.unread();
     ByteCursor<Classifier> cursor(archive, bytes);
-    // The archive is moved on to the record at hand a large page at a time,
+    // The archive is moved on to the record at hand every half a megabyte,
     // the memory of what lies behind given back: the walk never goes back.
+    constexpr std::size_t ForgetStep = 512 * 1024;
     std::size_t passed = 0;
     while (!cursor.atEnd()) {
         // Every line that does not begin a record (the placeholder, the empty
@@ -392,7 +393,7 @@ void walkRecords(TextFile& archive, ArchiveRecordVisitor& visitor) {
             continue;
         }
         const ArchiveRecordStart start = walkHeader(cursor);
-        if (start.offset - passed >= LargePageSize) {
+        if (start.offset - passed >= ForgetStep) {
             archive.advanceAndForget(start.offset - passed);
             passed = start.offset;
         }

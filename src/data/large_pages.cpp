@@ -20,10 +20,8 @@ void adviseLargePages(char* buffer, std::size_t size) {
 #endif
 }
 
-void releasePages(char* buffer, std::size_t size) {
+void releasePages(char* buffer, std::size_t size, std::size_t pageSize) {
 #if defined(__linux__) && defined(MADV_DONTNEED)
-    // Whole large pages only: splitting one costs more than it gives back.
-    constexpr std::uintptr_t pageSize = LargePageSize;
     const auto begin = reinterpret_cast<std::uintptr_t>(buffer);
     const std::uintptr_t first = (begin + pageSize - 1) & ~(pageSize - 1);
     const std::uintptr_t last = (begin + size) & ~(pageSize - 1);
@@ -31,6 +29,7 @@ void releasePages(char* buffer, std::size_t size) {
 #else
     (void)buffer;
     (void)size;
+    (void)pageSize;
 #endif
 }
 

@@ -389,7 +389,10 @@ void TextFile::advance(std::size_t count) {
 
 void TextFile::advanceAndForget(std::size_t count) {
     advance(count);
-    if (state_ == State::Reading) releasePages(const_cast<char*>(loadedData_), readPosition_);
+    if (state_ != State::Reading) return;
+    // A buffer read into may lie on large pages; a mapped file on small ones.
+    const std::size_t pageSize = mapped_.data() != nullptr ? SmallPageSize : LargePageSize;
+    releasePages(const_cast<char*>(loadedData_), readPosition_, pageSize);
 }
 
 // ---- writing ----
