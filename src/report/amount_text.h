@@ -52,6 +52,12 @@ inline double storedAmountValue(std::string_view text, const char* readableEnd);
 // isFormattedCommonNumber), whose bytes need no checking.
 inline double storedCommonAmountValue(std::string_view text, const char* readableEnd);
 
+// The value of such a number with two decimals and at most eight whole
+// digits, as the count of hundredths it is (signed, a whole number as a
+// double): storedAmountValue gives it divided by 100. False for any other.
+// The division can then be left for later, when several can be done at once.
+inline bool storedCommonAmountHundredths(std::string_view text, const char* readableEnd, double& hundredths);
+
 // ---- the ones above, inline: they run for every item of a report ----
 
 // The significant digits formatAmount keeps.
@@ -154,29 +160,34 @@ inline double storedAmountValue(std::string_view text, const char* readableEnd) 
     return storedAmountValue(text);
 }
 
-inline double storedCommonAmountValue(std::string_view text, const char* readableEnd) {
+inline bool storedCommonAmountHundredths(std::string_view text, const char* readableEnd, double& hundredths) {
     // As storedAmountValue: [sign] one to eight whole digits '.' two digits,
     // the common form leaving digits wherever digits are expected.
     constexpr std::size_t Word = 8;
     constexpr std::size_t PointFromEnd = 3;
     const std::size_t size = text.size();
     const char* p = text.data();
-    if (size > PointFromEnd) {
-        const std::size_t sign = (p[0] == '-') | (p[0] == '+');
-        const std::size_t wholeDigits = size - PointFromEnd - sign;
-        if ((p[size - PointFromEnd] == '.') & (wholeDigits - 1 < Word) & (readableEnd - (p + sign) >= 8)) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, p + sign, Word);
-            std::uint64_t value = (word - 0x3030303030303030) << (Word * (Word - wholeDigits));
-            value = ((value & 0x0F0F0F0F0F0F0F0F) * (10 * 256 + 1)) >> 8;
-            value = ((value & 0x00FF00FF00FF00FF) * (100 * 65536 + 1)) >> 16;
-            value = ((value & 0x0000FFFF0000FFFF) * (10000 * 4294967296 + 1)) >> 32;
-            const std::uint64_t units =
-                value * 100 + static_cast<std::uint64_t>((p[size - 2] - '0') * 10 + (p[size - 1] - '0'));
-            const double amount = static_cast<double>(units) / 100.0;
-            return p[0] == '-' ? -amount : amount;
-        }
+    if (size <= PointFromEnd) return false;
+    const std::size_t sign = (p[0] == '-') | (p[0] == '+');
+    const std::size_t wholeDigits = size - PointFromEnd - sign;
+    if (!((p[size - PointFromEnd] == '.') & (wholeDigits - 1 < Word) & (readableEnd - (p + sign) >= 8))) {
+        return false;
     }
+    std::uint64_t word = 0;
+    std::memcpy(&word, p + sign, Word);
+    std::uint64_t value = (word - 0x3030303030303030) << (Word * (Word - wholeDigits));
+    value = ((value & 0x0F0F0F0F0F0F0F0F) * (10 * 256 + 1)) >> 8;
+    value = ((value & 0x00FF00FF00FF00FF) * (100 * 65536 + 1)) >> 16;
+    value = ((value & 0x0000FFFF0000FFFF) * (10000 * 4294967296 + 1)) >> 32;
+    const std::uint64_t units = value * 100 + static_cast<std::uint64_t>((p[size - 2] - '0') * 10 + (p[size - 1] - '0'));
+    // A division of the negated count is the negated division, -0 included.
+    hundredths = p[0] == '-' ? -static_cast<double>(units) : static_cast<double>(units);
+    return true;
+}
+
+inline double storedCommonAmountValue(std::string_view text, const char* readableEnd) {
+    double hundredths = 0;
+    if (storedCommonAmountHundredths(text, readableEnd, hundredths)) return hundredths / 100.0;
     return storedAmountValue(text, readableEnd);
 }
 

@@ -110,10 +110,13 @@ public:
     }
 
     void item(const ArchiveItemText& item) override {
-        if (item.commonForm) {
-            current_->totals.tax += storedCommonAmountValue(item.lineTax, walkedEnd_);
-            current_->totals.purchased += storedCommonAmountValue(item.lineAmount, walkedEnd_);
+        Hundredths hundredths;
+        if (item.commonForm && storedCommonAmountHundredths(item.lineTax, walkedEnd_, hundredths.tax) &&
+            storedCommonAmountHundredths(item.lineAmount, walkedEnd_, hundredths.amount)) {
+            if (pending_.size() == PendingMost) addPending();
+            pending_.push_back(hundredths);
         } else {
+            addPending();
             current_->totals.tax += valueOf(item.lineTax);
             current_->totals.purchased += valueOf(item.lineAmount);
         }
@@ -124,6 +127,7 @@ public:
     }
 
     bool recordDone(const ArchiveRecordStart&) override {
+        if (current_ != nullptr) addPending();
         // Every item carries the invoice's shipping cost; it counts once.
         if (current_ != nullptr && itemCount_ > 0) current_->totals.shipping += valueOf(lastShipping_);
         current_ = nullptr;
@@ -134,6 +138,25 @@ public:
     int unlistedRecords() const { return unlistedRecords_; }
 
 private:
+    // An item's line tax and line amount as counts of hundredths, their
+    // divisions left to the end of the record: one division after another
+    // waits for each other's sum, a record's worth at once do not.
+    struct Hundredths {
+        double tax = 0;
+        double amount = 0;
+    };
+    static constexpr std::size_t PendingMost = 64;
+
+    // Adds the items held back to the sums, in their order.
+    void addPending() {
+        AccountTotals& totals = current_->totals;
+        for (const Hundredths& held : pending_) {
+            totals.tax += held.tax / 100.0;
+            totals.purchased += held.amount / 100.0;
+        }
+        pending_.clear();
+    }
+
     // A number text the walk checked, as the number reader reads it.
     double valueOf(std::string_view checkedNumber) const { return storedAmountValue(checkedNumber, walkedEnd_); }
 
@@ -145,6 +168,7 @@ private:
     int unlistedRecords_ = 0;
 
     Book* current_ = nullptr;
+    std::vector<Hundredths> pending_;
     std::size_t itemCount_ = 0;
     std::string_view lastShipping_;
 };
