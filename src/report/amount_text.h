@@ -48,13 +48,10 @@ double storedAmountValue(std::string_view text);
 // taken in one step.
 inline double storedAmountValue(std::string_view text, const char* readableEnd);
 
-// storedAmountValue for a number in the common form (see
-// isFormattedCommonNumber), whose bytes need no checking.
-inline double storedCommonAmountValue(std::string_view text, const char* readableEnd);
-
-// The value of such a number with two decimals and at most eight whole
-// digits, as the count of hundredths it is (signed, a whole number as a
-// double): storedAmountValue gives it divided by 100. False for any other.
+// The value of a number in the common form (see isFormattedCommonNumber)
+// with two decimals and at most eight whole digits, as the count of
+// hundredths it is (signed, a whole number as a double): storedAmountValue
+// gives it divided by 100; its bytes need no checking. False for any other.
 // The division can then be left for later, when several can be done at once.
 inline bool storedCommonAmountHundredths(std::string_view text, const char* readableEnd, double& hundredths);
 
@@ -183,12 +180,6 @@ inline bool storedCommonAmountHundredths(std::string_view text, const char* read
     // A division of the negated count is the negated division, -0 included.
     hundredths = p[0] == '-' ? -static_cast<double>(units) : static_cast<double>(units);
     return true;
-}
-
-inline double storedCommonAmountValue(std::string_view text, const char* readableEnd) {
-    double hundredths = 0;
-    if (storedCommonAmountHundredths(text, readableEnd, hundredths)) return hundredths / 100.0;
-    return storedAmountValue(text, readableEnd);
 }
 
 }  // namespace invoicedesk

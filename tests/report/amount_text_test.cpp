@@ -32,10 +32,9 @@ double valueInBuffer(std::string_view text, bool commonForm = false) {
     const double followed = storedAmountValue(inBuffer, bufferEnd);
     const double atEnd = storedAmountValue(text, text.data() + text.size());
     EXPECT_EQ(std::bit_cast<std::uint64_t>(followed), std::bit_cast<std::uint64_t>(atEnd)) << text;
-    if (commonForm) {
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(storedCommonAmountValue(inBuffer, bufferEnd)),
-                  std::bit_cast<std::uint64_t>(followed))
-            << text;
+    double hundredths = 0;
+    if (commonForm && storedCommonAmountHundredths(inBuffer, bufferEnd, hundredths)) {
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(hundredths / 100.0), std::bit_cast<std::uint64_t>(followed)) << text;
     }
     return followed;
 }
