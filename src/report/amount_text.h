@@ -62,6 +62,26 @@ inline constexpr std::size_t FormattedDigits = 12;
 
 inline bool isAmountDigit(char c) { return static_cast<unsigned char>(c - '0') <= 9; }
 
+// The whole part of a text with two decimals in formatAmount's form: no
+// leading zero and at most ten digits, or "0" alone and then no minus before
+// a zero amount.
+inline bool isFormattedWholePart(bool leadingZero, std::size_t wholeDigits, bool negative, bool zeroDecimals) {
+    constexpr std::size_t AmountDecimals = 2;
+    return (!leadingZero & (wholeDigits + AmountDecimals <= FormattedDigits)) |
+           (leadingZero & (wholeDigits == 1) & !(negative & zeroDecimals));
+}
+
+// The value of one to eight decimal digits, the low bytes of `word` (read
+// from their first): shifted up to the word's top, zeros before them, they
+// are combined in three multiplications.
+inline std::uint64_t wholeDigitsValue(std::uint64_t word, std::size_t digits) {
+    constexpr std::size_t Word = 8;
+    std::uint64_t value = (word - 0x3030303030303030) << (Word * (Word - digits));
+    value = ((value & 0x0F0F0F0F0F0F0F0F) * (10 * 256 + 1)) >> 8;
+    value = ((value & 0x00FF00FF00FF00FF) * (100 * 65536 + 1)) >> 16;
+    return ((value & 0x0000FFFF0000FFFF) * (10000 * 4294967296 + 1)) >> 32;
+}
+
 inline bool isFormattedNumberText(std::string_view text, int decimals) {
     constexpr int AmountDecimals = 2;
     const std::size_t size = text.size();
@@ -91,10 +111,7 @@ inline bool isFormattedNumberText(std::string_view text, int decimals) {
     const bool form = (p[point] == '.') & isAmountDigit(tens) & isAmountDigit(ones) & (p[0] != '+') & (wholeDigits >= 1);
     const bool leadingZero = p[negative ? 1 : 0] == '0';
     const bool zero = (tens == '0') & (ones == '0');
-    // "0.dd": no leading zero, and no minus before a zero.
-    const bool whole = (!leadingZero & (wholeDigits + AmountDecimals <= FormattedDigits)) |
-                       (leadingZero & (wholeDigits == 1) & !(negative & zero));
-    return form & whole;
+    return form & isFormattedWholePart(leadingZero, wholeDigits, negative, zero);
 }
 
 inline bool isFormattedCommonNumber(std::string_view text, int decimals) {
@@ -113,15 +130,12 @@ inline bool isFormattedCommonNumber(std::string_view text, int decimals) {
     const std::size_t wholeDigits = size - 3 - (negative ? 1 : 0);
     const bool leadingZero = p[negative ? 1 : 0] == '0';
     const bool zero = (p[size - 2] == '0') & (p[size - 1] == '0');
-    const bool whole = (!leadingZero & (wholeDigits + AmountDecimals <= FormattedDigits)) |
-                       (leadingZero & (wholeDigits == 1) & !(negative & zero));
-    return (p[size - 3] == '.') & (p[0] != '+') & whole;
+    return (p[size - 3] == '.') & (p[0] != '+') & isFormattedWholePart(leadingZero, wholeDigits, negative, zero);
 }
 
 inline double storedAmountValue(std::string_view text, const char* readableEnd) {
     // [-] one to eight whole digits '.' two digits: the whole digits are the
-    // low bytes of one 8-byte word read from their start; shifted up to its
-    // top, zeros before them, they are combined in three multiplications.
+    // low bytes of one 8-byte word read from their start.
     constexpr std::size_t Word = 8;
     constexpr std::size_t PointFromEnd = 3;
     const std::size_t size = text.size();
@@ -144,11 +158,8 @@ inline double storedAmountValue(std::string_view text, const char* readableEnd) 
             const char tens = p[size - 2];
             const char ones = p[size - 1];
             if (digits && isAmountDigit(tens) && isAmountDigit(ones)) {
-                std::uint64_t value = (word - Zeros) << (Word * (Word - wholeDigits));
-                value = ((value & 0x0F0F0F0F0F0F0F0F) * (10 * 256 + 1)) >> 8;
-                value = ((value & 0x00FF00FF00FF00FF) * (100 * 65536 + 1)) >> 16;
-                value = ((value & 0x0000FFFF0000FFFF) * (10000 * 4294967296 + 1)) >> 32;
-                const std::uint64_t units = value * 100 + static_cast<std::uint64_t>((tens - '0') * 10 + (ones - '0'));
+                const std::uint64_t units = wholeDigitsValue(word, wholeDigits) * 100 +
+                                            static_cast<std::uint64_t>((tens - '0') * 10 + (ones - '0'));
                 const double amount = static_cast<double>(units) / 100.0;
                 return negative ? -amount : amount;
             }
@@ -172,11 +183,8 @@ inline bool storedCommonAmountHundredths(std::string_view text, const char* read
     }
     std::uint64_t word = 0;
     std::memcpy(&word, p + sign, Word);
-    std::uint64_t value = (word - 0x3030303030303030) << (Word * (Word - wholeDigits));
-    value = ((value & 0x0F0F0F0F0F0F0F0F) * (10 * 256 + 1)) >> 8;
-    value = ((value & 0x00FF00FF00FF00FF) * (100 * 65536 + 1)) >> 16;
-    value = ((value & 0x0000FFFF0000FFFF) * (10000 * 4294967296 + 1)) >> 32;
-    const std::uint64_t units = value * 100 + static_cast<std::uint64_t>((p[size - 2] - '0') * 10 + (p[size - 1] - '0'));
+    const std::uint64_t units = wholeDigitsValue(word, wholeDigits) * 100 +
+                                static_cast<std::uint64_t>((p[size - 2] - '0') * 10 + (p[size - 1] - '0'));
     // A division of the negated count is the negated division, -0 included.
     hundredths = p[0] == '-' ? -static_cast<double>(units) : static_cast<double>(units);
     return true;

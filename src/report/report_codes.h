@@ -18,11 +18,17 @@ inline constexpr char LineFeed = 10;
 inline constexpr std::string_view LineEnd{"\r\n", 2};
 
 // ESC $ nL nH: the print head to `sixtieths`/60 inch from the left margin.
-inline std::string position(int sixtieths) {
+struct PositionCode {
+    char bytes[4];
+    constexpr std::string_view view() const { return std::string_view(bytes, sizeof bytes); }
+};
+
+constexpr PositionCode positionCode(int sixtieths) {
     constexpr int BytePlaces = 256;
-    return std::string{Escape, '$', static_cast<char>(sixtieths % BytePlaces),
-                       static_cast<char>(sixtieths / BytePlaces)};
+    return {{Escape, '$', static_cast<char>(sixtieths % BytePlaces), static_cast<char>(sixtieths / BytePlaces)}};
 }
+
+inline std::string position(int sixtieths) { return std::string(positionCode(sixtieths).view()); }
 
 }  // namespace invoicedesk::report_code
 
@@ -39,3 +45,14 @@ inline constexpr int UnitPrice = 311;
 inline constexpr int LineAmount = 386;
 
 }  // namespace invoicedesk::report_position
+
+namespace invoicedesk::report_code {
+
+// The positioning codes of the detail columns.
+inline constexpr PositionCode QuantityAt = positionCode(report_position::Quantity);
+inline constexpr PositionCode ProductCodeAt = positionCode(report_position::ProductCode);
+inline constexpr PositionCode DescriptionAt = positionCode(report_position::Description);
+inline constexpr PositionCode UnitPriceAt = positionCode(report_position::UnitPrice);
+inline constexpr PositionCode LineAmountAt = positionCode(report_position::LineAmount);
+
+}  // namespace invoicedesk::report_code

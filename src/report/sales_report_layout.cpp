@@ -53,24 +53,19 @@ void appendRightAligned(std::string& out, double value) {
 
 // The printer's positioning codes of the detail columns.
 struct DetailPositions {
-    std::string quantity = report_code::position(report_position::Quantity);
-    std::string productCode = report_code::position(report_position::ProductCode);
-    std::string description = report_code::position(report_position::Description);
-    std::string unitPrice = report_code::position(report_position::UnitPrice);
-    std::string lineAmount = report_code::position(report_position::LineAmount);
+    std::string_view quantity = report_code::QuantityAt.view();
+    std::string_view productCode = report_code::ProductCodeAt.view();
+    std::string_view description = report_code::DescriptionAt.view();
+    std::string_view unitPrice = report_code::UnitPriceAt.view();
+    std::string_view lineAmount = report_code::LineAmountAt.view();
 };
-
-const DetailPositions& detailPositions() {
-    static const DetailPositions positions;
-    return positions;
-}
 
 }  // namespace
 
 void AccountLines::add(const ArchiveRecord& record) {
     if (record.items.empty()) return;
     const std::string invoiceNumber = formatInteger(record.header.invoiceNumber);
-    const DetailPositions& at = detailPositions();
+    constexpr DetailPositions at{};
     for (const ArchiveItem& item : record.items) {
         totals_.tax += item.lineTax;
         totals_.purchased += item.lineAmount;
@@ -149,7 +144,7 @@ void appendDetailLine(DetailBuffer& out, std::string_view invoiceNumber, const A
     const std::string_view unitPrice = printedAmount(item.unitPrice, AmountDecimals, spareUnitPrice);
     const std::string_view lineAmount = printedAmount(item.lineAmount, AmountDecimals, spareLineAmount);
 
-    const DetailPositions& at = detailPositions();
+    constexpr DetailPositions at{};
     const std::size_t positionBytes = at.quantity.size() + at.productCode.size() + at.description.size() +
                                       at.unitPrice.size() + at.lineAmount.size();
     const std::size_t most = DetailIndent.size() + invoiceNumber.size() + quantity.size() + item.productCode.size() +
@@ -174,7 +169,7 @@ void appendDetailLine(DetailBuffer& out, std::string_view invoiceNumber, const A
 
 DetailLineStart::DetailLineStart(std::int32_t invoiceNumber) {
     const std::string number = formatInteger(invoiceNumber);
-    const std::string& quantity = detailPositions().quantity;
+    constexpr std::string_view quantity = report_code::QuantityAt.view();
     char* to = put(bytes_, DetailIndent);
     to = put(to, number);
     to = put(to, quantity);

@@ -33,21 +33,11 @@ inline bool fitsShortDetailLine(const ArchiveItemText& item, const char* readabl
 
 namespace short_line {
 
-// A position code known when compiled.
-struct PositionCode {
-    char bytes[4];
-};
-
-constexpr PositionCode positionCode(int sixtieths) {
-    constexpr int BytePlaces = 256;
-    return {{report_code::Escape, '$', static_cast<char>(sixtieths % BytePlaces),
-             static_cast<char>(sixtieths / BytePlaces)}};
-}
-
-inline constexpr PositionCode ProductCodeAt = positionCode(report_position::ProductCode);
-inline constexpr PositionCode DescriptionAt = positionCode(report_position::Description);
-inline constexpr PositionCode UnitPriceAt = positionCode(report_position::UnitPrice);
-inline constexpr PositionCode LineAmountAt = positionCode(report_position::LineAmount);
+using report_code::DescriptionAt;
+using report_code::LineAmountAt;
+using report_code::PositionCode;
+using report_code::ProductCodeAt;
+using report_code::UnitPriceAt;
 
 // The longest line, and a word written beyond its end.
 inline constexpr std::size_t Most =

@@ -18,9 +18,8 @@ public:
 }  // namespace
 
 void useApplicationStyle(QApplication& application) {
-    (void)application;
     // The application owns its style from here on.
-    QApplication::setStyle(new ApplicationStyle);
+    application.setStyle(new ApplicationStyle);
 }
 
 }  // namespace invoicedesk
