@@ -239,7 +239,7 @@ void InvoiceWindowView::closeEvent(QCloseEvent* event) {
 }
 
 void InvoiceWindowView::run(const std::function<void()>& handler) {
-    runWindowCommand(state_.files, *model_, *this, handler);
+    runWindowCommand(state_.files, ui_, *model_, *this, handler);
     showModelState();
 }
 

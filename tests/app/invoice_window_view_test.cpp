@@ -132,6 +132,25 @@ TEST_F(InvoiceWindowViewTest, EveryClickOnAnEntryAddsALineButTheSecondClickOfADo
     EXPECT_EQ(context_.nextLineY, 270 + 4 * 17);
 }
 
+TEST_F(InvoiceWindowViewTest, ThePromptsAndBoxesOfTheWindowsCommandsBelongToTheWindow) {
+    auto view = showWindow();
+    const std::size_t from = user_.shown().size();
+    user_.type("Gift wrap");
+    user_.type("1.5");
+    user_.answer(Answer::Yes);  // "Is this product taxable ?"
+    user_.type("2");
+    clickEntry(*view->productList(), Misc);
+    user_.type("0");  // the shipping asked by TOTAL
+    view->totalButton()->click();
+    EXPECT_TRUE(user_.finished());
+    ASSERT_EQ(user_.shown().size(), from + 5);
+    for (std::size_t i = from; i < user_.shown().size(); ++i) {
+        const ScriptedUser::Shown& shown = user_.shown()[i];
+        EXPECT_EQ(shown.owner, &view->model()) << shown.caption << " " << shown.text;
+    }
+    EXPECT_EQ(user_.commandWindow(), nullptr);
+}
+
 TEST_F(InvoiceWindowViewTest, TotallingDestroysTheListAndShowsPrintInPlaceOfTotal) {
     auto view = showWindow();
     user_.type("1");

@@ -10,6 +10,7 @@
 
 #include "platform_qt/qt_test_support.h"
 #include "support/memory_printer.h"
+#include "support/scripted_user.h"
 
 namespace invoicedesk {
 namespace {
@@ -80,13 +81,15 @@ TEST_F(CommandRunnerTest, ACommandThatReturnsHasItsPrinterJobEnded) {
     EXPECT_EQ(printer_.jobs().front(), "INVOICE\r\n");
 }
 
-TEST_F(CommandRunnerTest, AWindowHandlerClosesItsViewOnlyWhenTheModelAsked) {
+TEST_F(CommandRunnerTest, AWindowHandlerRunsAsItsWindowsCommandAndClosesItsViewOnlyWhenTheModelAsked) {
+    testing::ScriptedUser user;
     WindowModel model;
     QWidget view;
     view.show();
-    runWindowCommand(files_, model, view, [] {});
+    runWindowCommand(files_, user, model, view, [&] { EXPECT_EQ(user.commandWindow(), &model); });
+    EXPECT_EQ(user.commandWindow(), nullptr);
     EXPECT_TRUE(view.isVisible());
-    runWindowCommand(files_, model, view, [&] { model.requestClose(); });
+    runWindowCommand(files_, user, model, view, [&] { model.requestClose(); });
     EXPECT_FALSE(view.isVisible());
 }
 

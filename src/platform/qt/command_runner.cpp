@@ -60,9 +60,12 @@ void runCommand(DataFiles& files, const std::function<void()>& command) {
     }
 }
 
-void runWindowCommand(DataFiles& files, WindowModel& model, QWidget& view,
+void runWindowCommand(DataFiles& files, Ui& ui, WindowModel& model, QWidget& view,
                       const std::function<void()>& handler) {
-    runCommand(files, handler);
+    {
+        const Ui::CommandWindowScope owner(ui, model);
+        runCommand(files, handler);
+    }
     if (model.closeRequested()) closeView(view);
 }
 

@@ -25,9 +25,11 @@ namespace invoicedesk {
 // to standard error and the program aborts.
 void runCommand(DataFiles& files, const std::function<void()>& command);
 
-// As runCommand, for a handler of the view of `model`: afterwards the view is
-// closed when the model has asked for it (a dialog is done, a window closed).
-void runWindowCommand(DataFiles& files, WindowModel& model, QWidget& view,
+// As runCommand, for a handler of the view of `model`: the prompts and boxes
+// it opens belong to that window (Ui::commandWindow), and afterwards the view
+// is closed when the model has asked for it (a dialog is done, a window
+// closed).
+void runWindowCommand(DataFiles& files, Ui& ui, WindowModel& model, QWidget& view,
                       const std::function<void()>& handler);
 
 // The box shown for `failure`: "Runtime error %d at %04X:%04X.".
