@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
 
 #include "platform/qt/command_runner.h"
+#include "platform/qt/message_box.h"
 #include "platform_qt/qt_test_support.h"
 #include "support/memory_printer.h"
 
@@ -77,6 +80,27 @@ TEST_F(QtUiTest, MessageBoxesShowTheirIconAndButtonsWithYesTheDefaultAndAnswerTh
             }
         });
         EXPECT_EQ(ui_.messageBox("Caf\xE9 closed", "CANNOT FIND", c.icon, c.buttons), c.answer) << c.rule;
+    }
+}
+
+TEST_F(QtUiTest, ABoxIsWideEnoughForItsCaption) {
+    struct Case {
+        const char* caption;
+        const char* text;
+    };
+    const Case cases[] = {{"CANNOT FIND", "7"}, {"A caption much longer than the box's text", "OK?"}};
+    for (const Case& c : cases) {
+        int width = 0;
+        int needed = 0;
+        ModalAnswerer answers;
+        answers.then([&](QWidget& modal) {
+            width = modal.width();
+            needed = captionRoomWidth(modal);
+            ModalAnswerer::forceClose(modal);
+        });
+        ui_.messageBox(c.text, c.caption, MessageIcon::Exclamation, MessageButtons::Ok);
+        EXPECT_GT(needed, QFontMetrics(QApplication::font()).horizontalAdvance(c.caption)) << c.caption;
+        EXPECT_GE(width, needed) << c.caption;
     }
 }
 
