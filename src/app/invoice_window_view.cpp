@@ -122,6 +122,9 @@ QPushButton* makeButton(const ButtonState& state, QWidget* parent) {
 ProductListBox::ProductListBox(QWidget* parent) : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSortingEnabled(false);
+    // Every entry is one line of the same font: without this the list measures
+    // each of thousands of entries before the window first shows.
+    setUniformItemSizes(true);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
@@ -203,7 +206,11 @@ InvoiceWindowView::InvoiceWindowView(std::shared_ptr<InvoiceWindowModel> model, 
     productList_ = new ProductListBox(canvas_);
     productList_->setObjectName(QString::number(ProductListId));
     productList_->setGeometry(toQRect(ProductList));
-    for (const std::string& entry : model_->productEntries()) productList_->addItem(fromWindows1252(entry));
+    QStringList entries;
+    entries.reserve(static_cast<qsizetype>(model_->productEntries().size()));
+    for (const std::string& entry : model_->productEntries()) entries.append(fromWindows1252(entry));
+    // At once: one insertion into the list's model, not one a product.
+    productList_->addItems(entries);
     connect(productList_, &ProductListBox::userSelected, this,
             [this](int row) { run([this, row] { model_->selectionChanged(row); }); });
 
