@@ -35,7 +35,6 @@
 #include "data/printer_device.h"
 #include "invoice/invoice_context.h"
 #include "invoice/invoice_window_model.h"
-#include "platform/qt/application_style.h"
 #include "platform/qt/qt_ui.h"
 #include "product_list.h"
 
@@ -123,7 +122,6 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    useApplicationStyle(application);
 
     const std::filesystem::path home = std::filesystem::current_path();
     const std::filesystem::path root =

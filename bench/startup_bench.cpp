@@ -1,8 +1,10 @@
 // Times the program's start-up to the first paint of its main window against
 // a bare Qt window of the same size, each in a fresh process, in turns:
 //
-//   startup_bench [--repeat R]        (run under QT_QPA_PLATFORM=offscreen)
+//   startup_bench [--repeat R]
 //
+// The children run on the platform of QT_QPA_PLATFORM (xcb with DISPLAY set,
+// to time it under X), offscreen when it is not set.
 // The parent notes the monotonic clock, starts a child, and reads back the
 // clock value the child noted once its window's first paint had been done.
 // The child modes: --main (what main() sets up, then the main window) and
@@ -32,7 +34,6 @@
 #include "data/clock.h"
 #include "data/file_system.h"
 #include "data/printer_device.h"
-#include "platform/qt/application_style.h"
 #include "platform/qt/qt_ui.h"
 
 namespace {
@@ -77,7 +78,6 @@ int runMain(int argc, char** argv) {
     using namespace invoicedesk;
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    useApplicationStyle(application);
     PosixFileSystem fileSystem;
     const std::unique_ptr<PrinterPort> printer =
         makePrinterPortFromEnvironment(std::getenv(PrinterEnvironmentVariable), fileSystem);
@@ -139,7 +139,9 @@ int main(int argc, char** argv) {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("invoicedesk-startup-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    const std::string prefix = "cd '" + dir.string() + "' && QT_QPA_PLATFORM=offscreen '" + self + "' ";
+    const char* const chosen = std::getenv("QT_QPA_PLATFORM");
+    const std::string platform = chosen != nullptr && *chosen != '\0' ? chosen : "offscreen";
+    const std::string prefix = "cd '" + dir.string() + "' && QT_QPA_PLATFORM='" + platform + "' '" + self + "' ";
 
     const Start first = startChild(prefix + "--main");
     if (first.milliseconds < 0) {
@@ -165,9 +167,9 @@ int main(int argc, char** argv) {
     std::sort(bareTimes.begin(), bareTimes.end());
     const double mainMedian = mainTimes[mainTimes.size() / 2];
     const double bareMedian = bareTimes[bareTimes.size() / 2];
-    std::printf("start-up to first paint, %dx%d, median of %d (best): main window %.1f ms (%.1f), "
+    std::printf("start-up to first paint (%s), %dx%d, median of %d (best): main window %.1f ms (%.1f), "
                 "bare window %.1f ms (%.1f): %.2fx\n",
-                first.width, first.height, repeat, mainMedian, mainTimes.front(), bareMedian, bareTimes.front(),
+                platform.c_str(), first.width, first.height, repeat, mainMedian, mainTimes.front(), bareMedian, bareTimes.front(),
                 mainMedian / bareMedian);
     return 0;
 }

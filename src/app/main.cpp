@@ -12,7 +12,6 @@
 #include "data/clock.h"
 #include "data/file_system.h"
 #include "data/printer_device.h"
-#include "platform/qt/application_style.h"
 #include "platform/qt/qt_ui.h"
 
 namespace {
@@ -29,7 +28,6 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QString::fromLatin1(ApplicationName));
     // The run ends when the main window closes, whatever other windows are open.
     QApplication::setQuitOnLastWindowClosed(false);
-    invoicedesk::useApplicationStyle(application);
 
     invoicedesk::PosixFileSystem fileSystem;
     const std::unique_ptr<invoicedesk::PrinterPort> printer = invoicedesk::makePrinterPortFromEnvironment(
