@@ -48,7 +48,7 @@ protected:
     }
 
     void clickEntry(ProductListBox& list, int row, bool doubleClick = false) {
-        const QPoint at = list.visualItemRect(list.item(row)).center();
+        const QPoint at = list.entryRect(row).center();
         const QPointF global = list.viewport()->mapToGlobal(QPointF(at));
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::LeftButton, Qt::LeftButton,
                           Qt::NoModifier);
@@ -95,7 +95,7 @@ TEST_F(InvoiceWindowViewTest, TheWindowHasItsSizeScrollerAndControlsAtTheirPlace
     ASSERT_TRUE(view->productList());
     EXPECT_EQ(view->productList()->geometry(), QRect(260, 110, 140, 100));
     EXPECT_EQ(view->productList()->count(), 4);
-    EXPECT_EQ(view->productList()->item(0)->text(), "MISC");
+    EXPECT_EQ(view->productList()->entryText(0), "MISC");
 
     // 22 texts of the header (the frame shows none) and 5 column headings.
     int texts = 0;
