@@ -12,6 +12,10 @@
 
 #include <unistd.h>
 
+#include <QApplication>
+#include <QEvent>
+#include <QListWidget>
+#include <QWidget>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -22,11 +26,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <QApplication>
-#include <QEvent>
-#include <QListWidget>
-#include <QWidget>
 
 #include "app/app_state.h"
 #include "app/invoice_window_view.h"
@@ -94,8 +93,8 @@ double openWindow(const std::filesystem::path& dir, int products) {
     const double milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 
     if (view->productList()->count() != products + 1) {  // the ad-hoc entry first
-        std::fprintf(stderr, "invoice_window_bench: %d entries for %d products\n", view->productList()->count(),
-                     products);
+        std::fprintf(stderr, "invoice_window_bench: %d entries for %d products\n",
+                     view->productList()->count(), products);
         std::exit(1);
     }
     view.reset();
@@ -145,10 +144,11 @@ int main(int argc, char** argv) {
 
     const double shortMedian = median(shortTimes);
     const double longMedian = median(longTimes);
-    std::printf("invoice window to first paint (%s), median of %d (best): %d products %.2f ms (%.2f), "
-                "%d products %.2f ms (%.2f): %.2fx\n",
-                QApplication::platformName().toUtf8().constData(), repeat, ShortList, shortMedian,
-                *std::min_element(shortTimes.begin(), shortTimes.end()), LongList, longMedian,
-                *std::min_element(longTimes.begin(), longTimes.end()), longMedian / shortMedian);
+    std::printf(
+        "invoice window to first paint (%s), median of %d (best): %d products %.2f ms (%.2f), "
+        "%d products %.2f ms (%.2f): %.2fx\n",
+        QApplication::platformName().toUtf8().constData(), repeat, ShortList, shortMedian,
+        *std::min_element(shortTimes.begin(), shortTimes.end()), LongList, longMedian,
+        *std::min_element(longTimes.begin(), longTimes.end()), longMedian / shortMedian);
     return 0;
 }

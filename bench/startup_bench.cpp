@@ -16,6 +16,11 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <QApplication>
+#include <QEvent>
+#include <QMetaObject>
+#include <QPushButton>
+#include <QWidget>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -24,12 +29,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <QApplication>
-#include <QEvent>
-#include <QMetaObject>
-#include <QPushButton>
-#include <QWidget>
 
 #include "app/app_state.h"
 #include "app/main_menu_window.h"
@@ -133,7 +132,8 @@ Start startChild(const std::string& command) {
 int main(int argc, char** argv) {
     if (argc >= 2 && std::string_view(argv[1]) == "--main") return runMain(argc, argv);
     if (argc >= 4 && (std::string_view(argv[1]) == "--bare" || std::string_view(argv[1]) == "--button")) {
-        return runBare(argc, argv, std::atoi(argv[2]), std::atoi(argv[3]), std::string_view(argv[1]) == "--button");
+        return runBare(argc, argv, std::atoi(argv[2]), std::atoi(argv[3]),
+                       std::string_view(argv[1]) == "--button");
     }
     int repeat = 10;
     if (argc >= 3 && std::string_view(argv[1]) == "--repeat") repeat = std::max(1, std::atoi(argv[2]));
@@ -145,7 +145,8 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(dir);
     const char* const chosen = std::getenv("QT_QPA_PLATFORM");
     const std::string platform = chosen != nullptr && *chosen != '\0' ? chosen : "offscreen";
-    const std::string prefix = "cd '" + dir.string() + "' && QT_QPA_PLATFORM='" + platform + "' '" + self + "' ";
+    const std::string prefix =
+        "cd '" + dir.string() + "' && QT_QPA_PLATFORM='" + platform + "' '" + self + "' ";
 
     const Start first = startChild(prefix + "--main");
     if (first.milliseconds < 0) {
@@ -178,10 +179,11 @@ int main(int argc, char** argv) {
     const double mainMedian = mainTimes[mainTimes.size() / 2];
     const double bareMedian = bareTimes[bareTimes.size() / 2];
     const double buttonMedian = buttonTimes[buttonTimes.size() / 2];
-    std::printf("start-up to first paint (%s), %dx%d, median of %d (best): main window %.1f ms (%.1f), "
-                "bare window %.1f ms (%.1f): %.2fx, window with one text button %.1f ms (%.1f): %.2fx\n",
-                platform.c_str(), first.width, first.height, repeat, mainMedian, mainTimes.front(), bareMedian,
-                bareTimes.front(), mainMedian / bareMedian, buttonMedian, buttonTimes.front(),
-                mainMedian / buttonMedian);
+    std::printf(
+        "start-up to first paint (%s), %dx%d, median of %d (best): main window %.1f ms (%.1f), "
+        "bare window %.1f ms (%.1f): %.2fx, window with one text button %.1f ms (%.1f): %.2fx\n",
+        platform.c_str(), first.width, first.height, repeat, mainMedian, mainTimes.front(), bareMedian,
+        bareTimes.front(), mainMedian / bareMedian, buttonMedian, buttonTimes.front(),
+        mainMedian / buttonMedian);
     return 0;
 }

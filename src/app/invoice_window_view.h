@@ -2,9 +2,9 @@
 
 #include <QAbstractScrollArea>
 #include <QListView>
+#include <QPointer>
 #include <QStringList>
 #include <QStringListModel>
-#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>

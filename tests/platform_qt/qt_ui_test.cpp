@@ -112,7 +112,8 @@ public:
 
 // A view as the app's views are made: it keeps its model and runs its
 // handlers through the command wrapper.
-QDialog* makeDialogView(DataFiles& files, Ui& ui, const std::shared_ptr<ClosingModel>& model, QWidget* owner) {
+QDialog* makeDialogView(DataFiles& files, Ui& ui, const std::shared_ptr<ClosingModel>& model,
+                        QWidget* owner) {
     auto* dialog = new QDialog(owner);
     dialog->setObjectName("ClosingView");
     auto* button = new QPushButton("Done", dialog);
@@ -197,8 +198,9 @@ TEST_F(QtUiWindowsTest, ABoxBelongsToTheWindowWhoseCommandOpensItWhicheverWindow
     QWidget mainWindow;
     mainWindow.show();
     ui_.setMainWindow(&mainWindow);
-    ui_.setViewFactory(
-        [](const std::shared_ptr<WindowModel>&, QWidget* owner) -> QWidget* { return new QWidget(owner, Qt::Window); });
+    ui_.setViewFactory([](const std::shared_ptr<WindowModel>&, QWidget* owner) -> QWidget* {
+        return new QWidget(owner, Qt::Window);
+    });
     auto model = std::make_shared<ClosingModel>();
     ui_.openWindow(model);
     QWidget* window = ui_.viewOf(*model);

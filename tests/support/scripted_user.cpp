@@ -53,7 +53,7 @@ T ScriptedUser::take(std::string_view what) {
 DialogResult ScriptedUser::prompt(std::string_view caption, std::string_view promptText, std::string& buffer,
                                   std::size_t capacity) {
     record({Shown::Kind::Prompt, std::string(caption), std::string(promptText), buffer, capacity,
-                      MessageIcon::None, MessageButtons::Ok});
+            MessageIcon::None, MessageButtons::Ok});
     // The entry starts with the buffer's text; each step replaces it (or not)
     // and presses OK or Cancel. OK on a text the real prompt refuses shows its
     // box, and the next prompt step acts on the same prompt.
@@ -67,7 +67,7 @@ DialogResult ScriptedUser::prompt(std::string_view caption, std::string_view pro
         }
         if (isStorablePromptText(entry)) break;
         record({Shown::Kind::MessageBox, std::string(PromptRefusalCaption), std::string(PromptRefusalText),
-                          {}, 0, MessageIcon::Exclamation, MessageButtons::Ok});
+                {}, 0, MessageIcon::Exclamation, MessageButtons::Ok});
     }
     buffer = entry;
     return DialogResult::Ok;
@@ -87,7 +87,7 @@ Answer ScriptedUser::messageBox(std::string_view text, std::string_view caption,
 DialogResult ScriptedUser::runFieldDialog(const DialogTemplate& dialog, const std::vector<DialogField>& fields,
                                           FieldBuffer& buffer) {
     record({Shown::Kind::FieldDialog, dialog.caption, dialog.name, {}, 0, MessageIcon::None,
-                      MessageButtons::Ok});
+            MessageButtons::Ok});
     std::vector<std::string> texts(buffer.begin(), buffer.end());
     texts.resize(fields.size());
     for (;;) {
@@ -104,7 +104,7 @@ DialogResult ScriptedUser::runFieldDialog(const DialogTemplate& dialog, const st
             if (!fields[i].check) continue;
             if (auto refusal = fields[i].check(texts[i])) {
                 record({Shown::Kind::MessageBox, refusal->caption, refusal->text, {}, 0,
-                                  MessageIcon::Exclamation, MessageButtons::Ok});
+                        MessageIcon::Exclamation, MessageButtons::Ok});
                 refused = true;
                 break;
             }

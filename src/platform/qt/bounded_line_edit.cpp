@@ -63,7 +63,8 @@ bool BoundedLineEdit::keepWhatFits(QString& edited, int& cursor) const {
     qsizetype prefix = 0;
     while (prefix < shorter && before[prefix] == edited[prefix]) ++prefix;
     qsizetype suffix = 0;
-    while (suffix < shorter - prefix && before[before.size() - 1 - suffix] == edited[edited.size() - 1 - suffix]) {
+    while (suffix < shorter - prefix &&
+           before[before.size() - 1 - suffix] == edited[edited.size() - 1 - suffix]) {
         ++suffix;
     }
     const QString head = edited.left(prefix);
