@@ -105,7 +105,8 @@ int CommandErrorOutput::writeAll(int fd, std::string_view bytes) {
     return 0;
 }
 
-bool CommandErrorOutput::waitForExit(pid_t child, int& status, std::optional<std::chrono::milliseconds> limit) {
+bool CommandErrorOutput::waitForExit(pid_t child, int& status,
+                                     std::optional<std::chrono::milliseconds> limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit.value_or(std::chrono::milliseconds(0));
     for (;;) {
         const bool blocking = programEnd_ < 0 && !limit;

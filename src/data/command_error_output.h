@@ -47,8 +47,7 @@ public:
     // in it once the child has ended (a grandchild holding the pipe open is
     // not waited for). With `limit`, gives up after that long and returns
     // false; `status` is then untouched. A failed waitpid: false, errno set.
-    bool waitForExit(pid_t child, int& status,
-                     std::optional<std::chrono::milliseconds> limit = std::nullopt);
+    bool waitForExit(pid_t child, int& status, std::optional<std::chrono::milliseconds> limit = std::nullopt);
 
     // The last KeptBytes bytes the command wrote (fewer if it wrote fewer).
     const std::string& lastBytes() const { return kept_; }

@@ -23,7 +23,8 @@ std::string_view withoutTrailingLineEnds(std::string_view output) {
 }  // namespace
 
 std::string archivedInvoiceNote(std::int32_t invoiceNumber) {
-    return "Invoice " + std::to_string(invoiceNumber) + " was archived and counted; reprint it with Find Invoice.";
+    return "Invoice " + std::to_string(invoiceNumber) +
+           " was archived and counted; reprint it with Find Invoice.";
 }
 
 std::string failureDetails(const FileFailure& failure, const FailureNotes& notes) {

@@ -21,8 +21,13 @@ TEST(FailureNotes, TheDetailsSayWhichFileWhyWhatTheCommandSaidAndWhatWasKept) {
         FailureNotes notes;
         std::string details;
     } cases[] = {
-        {"a file: its name and the system's reason", missing, {}, "dbase.yyy: open: No such file or directory"},
-        {"a command: also its own words, without the last line end", command, {},
+        {"a file: its name and the system's reason",
+         missing,
+         {},
+         "dbase.yyy: open: No such file or directory"},
+        {"a command: also its own words, without the last line end",
+         command,
+         {},
          "|lp -d epson: the command exited with status 1\n\n"
          "The printer command wrote:\nlp: The printer or class does not exist."},
         {"an invoice archived before the failure is named last", command, archived,

@@ -112,12 +112,14 @@ TEST_F(ReprintTest, OneCopyIsThePageOfTheLayoutAndNoFileIsWritten) {
 TEST_F(ReprintTest, TheViewAndTheReprintCutTheCompanyLinesAsTheFirstPrintDoes) {
     // The first print shows at most 24 characters of the second to fourth
     // lines; the name is printed whole.
-    writeFile("aa1.yyy",
-              "Acme Supply and Hardware Wholesale\r\nPO Box 1234567890123456789\r\n"
-              "1234 Long Industrial Parkway Suite 100\r\nSpringfield, Sangamon County, IL\r\n0.0825\r\nThank you");
+    writeFile(
+        "aa1.yyy",
+        "Acme Supply and Hardware Wholesale\r\nPO Box 1234567890123456789\r\n"
+        "1234 Long Industrial Parkway Suite 100\r\nSpringfield, Sangamon County, IL\r\n0.0825\r\nThank you");
     auto view = find("7");
     ASSERT_NE(view, nullptr);
-    const PrintedCompanyLines cut{"PO Box 12345678901234567", "1234 Long Industrial Par", "Springfield, Sangamon Co"};
+    const PrintedCompanyLines cut{"PO Box 12345678901234567", "1234 Long Industrial Par",
+                                  "Springfield, Sangamon Co"};
     const auto& texts = view->texts();
     EXPECT_EQ(texts[0].text, "Acme Supply and Hardware Wholesale");
     EXPECT_EQ(texts[1].text, cut.poBox);

@@ -133,7 +133,8 @@ class FillingPrinter final : public PrinterPort {
 public:
     explicit FillingPrinter(std::size_t budget) : budget_(budget) {}
     void send(std::string_view bytes, const std::source_location& location) override {
-        if (bytes.size() > budget_) throw FileFailure(failure_code::DiskWriteError, "|lp", "write: Broken pipe", location);
+        if (bytes.size() > budget_)
+            throw FileFailure(failure_code::DiskWriteError, "|lp", "write: Broken pipe", location);
         budget_ -= bytes.size();
     }
     void endJob(const std::source_location&) override {}

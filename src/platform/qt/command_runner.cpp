@@ -1,6 +1,7 @@
 #include "platform/qt/command_runner.h"
 
 #include <QDialog>
+#include <QPushButton>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
@@ -35,8 +36,12 @@ std::unique_ptr<QMessageBox> makeRuntimeErrorBox(const FileFailure& failure, con
     box->setWindowModality(Qt::ApplicationModal);
     // Started from the desktop, the user has no terminal to read why.
     box->setDetailedText(fromWindows1252(failureDetails(failure, notes)));
-    // The details add a button of their own; Enter still means OK.
+    // The details add a button of their own; Enter means OK even while that
+    // button has the focus.
     box->setDefaultButton(QMessageBox::Ok);
+    for (QPushButton* button : box->findChildren<QPushButton*>()) {
+        if (button != box->button(QMessageBox::Ok)) button->setAutoDefault(false);
+    }
     return box;
 }
 
@@ -45,7 +50,8 @@ void endProgramWithFailure(const FileFailure& failure, const FailureNotes& notes
     // what() is the box text followed by the file and the cause. A printer
     // command's own words are on standard error already.
     std::fprintf(stderr, "%s\n", failure.what());
-    if (notes.archivedInvoice) std::fprintf(stderr, "%s\n", archivedInvoiceNote(*notes.archivedInvoice).c_str());
+    if (notes.archivedInvoice)
+        std::fprintf(stderr, "%s\n", archivedInvoiceNote(*notes.archivedInvoice).c_str());
     std::fflush(stderr);
     makeRuntimeErrorBox(failure, notes)->exec();
     std::fflush(stdout);
