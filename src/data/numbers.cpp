@@ -256,8 +256,10 @@ std::string formatAmount(double amount, int decimals) {
     const std::size_t minimumLength = static_cast<std::size_t>(decimals) + 1;
     if (kept.size() < minimumLength) kept.insert(0, minimumLength - kept.size(), '0');
 
+    // The sign follows the value, not its rounded text: an amount below zero
+    // that rounds to zero keeps its minus ("-0.00"); -0.0 is not below zero.
     std::string result;
-    if (amount < 0 && !isZero) result += Minus;
+    if (amount < 0) result += Minus;
     result.append(kept, 0, kept.size() - static_cast<std::size_t>(decimals));
     if (decimals > 0) {
         result += Point;

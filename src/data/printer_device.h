@@ -21,6 +21,10 @@ namespace invoicedesk {
 // be opened: its errno's code (2, 5, ...); a failed write or a broken pipe:
 // 101; a command that does not exit with status 0: 101.
 //
+// A command's standard error goes through a pipe of its own
+// (CommandErrorOutput): passed on to the program's standard error, and the
+// last 2 KB carried by a failure of its job (FileFailure::commandOutput).
+//
 // A broken pipe must not kill the program: the pipe port ignores SIGPIPE for
 // the process when a job starts if it is still at its default action (main
 // ignores it too).

@@ -16,7 +16,12 @@ void printCopies(Ui& ui, DataFiles& files, InvoiceContext& invoice, std::string&
         showNothingPrinted(ui);
         return;
     }
-    for (int copy = 1; copy <= *copies; ++copy) printInvoice(files, invoice);
+    for (int copy = 1; copy <= *copies; ++copy) {
+        printInvoice(files, invoice);
+        // A failure from here on (the next copy, the end of the printer job)
+        // leaves this invoice in the archive and the counter.
+        files.failureNotes.archivedInvoice = invoice.invoiceNumber;
+    }
     invoiceWindow.requestClose();
 }
 

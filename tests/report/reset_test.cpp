@@ -113,12 +113,25 @@ TEST_F(ResetTest, DeclinedReportResetKeepsEveryRecordAtAttributes32) {
 }
 
 TEST_F(ResetTest, RecordsOfAccountsNoLongerListedAreNamedInTheQuestion) {
-    writeBooks(archive_ + record("GONE", "5", {}, "") + record("X", "6", {}, ""));
-    user_.answer(Answer::No);
-    reportAndReset(ui_, files_);
-    ASSERT_EQ(user_.shown().size(), 1u);
-    EXPECT_EQ(user_.shown()[0].text,
-              std::string(AfterReport) + "\n2 invoices of accounts no longer listed were not printed.");
+    const struct {
+        const char* rule;
+        std::string unlisted;
+        std::string note;
+    } cases[] = {
+        {"one record reads in the singular", record("GONE", "5", {}, ""),
+         "\n1 invoice of an account no longer listed was not printed."},
+        {"two records read in the plural", record("GONE", "5", {}, "") + record("X", "6", {}, ""),
+         "\n2 invoices of accounts no longer listed were not printed."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        user_ = ScriptedUser();
+        writeBooks(archive_ + c.unlisted);
+        user_.answer(Answer::No);
+        reportAndReset(ui_, files_);
+        ASSERT_EQ(user_.shown().size(), 1u);
+        EXPECT_EQ(user_.shown()[0].text, std::string(AfterReport) + c.note);
+    }
 }
 
 TEST_F(ResetTest, InvoicesButtonAsksItsOwnQuestionAndPrintsNothing) {

@@ -16,12 +16,13 @@ namespace invoicedesk {
 // of every window and dialog, every set-up that reads a file. No exception
 // leaves it, so none crosses a Qt event handler.
 //
-// After a normal return the printer job, if one is open, is ended. A
-// FileFailure ends the program: the run-time error box (stop icon, OK, no
-// owner, the default title), the same line with the file name and the cause
-// on standard error, and then the process ends at once with the failure code
-// as exit status, without returning into the interrupted command or its
-// nested loops. Any other exception is a fault of the program: it is written
+// After a normal return the printer job, if one is open, is ended and
+// `files.failureNotes` cleared. A FileFailure ends the program: the run-time
+// error box (stop icon, OK as its default button, no owner, the default
+// title; its details say why: failureDetails), the same line with the file
+// name and the cause on standard error, and then the process ends at once
+// with the failure code as exit status, without returning into the
+// interrupted command or its nested loops. Any other exception is a fault of the program: it is written
 // to standard error and the program aborts.
 void runCommand(DataFiles& files, const std::function<void()>& command);
 
@@ -32,10 +33,12 @@ void runCommand(DataFiles& files, const std::function<void()>& command);
 void runWindowCommand(DataFiles& files, Ui& ui, WindowModel& model, QWidget& view,
                       const std::function<void()>& handler);
 
-// The box shown for `failure`: "Runtime error %d at %04X:%04X.".
-std::unique_ptr<QMessageBox> makeRuntimeErrorBox(const FileFailure& failure);
+// The box shown for `failure`: "Runtime error %d at %04X:%04X.", with
+// failureDetails(failure, notes) as its detailed text.
+std::unique_ptr<QMessageBox> makeRuntimeErrorBox(const FileFailure& failure, const FailureNotes& notes = {});
 
-// Shows the box, writes the line and ends the process with the failure code.
-[[noreturn]] void endProgramWithFailure(const FileFailure& failure);
+// Shows the box, writes the line (and the notes) and ends the process with
+// the failure code.
+[[noreturn]] void endProgramWithFailure(const FileFailure& failure, const FailureNotes& notes = {});
 
 }  // namespace invoicedesk
