@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,7 +16,13 @@ int lastError() { return errno != 0 ? errno : EIO; }
 int PosixFileSystem::openDirectory(const std::string& path, int& handle) {
     // A link in the folder's place is refused (ELOOP); so is a file (ENOTDIR).
     const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return lastError();
+    if (fd < 0) {
+        const int error = lastError();
+        // With O_DIRECTORY the system says ENOTDIR for a link too.
+        struct stat status {};
+        if (error == ENOTDIR && ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) return ELOOP;
+        return error;
+    }
     handle = fd;
     return 0;
 }
