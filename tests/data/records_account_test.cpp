@@ -6,6 +6,7 @@
 
 #include "data/account_file.h"
 #include "records_fixture.h"
+#include "support/faulty_file_system.h"
 
 namespace invoicedesk::testing {
 namespace {
@@ -197,6 +198,39 @@ TEST_F(AccountTest, ARewriteOfAFileNotInTheProgramsOwnFormKeepsACopyFirst) {
         } else {
             EXPECT_FALSE(fileExists("backup"));
         }
+    }
+}
+
+// Whatever call fails, the rewrite happens only after a whole copy: the file
+// is old with no copy or a whole copy, or new with a whole copy.
+TEST_F(AccountTest, NoFailureRewritesAFileNotInOwnFormWithoutAWholeCopy) {
+    const std::string before = "A1\nAcme\xFA\xFA" "a\xFA" "c\xFA\n";
+    FaultyFileSystem faulty(fileSystem_);
+    DataFiles files(faulty, printer_, clock_);
+    writeFile(AccountsFileName, before);
+    faulty.failAt(0);
+    deleteAccount(files, "A1");
+    const int calls = faulty.calls();
+    const std::string after = readFile(AccountsFileName);
+    ASSERT_NE(after, before);
+    for (int n = 1; n <= calls; ++n) {
+        SCOPED_TRACE("failing call " + std::to_string(n));
+        std::filesystem::remove_all(dir_ / "backup");
+        writeFile(AccountsFileName, before);
+        faulty.failAt(n, ENOSPC);
+        try {
+            deleteAccount(files, "A1");
+        } catch (const FileFailure&) {
+        }
+        std::vector<std::string> copies;
+        if (std::filesystem::exists(dir_ / "backup")) {
+            for (const auto& entry : std::filesystem::directory_iterator(dir_ / "backup"))
+                copies.push_back(readFile("backup/" + entry.path().filename().string()));
+        }
+        const std::string now = readFile(AccountsFileName);
+        EXPECT_TRUE(copies.empty() || copies == std::vector<std::string>{before}) << faulty.logText();
+        EXPECT_TRUE(now == before || (now == after && copies.size() == 1)) << faulty.logText();
+        EXPECT_EQ(stagingFilesLeft(), 0) << faulty.logText();
     }
 }
 
