@@ -86,6 +86,9 @@ int failureCodeFromErrno(int error) {
         case EROFS:
         case EBUSY:
         case ETXTBSY:
+        // A link, or anything but a regular file, where a data file should be.
+        case ELOOP:
+        case EISDIR:
             return failure_code::AccessDenied;
         default:
             // No space, an I/O error, a quota, a broken pipe and anything the

@@ -34,8 +34,11 @@ std::string describeErrno(std::string_view operation, int error) {
 // A device or a file, appended to through the file-system seam.
 class FilePrinterPort final : public PrinterPort {
 public:
-    FilePrinterPort(std::string path, FileSystem& fileSystem)
-        : path_(std::move(path)), fileSystem_(fileSystem) {}
+    // `namedByUser`: a destination from the environment, which may be a link
+    // or a device; the default file in the books folder is opened as a data
+    // file is, never through a link.
+    FilePrinterPort(std::string path, FileSystem& fileSystem, bool namedByUser)
+        : path_(std::move(path)), fileSystem_(fileSystem), namedByUser_(namedByUser) {}
 
     ~FilePrinterPort() override {
         if (open_) fileSystem_.close(handle_);
@@ -44,7 +47,9 @@ public:
     void send(std::string_view bytes, const std::source_location& location) override {
         if (bytes.empty()) return;
         if (!open_) {
-            if (const int error = fileSystem_.openWrite(path_, WriteMode::Append, handle_)) {
+            const int error = namedByUser_ ? fileSystem_.openDestination(path_, handle_)
+                                           : fileSystem_.openWrite(path_, WriteMode::Append, handle_);
+            if (error != 0) {
                 throw FileFailure(failureCodeFromErrno(error), path_, describeErrno("open", error), location);
             }
             open_ = true;
@@ -72,6 +77,7 @@ private:
 
     std::string path_;
     FileSystem& fileSystem_;
+    bool namedByUser_;
     int handle_ = -1;
     bool open_ = false;
 };
@@ -206,7 +212,7 @@ private:
 // The file port together with the file system it writes through.
 class OwningFilePrinterPort final : public PrinterPort {
 public:
-    explicit OwningFilePrinterPort(std::string path) : port_(std::move(path), fileSystem_) {}
+    OwningFilePrinterPort(std::string path, bool namedByUser) : port_(std::move(path), fileSystem_, namedByUser) {}
     void send(std::string_view bytes, const std::source_location& location) override {
         port_.send(bytes, location);
     }
@@ -221,17 +227,17 @@ private:
 
 std::unique_ptr<PrinterPort> makePrinterPortFromEnvironment(const char* setting, FileSystem& fileSystem) {
     if (setting == nullptr || *setting == '\0') {
-        return std::make_unique<FilePrinterPort>(DefaultPrinterFileName, fileSystem);
+        return std::make_unique<FilePrinterPort>(DefaultPrinterFileName, fileSystem, false);
     }
     if (*setting == CommandPrefix) return std::make_unique<CommandPrinterPort>(setting + 1);
-    return std::make_unique<FilePrinterPort>(setting, fileSystem);
+    return std::make_unique<FilePrinterPort>(setting, fileSystem, true);
 }
 
 std::unique_ptr<PrinterPort> makePrinterPortFromEnvironment(const char* setting) {
     if (setting != nullptr && *setting == CommandPrefix)
         return std::make_unique<CommandPrinterPort>(setting + 1);
     const bool unset = setting == nullptr || *setting == '\0';
-    return std::make_unique<OwningFilePrinterPort>(unset ? DefaultPrinterFileName : setting);
+    return std::make_unique<OwningFilePrinterPort>(unset ? DefaultPrinterFileName : setting, !unset);
 }
 
 }  // namespace invoicedesk

@@ -9,9 +9,11 @@ namespace invoicedesk {
 
 // The printer destination named by `setting` (the value of the environment
 // variable INVOICE_DESK_PRINTER, which may be null):
-//   - null or empty: "LPT1.prn" in the current directory, appended to;
+//   - null or empty: "LPT1.prn" in the current directory, appended to (a
+//     data file of the books folder: never through a link);
 //   - "|command": a pipe to `/bin/sh -c command`, one command run per job;
-//   - anything else: the path of a device (/dev/usb/lp0) or a file, appended to.
+//   - anything else: the path of a device (/dev/usb/lp0) or a file, appended
+//     to; the user chose it, so it may be a link.
 // A device or file is written through `fileSystem`, which must outlive the port.
 //
 // Every send is written through at once, unchanged and in order. The

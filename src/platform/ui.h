@@ -13,7 +13,7 @@
 
 namespace invoicedesk {
 
-enum class MessageIcon { None, Exclamation, Question, Stop };
+enum class MessageIcon { None, Exclamation, Question, Stop, Information };
 enum class MessageButtons { Ok, YesNo, YesNoCancel };  // Yes is the default of Yes/No/Cancel
 enum class Answer { Ok, Yes, No, Cancel };
 enum class DialogResult { Ok, Cancel };

@@ -54,7 +54,7 @@ void confirmReset(Ui& ui, DataFiles& files) {
 }
 
 void clearArchive(DataFiles& files) {
-    backUpArchive(files.fileSystem, currentLocalTime());
+    backUpArchive(files.fileSystem, files.clock.now());
     writeEmptyArchive(files);
 }
 

@@ -189,10 +189,27 @@ TEST_F(ResetTest, ClearingCopiesTheRecordsToATimestampedBackupFirst) {
 }
 
 TEST_F(ResetTest, PlaceholderOnlyArchiveIsClearedWithoutBackup) {
-    for (const char* content : {"", "11", "11\r\n", "11\r\n\r\n"}) {
+    for (const char* content : {"", "11", "11\r", "11\r\n"}) {
         writeBooks(content);
         clearArchive(files_);
         EXPECT_FALSE(fileExists("backup")) << content;
+        expectCleared();
+    }
+}
+
+// Whatever an archive holds beyond its placeholder is kept, whether or not a
+// reader would find a record in it.
+TEST_F(ResetTest, AnyByteBeyondThePlaceholderIsBackedUpBeforeClearing) {
+    for (const std::string& content :
+         {std::string("11\r\n\r\n"), std::string("11\n\n\xB0" "A1\xFA" "7\n"), std::string(40, '\0'),
+          "11" + std::string(100000, 'x'), std::string("12")}) {
+        SCOPED_TRACE(content.substr(0, 20));
+        std::filesystem::remove_all(dir_ / "backup");
+        writeBooks(content);
+        clearArchive(files_);
+        const auto found = backups();
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(readFile("backup/" + found[0].filename().string()), content);
         expectCleared();
     }
 }
@@ -244,6 +261,8 @@ TEST_F(ResetTest, NoFailureEmptiesTheArchiveBeforeItsCopyIsWhole) {
         const auto found = backups();
         const bool copied =
             found.size() == 1 && readFile("backup/" + found[0].filename().string()) == archive_;
+        EXPECT_TRUE(found.empty() || copied) << "a partial backup is left: failing call " << n << "\n"
+                                             << faulty.logText();
         const std::string left = readFile("aa22.yyy");
         EXPECT_TRUE(left == archive_ || (left == "11" && copied)) << "failing call " << n << "\n"
                                                                   << faulty.logText();

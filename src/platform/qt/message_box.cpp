@@ -20,6 +20,8 @@ QMessageBox::Icon qtIcon(MessageIcon icon) {
             return QMessageBox::Question;
         case MessageIcon::Stop:
             return QMessageBox::Critical;
+        case MessageIcon::Information:
+            return QMessageBox::Information;
     }
     return QMessageBox::NoIcon;
 }
