@@ -16,12 +16,7 @@ void printCopies(Ui& ui, DataFiles& files, InvoiceContext& invoice, std::string&
         showNothingPrinted(ui);
         return;
     }
-    for (int copy = 1; copy <= *copies; ++copy) {
-        printInvoice(files, invoice);
-        // A failure from here on (the next copy, the end of the printer job)
-        // leaves this invoice in the archive and the counter.
-        files.failureNotes.archivedInvoice = invoice.invoiceNumber;
-    }
+    for (int copy = 1; copy <= *copies; ++copy) printInvoice(files, invoice);
     invoiceWindow.requestClose();
 }
 

@@ -150,6 +150,7 @@ TEST_F(PrintCommandTest, AFailureAfterAWholeCopyLeavesANoteThatTheInvoiceWasArch
         std::optional<std::int32_t> archivedInvoice;
     } cases[] = {
         {"the first copy fails: nothing archived to tell of", 0, std::nullopt},
+        {"the first copy's foot fails: that copy is archived and counted", page().size() - 1, 42},
         {"the second copy fails: the first is archived and counted", page().size(), 42},
     };
     for (const auto& c : cases) {
