@@ -87,6 +87,10 @@ public:
     // Not a number (mark bytes count as part of the number text), or a value
     // a double cannot hold: 106. Nothing to take: 0.
     double readNumber(std::source_location at = std::source_location::current());
+    // The text readNumber takes, checked as it checks it (106), without the
+    // value: a view of the loaded bytes, valid until the object is next
+    // opened or closed. Empty where readNumber gives 0 for nothing to take.
+    std::string_view readNumberText(std::source_location at = std::source_location::current());
     // As readNumber, for a 32-bit integer (no point, no exponent).
     std::int32_t readInteger(std::source_location at = std::source_location::current());
     bool atEnd(std::source_location at = std::source_location::current());
@@ -112,9 +116,6 @@ public:
     bool endOfFileByteAhead() const { return state_ == State::Reading && logicalEnd_ < loadedSize_; }
     // Moves the read position forward by `count` bytes (at most to the end).
     void advance(std::size_t count);
-    // The same, and the memory of the bytes before the new position is given
-    // back to the system (the long walks, which never read back).
-    void advanceAndForget(std::size_t count);
     std::size_t position() const { return readPosition_; }
 
 private:
@@ -146,9 +147,8 @@ private:
     WriteKind writeKind_ = WriteKind::Replace;
     bool printer_ = false;
     std::string content_;  // what was written (after an append's old content)
-    // read: the whole file, read into loaded_ or mapped
+    // read: the whole file, read into one buffer
     std::unique_ptr<char[]> loaded_;
-    MappedBytes mapped_;
     const char* loadedData_ = nullptr;
     std::size_t loadedSize_ = 0;
     std::size_t readPosition_ = 0;

@@ -167,15 +167,6 @@ void appendDetailLine(DetailBuffer& out, std::string_view invoiceNumber, const A
     out.advance(static_cast<std::size_t>(to - start));
 }
 
-DetailLineStart::DetailLineStart(std::int32_t invoiceNumber) {
-    const std::string number = formatInteger(invoiceNumber);
-    constexpr std::string_view quantity = report_code::QuantityAt.view();
-    char* to = put(bytes_, DetailIndent);
-    to = put(to, number);
-    to = put(to, quantity);
-    size_ = static_cast<std::size_t>(to - bytes_);
-}
-
 void printReportTitle(TextFile& printer, std::int16_t& printedLines, std::string_view companyName) {
     std::string title{report_code::LineFeed, report_code::LineFeed};
     count(printedLines, TitleLines);

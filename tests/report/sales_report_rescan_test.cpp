@@ -3,6 +3,7 @@
 #include "book_generator.h"
 #include "data/account_file.h"
 #include "data/archive_file.h"
+#include "data/fields.h"
 #include "data/file_failure.h"
 #include "data/marks.h"
 #include "data/setup_file.h"
@@ -13,20 +14,79 @@
 namespace invoicedesk::testing {
 namespace {
 
-// The report as it reads when described account by account: the archive
-// rescanned from its start for every account of "dbase.yyy".
+// The report read account by account, literally: for each account of
+// "dbase.yyy" its heading is sent, then the archive is read from its start
+// with the file object's own operations: a line that begins with RecordMark
+// is a header line 1 (its account and number read); of a record of the
+// account, header line 2 is dropped and each item's numbers are read and its
+// detail line sent at once; every other line is dropped whole. A failure
+// ends the reading where it comes, after what was sent before it.
 void printByRescanningPerAccount(DataFiles& files) {
     DataFiles own(files.fileSystem, files.printerPort, files.clock);
+    TextFile& printer = files.printer;
+    TextFile& archive = own.archive;
     files.printedLines = 0;
-    printReportTitle(files.printer, files.printedLines, readCompanyLines(own).name);
-    for (const AccountRecord& account : readAccounts(own)) {
-        AccountLines lines;
-        for (const ArchiveRecord& record : recordsOfAccount(own.archive, account.accountNumber))
-            lines.add(record);
-        own.archive.close();
-        printAccountSection(files.printer, files.printedLines, account, lines);
+    printReportTitle(printer, files.printedLines, readCompanyLines(own).name);
+    std::vector<AccountRecord> accounts = readAccounts(own);
+    if (accounts.empty()) accounts.emplace_back();
+    const auto firstByte = [&archive] { return static_cast<unsigned char>(archive.unread().front()); };
+    for (const AccountRecord& account : accounts) {
+        DetailBuffer head;
+        appendSectionHead(head, files.printedLines, account);
+        printer.writeText(head.bytes());
+        int lineCount = 0;
+        AccountTotals totals;
+        archive.openRead(ArchiveFileName);
+        while (!archive.atEnd()) {
+            if (firstByte() != RecordMark) {
+                archive.skipLine();
+                continue;
+            }
+            archive.readChar();
+            const std::string accountNumber = readField(archive);
+            ArchiveRecord record;
+            record.header.invoiceNumber = archive.readInteger();
+            archive.skipLine();
+            if (accountNumber != account.accountNumber) continue;
+            archive.skipLine();  // header line 2
+            bool anyItem = false;
+            double shipping = 0;
+            for (bool more = true; more && !archive.atEnd() && firstByte() != CarriageReturn &&
+                                   firstByte() != RecordMark;) {
+                ArchiveItem item;
+                item.quantity = archive.readNumber();
+                item.productCode = readField(archive);
+                item.description = readField(archive);
+                item.unitPrice = archive.readNumber();
+                item.lineAmount = archive.readNumber();
+                item.lineTax = archive.readNumber();
+                item.shipping = archive.readNumber();
+                totals.tax += item.lineTax;
+                totals.purchased += item.lineAmount;
+                shipping = item.shipping;
+                anyItem = true;
+                ++lineCount;
+                AccountLines line;
+                record.items = {item};
+                line.add(record);
+                printer.writeText(line.detailBytes());
+                archive.readChar();  // the blank after the shipping
+                if (archive.readChar() == EndMark) {
+                    archive.readNumber();  // the grand total
+                    more = false;
+                } else {
+                    archive.readChar();
+                }
+                archive.skipLine();
+            }
+            if (anyItem) totals.shipping += shipping;
+        }
+        archive.close();
+        DetailBuffer end;
+        appendSectionEnd(end, files.printedLines, lineCount, totals);
+        printer.writeText(end.bytes());
     }
-    printReportEnd(files.printer);
+    printReportEnd(printer);
 }
 
 class SalesReportRescanTest : public TempDirTest, public ::testing::WithParamInterface<std::uint64_t> {};
