@@ -1,11 +1,7 @@
 #include "data/archive_file.h"
 
-#include <algorithm>
-
 #include "data/archive_reader.h"
 #include "data/attribute_protocol.h"
-#include "data/fields.h"
-#include "data/line_reading.h"
 #include "data/marks.h"
 #include "data/numbers.h"
 

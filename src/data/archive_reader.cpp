@@ -8,7 +8,6 @@
 #include "data/fields.h"
 #include "data/line_reading.h"
 #include "data/marks.h"
-#include "data/numbers.h"
 
 namespace invoicedesk {
 
@@ -38,10 +37,6 @@ void readOverfullHeaderLineTwo(TextFile& archive, std::string_view line, Archive
 }
 
 }  // namespace
-
-double numberValue(std::string_view checkedText) {
-    return checkedText.empty() ? 0.0 : parseNumber(checkedText).value_or(0.0);
-}
 
 ArchiveReader::ArchiveReader(TextFile& archive) : archive_(archive) {
     archive_.openRead(ArchiveFileName);
@@ -109,13 +104,14 @@ bool ArchiveReader::nextItem(ArchiveItemText& item) {
         itemsDone_ = true;
         return false;
     }
-    item.quantity = archive_.readNumberText();
+    const auto readNumber = [this](ArchiveNumber& number) { number.value = archive_.readNumber(number.text); };
+    readNumber(item.quantity);
     item.productCode = readFieldView(archive_, codeCopy_);
     item.description = readFieldView(archive_, descriptionCopy_);
-    item.unitPrice = archive_.readNumberText();
-    item.lineAmount = archive_.readNumberText();
-    item.lineTax = archive_.readNumberText();
-    item.shipping = archive_.readNumberText();
+    readNumber(item.unitPrice);
+    readNumber(item.lineAmount);
+    readNumber(item.lineTax);
+    readNumber(item.shipping);
     archive_.readChar();  // the blank after the shipping
     if (archive_.readChar() == EndMark) {
         grandTotalFollows_ = true;
@@ -152,13 +148,13 @@ void ArchiveReader::readItems(ArchiveRecord& record) {
     ArchiveItemText text;
     while (nextItem(text)) {
         ArchiveItem& item = record.items.emplace_back();
-        item.quantity = numberValue(text.quantity);
+        item.quantity = text.quantity.value;
         item.productCode = text.productCode;
         item.description = text.description;
-        item.unitPrice = numberValue(text.unitPrice);
-        item.lineAmount = numberValue(text.lineAmount);
-        item.lineTax = numberValue(text.lineTax);
-        item.shipping = numberValue(text.shipping);
+        item.unitPrice = text.unitPrice.value;
+        item.lineAmount = text.lineAmount.value;
+        item.lineTax = text.lineTax.value;
+        item.shipping = text.shipping.value;
     }
     record.grandTotal = grandTotal_;
 }

@@ -17,21 +17,24 @@ struct ArchiveHeaderLine {
     std::int32_t invoiceNumber = 0;
 };
 
-// One item line as the number and field readers take it, in views valid until
-// the reader reads the next item line. A number is its checked text as
-// readNumber takes it (empty reads as 0).
-struct ArchiveItemText {
-    std::string_view quantity;
-    std::string_view productCode;
-    std::string_view description;
-    std::string_view unitPrice;
-    std::string_view lineAmount;
-    std::string_view lineTax;
-    std::string_view shipping;
+// A number of an item line: the text readNumber took (empty where there was
+// nothing to take) and the value it gave.
+struct ArchiveNumber {
+    std::string_view text;
+    double value = 0;
 };
 
-// The value readNumber gives for a checked number text.
-double numberValue(std::string_view checkedText);
+// One item line as the number and field readers take it, in views valid until
+// the reader reads the next item line.
+struct ArchiveItemText {
+    ArchiveNumber quantity;
+    std::string_view productCode;
+    std::string_view description;
+    ArchiveNumber unitPrice;
+    ArchiveNumber lineAmount;
+    ArchiveNumber lineTax;
+    ArchiveNumber shipping;
+};
 
 // The one reader of "aa22.yyy": every command reads the archive through it,
 // line by line with the byte rules of the archive's file object, and reads

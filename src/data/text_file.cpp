@@ -342,21 +342,18 @@ std::string_view TextFile::takeNumberText(std::size_t limit) {
     return loadedBytes().substr(start, std::min(readPosition_ - start, limit));
 }
 
-std::string_view TextFile::readNumberText(std::source_location at) {
-    requireReading(at);
-    const std::string_view text = takeNumberText(NumberTextLimit);
-    if (!text.empty() && !parseNumber(text))
-        fail(failure_code::InvalidNumericFormat, "not a number: " + std::string(text), at);
-    return text;
+double TextFile::readNumber(std::source_location at) {
+    std::string_view text;
+    return readNumber(text, at);
 }
 
-double TextFile::readNumber(std::source_location at) {
+double TextFile::readNumber(std::string_view& text, std::source_location at) {
     requireReading(at);
-    const std::string_view text = takeNumberText(NumberTextLimit);
-    if (text.empty()) return 0;
-    const std::optional<double> value = parseNumber(text);
-    if (!value) fail(failure_code::InvalidNumericFormat, "not a number: " + std::string(text), at);
-    return *value;
+    text = takeNumberText(NumberTextLimit);
+    double value = 0;
+    if (!text.empty() && !parseNumber(text, value))
+        fail(failure_code::InvalidNumericFormat, "not a number: " + std::string(text), at);
+    return value;
 }
 
 std::int32_t TextFile::readInteger(std::source_location at) {

@@ -87,10 +87,10 @@ public:
     // Not a number (mark bytes count as part of the number text), or a value
     // a double cannot hold: 106. Nothing to take: 0.
     double readNumber(std::source_location at = std::source_location::current());
-    // The text readNumber takes, checked as it checks it (106), without the
-    // value: a view of the loaded bytes, valid until the object is next
-    // opened or closed. Empty where readNumber gives 0 for nothing to take.
-    std::string_view readNumberText(std::source_location at = std::source_location::current());
+    // readNumber, which also gives the text it took: a view of the loaded
+    // bytes, valid until the object is next opened or closed (empty where
+    // there was nothing to take).
+    double readNumber(std::string_view& text, std::source_location at = std::source_location::current());
     // As readNumber, for a 32-bit integer (no point, no exponent).
     std::int32_t readInteger(std::source_location at = std::source_location::current());
     bool atEnd(std::source_location at = std::source_location::current());
@@ -106,7 +106,7 @@ public:
     const std::string& name() const { return name_; }
     State state() const { return state_; }
     bool isPrinter() const { return printer_; }
-    // The bytes of a file open for reading not yet read (for the fast readers),
+    // The bytes of a file open for reading not yet read (for the readers that view them in place),
     // up to the physical end: a byte 26 and what follows it are included, so
     // a reader that keeps to the rules above stops at the first byte 26.
     // Empty when the object is not open for reading.

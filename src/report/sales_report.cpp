@@ -43,18 +43,18 @@ struct Section {
 void readItems(ArchiveReader& reader, std::int32_t invoiceNumber, Section& section) {
     const std::string number = formatInteger(invoiceNumber);
     ArchiveItemText item;
-    std::string_view shipping;
+    double shipping = 0;
     bool anyItem = false;
     while (reader.nextItem(item)) {
-        section.totals.tax += numberValue(item.lineTax);
-        section.totals.purchased += numberValue(item.lineAmount);
+        section.totals.tax += item.lineTax.value;
+        section.totals.purchased += item.lineAmount.value;
         ++section.lineCount;
         appendDetailLine(section.lines, number, item);
-        shipping = item.shipping;
+        shipping = item.shipping.value;
         anyItem = true;
     }
     // Every item carries the invoice's shipping cost; it counts once.
-    if (anyItem) section.totals.shipping += numberValue(shipping);
+    if (anyItem) section.totals.shipping += shipping;
 }
 
 // Reads the archive once, as reading it account by account reads it for each
@@ -130,19 +130,18 @@ void readRecordsOfAccount(TextFile& archive, std::string_view accountNumber, Sec
     }
 }
 
-// One account's section, sent in one piece; where its reading failed, as far
-// as the reading went, then the failure.
+// One account's section; where its reading failed, as far as the reading
+// went, then the failure.
 void printSection(TextFile& printer, std::int16_t& printedLines, const AccountRecord& account,
                   const Section& section, const std::exception_ptr& failure) {
-    DetailBuffer out;
-    appendSectionHead(out, printedLines, account);
-    out.append(section.lines.bytes());
-    if (failure) {
-        printer.writeText(out.bytes());
-        std::rethrow_exception(failure);
-    }
-    appendSectionEnd(out, printedLines, section.lineCount, section.totals);
-    printer.writeText(out.bytes());
+    DetailBuffer head;
+    appendSectionHead(head, printedLines, account);
+    printer.writeText(head.bytes());
+    printer.writeText(section.lines.bytes());
+    if (failure) std::rethrow_exception(failure);
+    DetailBuffer end;
+    appendSectionEnd(end, printedLines, section.lineCount, section.totals);
+    printer.writeText(end.bytes());
 }
 
 }  // namespace

@@ -140,9 +140,9 @@ std::string_view printedAmount(std::string_view stored, int decimals, std::strin
 
 void appendDetailLine(DetailBuffer& out, std::string_view invoiceNumber, const ArchiveItemText& item) {
     std::string spareQuantity, spareUnitPrice, spareLineAmount;  // used for the rare other forms
-    const std::string_view quantity = printedAmount(item.quantity, QuantityDecimals, spareQuantity);
-    const std::string_view unitPrice = printedAmount(item.unitPrice, AmountDecimals, spareUnitPrice);
-    const std::string_view lineAmount = printedAmount(item.lineAmount, AmountDecimals, spareLineAmount);
+    const std::string_view quantity = printedAmount(item.quantity.text, QuantityDecimals, spareQuantity);
+    const std::string_view unitPrice = printedAmount(item.unitPrice.text, AmountDecimals, spareUnitPrice);
+    const std::string_view lineAmount = printedAmount(item.lineAmount.text, AmountDecimals, spareLineAmount);
 
     constexpr DetailPositions at{};
     const std::size_t positionBytes = at.quantity.size() + at.productCode.size() + at.description.size() +
