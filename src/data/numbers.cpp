@@ -141,7 +141,9 @@ bool parseSimpleDecimal(std::string_view text, double& value) {
         if (at == fractionStart) return false;
     }
     if (at != text.size() || digitCount > MaxExactDigits) return false;
-    const double magnitude = static_cast<double>(digits) / PowersOfTen[static_cast<std::size_t>(fractionCount)];
+    // A whole number needs no division (by 1, which changes nothing).
+    const double whole = static_cast<double>(digits);
+    const double magnitude = fractionCount == 0 ? whole : whole / PowersOfTen[static_cast<std::size_t>(fractionCount)];
     value = negative ? -magnitude : magnitude;
     return true;
 }
