@@ -1,7 +1,6 @@
 #include "data/file_system.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -119,21 +118,6 @@ int PosixFileSystem::fileSize(int handle, std::size_t& size) {
     struct stat status {};
     if (::fstat(handle, &status) != 0) return lastError();
     size = static_cast<std::size_t>(status.st_size);
-    return 0;
-}
-
-int PosixFileSystem::mapRead(int handle, std::size_t size, MappedBytes& mapped) {
-    mapped.reset();
-    if (size == 0) return EINVAL;
-    // Private and read-only: the page cache's own pages, faulted in at once.
-#if defined(MAP_POPULATE)
-    constexpr int Populate = MAP_POPULATE;
-#else
-    constexpr int Populate = 0;
-#endif
-    void* data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | Populate, handle, 0);
-    if (data == MAP_FAILED) return lastError();
-    mapped = MappedBytes(static_cast<char*>(data), size, [](char* bytes, std::size_t count) { ::munmap(bytes, count); });
     return 0;
 }
 

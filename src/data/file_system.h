@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstddef>
 #include <string>
-#include <utility>
 
 namespace invoicedesk {
 
@@ -15,42 +14,6 @@ inline constexpr int Archive = 32;
 }  // namespace attribute
 
 enum class WriteMode { Truncate, Append };
-
-// A file's bytes mapped into memory for reading (FileSystem::mapRead), given
-// back when destroyed. Only read through: the mapping is never written.
-class MappedBytes {
-public:
-    using Unmap = void (*)(char* data, std::size_t size);
-
-    MappedBytes() = default;
-    MappedBytes(char* data, std::size_t size, Unmap unmap) : data_(data), size_(size), unmap_(unmap) {}
-    MappedBytes(MappedBytes&& other) noexcept { *this = std::move(other); }
-    MappedBytes& operator=(MappedBytes&& other) noexcept {
-        if (this != &other) {
-            reset();
-            data_ = std::exchange(other.data_, nullptr);
-            size_ = std::exchange(other.size_, 0);
-            unmap_ = std::exchange(other.unmap_, nullptr);
-        }
-        return *this;
-    }
-    MappedBytes(const MappedBytes&) = delete;
-    MappedBytes& operator=(const MappedBytes&) = delete;
-    ~MappedBytes() { reset(); }
-
-    char* data() const { return data_; }
-    std::size_t size() const { return size_; }
-    void reset() {
-        if (data_ != nullptr && unmap_ != nullptr) unmap_(data_, size_);
-        data_ = nullptr;
-        size_ = 0;
-    }
-
-private:
-    char* data_ = nullptr;
-    std::size_t size_ = 0;
-    Unmap unmap_ = nullptr;
-};
 
 // The one seam through which every operating-system call on a file goes.
 // Every operation returns 0 on success or an errno value; none throws.
@@ -104,16 +67,6 @@ public:
         size = 0;
         return ENOSYS;
     }
-    // The first `size` bytes of a file open for reading (its size, as
-    // fileSize told it), mapped into memory: a large file is then read where
-    // the system holds it, without a copy. A seam that cannot map returns an
-    // errno value; the reader then reads.
-    virtual int mapRead(int handle, std::size_t size, MappedBytes& mapped) {
-        (void)handle;
-        (void)size;
-        mapped.reset();
-        return ENOSYS;
-    }
     // Replaces `to` atomically when it exists.
     virtual int rename(const std::string& from, const std::string& to) = 0;
     virtual int remove(const std::string& path) = 0;
@@ -150,7 +103,6 @@ public:
     int sync(int handle) override;
     int close(int handle) override;
     int fileSize(int handle, std::size_t& size) override;
-    int mapRead(int handle, std::size_t size, MappedBytes& mapped) override;
     int rename(const std::string& from, const std::string& to) override;
     int remove(const std::string& path) override;
     int syncDirectory() override;

@@ -12,6 +12,9 @@ namespace invoicedesk {
 // of it), an optional exponent (E or e, an optional sign, digits). Nothing
 // else may follow. A value a double cannot hold (1e999) is not a number.
 std::optional<double> parseNumber(std::string_view text);
+// The same, the value through `value` (left alone when false): for the long
+// reads, where an optional returned for every number costs a stalled load.
+bool parseNumber(std::string_view text, double& value);
 // The same syntax without point and exponent, for a 32-bit signed integer.
 std::optional<std::int32_t> parseInteger(std::string_view text);
 

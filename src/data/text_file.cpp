@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "data/file_failure.h"
-#include "data/large_pages.h"
 #include "data/marks.h"
 #include "data/numbers.h"
 #include "data/staged_replacement.h"
@@ -165,17 +164,9 @@ void TextFile::loadWholeFile(const std::source_location& at) {
     if (const int error = fileSystem_.openRead(name_, handle)) failErrno(error, "open " + name_, at);
     std::size_t expected = 0;
     const bool sizeKnown = fileSystem_.fileSize(handle, expected) == 0;
-    // A large file is read where the system holds it, when the seam can map
-    // it; otherwise it is read into room made for the whole file at once (and
-    // the read that finds its end), so that it is neither copied nor faulted
-    // in twice as it grows. The buffer is not filled first: the reads fill it.
-    constexpr std::size_t MappedFrom = 1024 * 1024;
-    if (sizeKnown && expected >= MappedFrom && fileSystem_.mapRead(handle, expected, mapped_) == 0) {
-        loadedData_ = mapped_.data();
-        loadedSize_ = mapped_.size();
-    } else {
-        readWholeFile(handle, sizeKnown ? expected + ReadChunkSize : 0, at);
-    }
+    // Room is made for the whole file at once (and the read that finds its
+    // end), so that it is not copied as it grows; the reads fill it.
+    readWholeFile(handle, sizeKnown ? expected + ReadChunkSize : 0, at);
     if (const int error = fileSystem_.close(handle)) {
         releaseLoaded();
         failErrno(error, "close " + name_, at);
@@ -193,7 +184,6 @@ void TextFile::readWholeFile(int handle, std::size_t capacity, const std::source
             capacity = grown;
         } else if (loaded_ == nullptr) {
             loaded_ = std::make_unique_for_overwrite<char[]>(capacity);
-            adviseLargePages(loaded_.get(), capacity);
         }
         loadedData_ = loaded_.get();
         const int error = fileSystem_.read(handle, loaded_.get() + loadedSize_, capacity - loadedSize_, got);
@@ -208,7 +198,6 @@ void TextFile::readWholeFile(int handle, std::size_t capacity, const std::source
 
 void TextFile::releaseLoaded() {
     loaded_.reset();
-    mapped_.reset();
     loadedData_ = nullptr;
     loadedSize_ = 0;
 }
@@ -341,12 +330,17 @@ std::string_view TextFile::takeNumberText(std::size_t limit) {
 }
 
 double TextFile::readNumber(std::source_location at) {
+    std::string_view text;
+    return readNumber(text, at);
+}
+
+double TextFile::readNumber(std::string_view& text, std::source_location at) {
     requireReading(at);
-    const std::string_view text = takeNumberText(NumberTextLimit);
-    if (text.empty()) return 0;
-    const std::optional<double> value = parseNumber(text);
-    if (!value) fail(failure_code::InvalidNumericFormat, "not a number: " + std::string(text), at);
-    return *value;
+    text = takeNumberText(NumberTextLimit);
+    double value = 0;
+    if (!text.empty() && !parseNumber(text, value))
+        fail(failure_code::InvalidNumericFormat, "not a number: " + std::string(text), at);
+    return value;
 }
 
 std::int32_t TextFile::readInteger(std::source_location at) {
@@ -372,14 +366,6 @@ void TextFile::advance(std::size_t count) {
     if (state_ != State::Reading) return;
     readPosition_ = std::min(readPosition_ + std::min(count, loadedSize_), loadedSize_);
     if (readPosition_ > logicalEnd_) findLogicalEnd();
-}
-
-void TextFile::advanceAndForget(std::size_t count) {
-    advance(count);
-    if (state_ != State::Reading) return;
-    // A buffer read into may lie on large pages; a mapped file on small ones.
-    const std::size_t pageSize = mapped_.data() != nullptr ? SmallPageSize : LargePageSize;
-    releasePages(const_cast<char*>(loadedData_), readPosition_, pageSize);
 }
 
 // ---- writing ----

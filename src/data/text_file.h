@@ -86,6 +86,10 @@ public:
     // Not a number (mark bytes count as part of the number text), or a value
     // a double cannot hold: 106. Nothing to take: 0.
     double readNumber(std::source_location at = std::source_location::current());
+    // readNumber, which also gives the text it took: a view of the loaded
+    // bytes, valid until the object is next opened or closed (empty where
+    // there was nothing to take).
+    double readNumber(std::string_view& text, std::source_location at = std::source_location::current());
     // As readNumber, for a 32-bit integer (no point, no exponent).
     std::int32_t readInteger(std::source_location at = std::source_location::current());
     bool atEnd(std::source_location at = std::source_location::current());
@@ -101,7 +105,7 @@ public:
     const std::string& name() const { return name_; }
     State state() const { return state_; }
     bool isPrinter() const { return printer_; }
-    // The bytes of a file open for reading not yet read (for the fast readers),
+    // The bytes of a file open for reading not yet read (for the readers that view them in place),
     // up to the physical end: a byte 26 and what follows it are included, so
     // a reader that keeps to the rules above stops at the first byte 26.
     // Empty when the object is not open for reading.
@@ -111,9 +115,6 @@ public:
     bool endOfFileByteAhead() const { return state_ == State::Reading && logicalEnd_ < loadedSize_; }
     // Moves the read position forward by `count` bytes (at most to the end).
     void advance(std::size_t count);
-    // The same, and the memory of the bytes before the new position is given
-    // back to the system (the long walks, which never read back).
-    void advanceAndForget(std::size_t count);
     std::size_t position() const { return readPosition_; }
 
 private:
@@ -144,9 +145,8 @@ private:
     WriteKind writeKind_ = WriteKind::Replace;
     bool printer_ = false;
     std::string content_;  // what was written (for an append, the new bytes alone)
-    // read: the whole file, read into loaded_ or mapped
+    // read: the whole file, read into one buffer
     std::unique_ptr<char[]> loaded_;
-    MappedBytes mapped_;
     const char* loadedData_ = nullptr;
     std::size_t loadedSize_ = 0;
     std::size_t readPosition_ = 0;
