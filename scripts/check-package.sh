@@ -25,8 +25,15 @@ trap 'rm -rf "$unpacked"' EXIT
 dpkg-deb -x "$deb" "$unpacked"
 command=$(sed -n 's/^Exec=//p' "$unpacked/usr/share/applications/invoice-desk.desktop")
 status=0
-INVOICE_DESK_BOOKS="$unpacked/books" QT_QPA_PLATFORM=offscreen \
+INVOICE_DESK_BOOKS="$unpacked/books" XDG_CONFIG_HOME="$unpacked/config" QT_QPA_PLATFORM=offscreen \
   timeout 3 "$unpacked/usr/bin/$command" >/dev/null 2>&1 || status=$?
 [ "$status" -eq 124 ] || { echo "the desktop entry's command ended with status $status" >&2; exit 1; }
 [ -f "$unpacked/books/aa1.yyy" ] || { echo "the desktop entry's command made no books folder" >&2; exit 1; }
+# Its first start writes the printer setting file, every example commented out.
+setting="$unpacked/config/invoice-desk/printer"
+[ -f "$setting" ] || { echo "the desktop entry's command wrote no printer setting file" >&2; exit 1; }
+for example in '#/dev/usb/lp0' '#|lp -d epson -o raw' '#|escp-render --table 1252 --pdf - | lp -d QUEUE'; do
+  grep -qxF -- "$example" "$setting" || { echo "the printer setting file lacks $example" >&2; exit 1; }
+done
+! grep -qv -e '^#' -e '^$' "$setting" || { echo "the printer setting file names a destination" >&2; exit 1; }
 echo "package $(basename "$deb"): contents, dependencies and the desktop entry's command as expected"

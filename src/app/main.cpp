@@ -5,6 +5,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "app/app_state.h"
 #include "app/main_menu_window.h"
@@ -12,6 +14,7 @@
 #include "data/clock.h"
 #include "data/file_system.h"
 #include "data/printer_device.h"
+#include "data/printer_setting.h"
 #include "platform/qt/application_style.h"
 #include "platform/qt/qt_ui.h"
 
@@ -32,8 +35,12 @@ int main(int argc, char* argv[]) {
     invoicedesk::useApplicationStyle(application);
 
     invoicedesk::PosixFileSystem fileSystem;
+    // INVOICE_DESK_PRINTER wins; without it the user's printer setting file names the destination.
+    const std::optional<std::string> printerSetting = invoicedesk::printerDestinationSetting(
+        std::getenv(invoicedesk::PrinterEnvironmentVariable),
+        invoicedesk::printerSettingPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")), fileSystem);
     const std::unique_ptr<invoicedesk::PrinterPort> printer = invoicedesk::makePrinterPortFromEnvironment(
-        std::getenv(invoicedesk::PrinterEnvironmentVariable), fileSystem);
+        printerSetting ? printerSetting->c_str() : nullptr, fileSystem);
     invoicedesk::SystemClock clock;
     invoicedesk::AppState state(fileSystem, *printer, clock);
 
