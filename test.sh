@@ -28,7 +28,8 @@ echo "== the build commands of README.md and bench/README.md, as written, in a c
 copy=$(mktemp -d /tmp/invoice-desk-docs.XXXXXX)
 trap 'rm -rf "$copy"' EXIT
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-  git ls-files -z --cached --others --exclude-standard |
+  # .git too, so that the package's version is this commit's.
+  { printf '.git\0'; git ls-files -z --cached --others --exclude-standard; } |
     tar --null -T - --ignore-failed-read -cf - 2>/dev/null | tar -xf - -C "$copy"
 else
   tar --exclude='./build*' --exclude=./demo -cf - . | tar -xf - -C "$copy"
@@ -40,7 +41,7 @@ run_as_documented() {  # run_as_documented DOCUMENT COMMAND
   (cd "$copy" && bash -euo pipefail -c "$2") >"$copy.log" 2>&1 || { tail -n 30 "$copy.log" >&2; exit 1; }
 }
 run_as_documented README.md 'cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release && cmake --build build'
-run_as_documented README.md '(cd build && cpack -G DEB)'
+run_as_documented README.md '(cd build && rm -f invoice-desk_*.deb && cpack -G DEB)'
 run_as_documented bench/README.md 'cmake -S . -B build-bench -G Ninja -DINVOICEDESK_GUI=OFF -DCMAKE_BUILD_TYPE=Release'
 run_as_documented bench/README.md 'cmake --build build-bench --target report_bench'
 run_as_documented bench/README.md 'cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DINVOICEDESK_GUI=ON'

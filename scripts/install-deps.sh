@@ -19,6 +19,7 @@ test_packages=(
   clang libclang-rt-14-dev clang-16 libclang-rt-16-dev
   xvfb xauth
   cups-daemon cups-client
+  lintian man-db
 )
 
 case "${1:-build}" in

@@ -2,6 +2,7 @@
 // directory; it takes no options.
 
 #include <QApplication>
+#include <QIcon>
 #include <csignal>
 #include <cstdlib>
 #include <memory>
@@ -30,6 +31,8 @@ int main(int argc, char* argv[]) {
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(ApplicationName));
+    // Every window, dialogs and message boxes too, shows the program's icon.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/invoice-desk.png")));
     // The run ends when the main window closes, whatever other windows are open.
     QApplication::setQuitOnLastWindowClosed(false);
     invoicedesk::useApplicationStyle(application);
