@@ -125,6 +125,8 @@ int main(int argc, char** argv) {
         const bool written = renderer.writePdf(model, out, title) && out.flush();
         out.close();
         if (!written || out.error() != QFileDevice::NoError) {
+            // A job's file that could not be written whole is no job's file.
+            if (!pdfDir.empty()) out.remove();
             std::cerr << "escp-render: cannot write " << shownName << "\n";
             return 1;
         }
