@@ -4,7 +4,7 @@
 #                                   (run.sh, the README's package route)
 #   scripts/install-deps.sh test    those, and what the tests need besides
 #                                   (test.sh: GoogleTest, clang and the
-#                                   sanitizer runtimes, Xvfb, CUPS, ...)
+#                                   sanitizer runtimes, Xvfb, CUPS, lintian)
 # As root it runs apt-get itself; as another user it uses sudo where there is
 # one, and otherwise prints the line to run.
 set -euo pipefail
