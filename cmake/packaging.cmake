@@ -1,5 +1,17 @@
 # Install rules and the Debian package (cpack -G DEB).
 include(GNUInstallDirs)
+include(${CMAKE_CURRENT_LIST_DIR}/version.cmake)
+
+set(INVOICEDESK_MAINTAINER "Invoice Desk developers <invoice-desk@example.org>")
+set(docdir ${CMAKE_INSTALL_DATADIR}/doc/invoice-desk)
+find_program(GZIP_EXECUTABLE gzip REQUIRED)
+# Man pages and the changelog installed compressed as Debian has them: the
+# highest compression and no name or time stamp in the header, so that the
+# same text gives the same bytes.
+function(invoicedesk_gzip source output)
+  add_custom_command(OUTPUT ${output} COMMAND ${GZIP_EXECUTABLE} -9n -c ${source} > ${output}
+                     DEPENDS ${source} VERBATIM)
+endfunction()
 
 if(TARGET invoice-desk)
   install(TARGETS invoice-desk RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -14,25 +26,56 @@ configure_file(${PROJECT_SOURCE_DIR}/packaging/invoice-desk-launch.in
 install(PROGRAMS ${PROJECT_BINARY_DIR}/packaging/invoice-desk-launch DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/invoice-desk.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-if(EXISTS ${PROJECT_SOURCE_DIR}/packaging/invoice-desk.png)
-  install(FILES ${PROJECT_SOURCE_DIR}/packaging/invoice-desk.png
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps)
+# The icon, square, in each hicolor size.
+file(GLOB icon_sizes RELATIVE ${PROJECT_SOURCE_DIR}/packaging/icons ${PROJECT_SOURCE_DIR}/packaging/icons/*)
+foreach(size ${icon_sizes})
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/icons/${size}/invoice-desk.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}/apps)
+endforeach()
+
+set(compressed)
+foreach(page invoice-desk escp-render invoice-desk-launch)
+  invoicedesk_gzip(${PROJECT_SOURCE_DIR}/docs/man/${page}.1 ${PROJECT_BINARY_DIR}/packaging/${page}.1.gz)
+  install(FILES ${PROJECT_BINARY_DIR}/packaging/${page}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  list(APPEND compressed ${PROJECT_BINARY_DIR}/packaging/${page}.1.gz)
+endforeach()
+
+# The Debian changelog of this build, dated by its commit (or by the build outside git).
+if(INVOICEDESK_PACKAGE_VERSION MATCHES "\\+local$")
+  set(INVOICEDESK_SOURCE_REVISION "a source tree outside git")
+  string(TIMESTAMP INVOICEDESK_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
+else()
+  string(REGEX REPLACE ".*\\." "" revision "${INVOICEDESK_PACKAGE_VERSION}")
+  set(INVOICEDESK_SOURCE_REVISION "commit ${revision}")
+  execute_process(COMMAND ${GIT_EXECUTABLE} -C ${PROJECT_SOURCE_DIR} log -1 --format=%cD
+                  OUTPUT_VARIABLE INVOICEDESK_CHANGELOG_DATE OUTPUT_STRIP_TRAILING_WHITESPACE)
 endif()
+configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in ${PROJECT_BINARY_DIR}/packaging/changelog @ONLY)
+invoicedesk_gzip(${PROJECT_BINARY_DIR}/packaging/changelog ${PROJECT_BINARY_DIR}/packaging/changelog.gz)
+list(APPEND compressed ${PROJECT_BINARY_DIR}/packaging/changelog.gz)
+add_custom_target(invoicedesk_compressed_docs ALL DEPENDS ${compressed})
+install(FILES ${PROJECT_BINARY_DIR}/packaging/changelog.gz ${PROJECT_SOURCE_DIR}/packaging/copyright
+        DESTINATION ${docdir})
 if(EXISTS ${PROJECT_SOURCE_DIR}/books/new)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/books/new/ DESTINATION ${CMAKE_INSTALL_DATADIR}/invoice-desk/new-books)
 endif()
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/invoice-desk)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${docdir})
 
 set(CPACK_PACKAGE_NAME invoice-desk)
 set(CPACK_PACKAGE_VENDOR "Invoice Desk developers")
-set(CPACK_PACKAGE_CONTACT "Invoice Desk developers <invoice-desk@localhost>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Small-business invoicing with ESC/P dot-matrix printing")
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "${INVOICEDESK_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${INVOICEDESK_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small-business invoicing with ESC/P dot-matrix printing")
+file(READ ${PROJECT_SOURCE_DIR}/packaging/description.txt CPACK_PACKAGE_DESCRIPTION)
+set(CPACK_PACKAGE_VERSION ${INVOICEDESK_PACKAGE_VERSION})
+# Debug symbols stay out of the package.
+set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
-# The shared libraries the binaries link come from dpkg-shlibdeps; the font is
-# what the ESC/P renderer draws with.
+# The shared libraries the binaries link come from dpkg-shlibdeps; Liberation
+# Mono is what the ESC/P renderer draws with, DejaVu Sans a proportional face
+# for the windows on a desktop that has no other.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, fonts-dejavu-core")
 include(CPack)

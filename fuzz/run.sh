@@ -25,7 +25,7 @@ memory_mb=2048
 longest_input=8192
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="${FUZZ_CXX:-clang++-16}" \
-  -DINVOICEDESK_FUZZ=ON -DINVOICEDESK_GUI=OFF -DINVOICEDESK_BENCH=OFF >/dev/null
+  -DINVOICEDESK_FUZZ=ON -DINVOICEDESK_GUI=OFF -DINVOICEDESK_BENCH=OFF -DINVOICEDESK_WERROR=ON >/dev/null
 cmake --build "$build" -j "$jobs" --target invoicedesk_fuzzers
 # Each target works in a private directory of its own, so every path it is given is absolute.
 build=$(cd "$build" && pwd)

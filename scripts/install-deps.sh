@@ -1,20 +1,32 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build, the tests and the program need,
-# only those that are missing. As root it runs apt-get itself; as another user
-# it uses sudo where there is one, and otherwise prints the line to run.
+# Installs the Debian 12 packages that are missing from one of two sets:
+#   scripts/install-deps.sh         what building and running the program need
+#                                   (run.sh, the README's package route)
+#   scripts/install-deps.sh test    those, and what the tests need besides
+#                                   (test.sh: GoogleTest, clang and the
+#                                   sanitizer runtimes, Xvfb, CUPS, lintian)
+# As root it runs apt-get itself; as another user it uses sudo where there is
+# one, and otherwise prints the line to run.
 set -euo pipefail
 
-packages=(
+build_packages=(
   build-essential cmake ninja-build pkg-config git file dpkg-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
   fonts-liberation fonts-dejavu-core
+)
+test_packages=(
+  libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-16 libclang-rt-16-dev
   xvfb xauth
+  cups-daemon cups-client
+  lintian man-db
 )
-if [ "${INVOICEDESK_DEPS:-}" = "minimal" ]; then
-  packages=(build-essential cmake ninja-build pkg-config git file libgtest-dev libgmock-dev qt6-base-dev libgl1-mesa-dev fonts-liberation)
-fi
+
+case "${1:-build}" in
+  build) packages=("${build_packages[@]}") ;;
+  test) packages=("${build_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: scripts/install-deps.sh [build|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -2,9 +2,12 @@
 // directory; it takes no options.
 
 #include <QApplication>
+#include <QIcon>
 #include <csignal>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "app/app_state.h"
 #include "app/main_menu_window.h"
@@ -12,6 +15,7 @@
 #include "data/clock.h"
 #include "data/file_system.h"
 #include "data/printer_device.h"
+#include "data/printer_setting.h"
 #include "master/books_lock.h"
 #include "platform/qt/qt_ui.h"
 
@@ -27,6 +31,8 @@ int main(int argc, char* argv[]) {
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(ApplicationName));
+    // Every window, dialogs and message boxes too, shows the program's icon.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/invoice-desk.png")));
     // The run ends when the main window closes, whatever other windows are open.
     QApplication::setQuitOnLastWindowClosed(false);
 
@@ -35,8 +41,12 @@ int main(int argc, char* argv[]) {
     // Held until the program ends, with the file system that took it.
     if (!invoicedesk::lockBooks(ui, fileSystem)) return invoicedesk::BooksInUseExitCode;
 
+    // INVOICE_DESK_PRINTER wins; without it the user's printer setting file names the destination.
+    const std::optional<std::string> printerSetting = invoicedesk::printerDestinationSetting(
+        std::getenv(invoicedesk::PrinterEnvironmentVariable),
+        invoicedesk::printerSettingPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")), fileSystem);
     const std::unique_ptr<invoicedesk::PrinterPort> printer = invoicedesk::makePrinterPortFromEnvironment(
-        std::getenv(invoicedesk::PrinterEnvironmentVariable), fileSystem);
+        printerSetting ? printerSetting->c_str() : nullptr, fileSystem);
     invoicedesk::SystemClock clock;
     invoicedesk::AppState state(fileSystem, *printer, clock);
 

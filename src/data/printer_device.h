@@ -8,7 +8,8 @@
 namespace invoicedesk {
 
 // The printer destination named by `setting` (the value of the environment
-// variable INVOICE_DESK_PRINTER, which may be null):
+// variable INVOICE_DESK_PRINTER or the printer setting file's, see
+// printer_setting.h; null when neither names one):
 //   - null or empty: "LPT1.prn" in the current directory, appended to (a
 //     data file of the books folder: never through a link);
 //   - "|command": a pipe to `/bin/sh -c command`, one command run per job;

@@ -1,7 +1,9 @@
 // escp-render: turns an ESC/P printer stream into a PDF or PNG pages.
-//   escp-render [--pdf FILE | --png PREFIX | --pdf-dir DIR] [--dpi N] [INPUT]
+//   escp-render [--pdf FILE | --pdf - | --png PREFIX | --pdf-dir DIR]
+//               [--table pc437|italic|1252] [--dpi N] [INPUT]
 // Reads standard input when no INPUT is given, so it also serves as a printer
-// destination: INVOICE_DESK_PRINTER='|escp-render --pdf-dir DIR'.
+// destination: INVOICE_DESK_PRINTER='|escp-render --pdf-dir DIR', or, for any
+// CUPS printer, '|escp-render --table 1252 --pdf - | lp -d QUEUE'.
 
 #include <QDateTime>
 #include <QDir>
@@ -12,28 +14,41 @@
 #include <cstdlib>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "escp/interpreter.h"
+#include "escp/job_name.h"
 #include "escp/renderer.h"
 
 namespace {
 
+using invoicedesk::escp::CharacterTable;
+
 constexpr int DefaultPngDotsPerInch = 100;
+constexpr const char* StandardOutput = "-";
 
 int usage() {
-    std::cerr << "usage: escp-render [--pdf FILE | --png PREFIX | --pdf-dir DIR] [--dpi N] [INPUT]\n";
+    std::cerr << "usage: escp-render [--pdf FILE | --pdf - | --png PREFIX | --pdf-dir DIR]\n"
+                 "                   [--table pc437|italic|1252] [--dpi N] [INPUT]\n";
     return 2;
 }
 
-// A new name in `dir` that no earlier job took.
-QString newJobPath(const QString& dir) {
+// Opens a new file in `dir` named after the job and the time, never one that
+// exists (taken or not by an earlier job): "invoice-1001-20261220-101500.pdf",
+// then "...-2.pdf" and so on.
+bool openNewJobFile(const QString& dir, const std::string& stem, QFile& file) {
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString path = QDir(dir).filePath(QStringLiteral("print-%1.pdf").arg(stamp));
-    for (int n = 2; QFile::exists(path); ++n) {
-        path = QDir(dir).filePath(QStringLiteral("print-%1-%2.pdf").arg(stamp).arg(n));
+    const QString base = QStringLiteral("%1-%2").arg(QString::fromStdString(stem), stamp);
+    constexpr int MostTries = 10000;
+    for (int n = 1; n <= MostTries; ++n) {
+        const QString name = n == 1 ? base + QStringLiteral(".pdf") : QStringLiteral("%1-%2.pdf").arg(base).arg(n);
+        file.setFileName(QDir(dir).filePath(name));
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return true;
+        if (file.exists()) continue;
+        return false;
     }
-    return path;
+    return false;
 }
 
 }  // namespace
@@ -43,6 +58,7 @@ int main(int argc, char** argv) {
 
     std::string pdf, png, pdfDir, input;
     int dpi = DefaultPngDotsPerInch;
+    CharacterTable table = CharacterTable::Pc437;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
@@ -50,11 +66,16 @@ int main(int argc, char** argv) {
         else if (arg == "--png") png = value();
         else if (arg == "--pdf-dir") pdfDir = value();
         else if (arg == "--dpi") dpi = std::atoi(value().c_str());
-        else if (arg == "-h" || arg == "--help") return usage();
+        else if (arg == "--table") {
+            const std::optional<CharacterTable> named = invoicedesk::escp::characterTableNamed(value());
+            if (!named) return usage();
+            table = *named;
+        } else if (arg == "-h" || arg == "--help") return usage();
         else if (!arg.empty() && arg[0] == '-' && arg != "-") return usage();
         else input = arg;
     }
     if (pdf.empty() + png.empty() + pdfDir.empty() != 2 || dpi <= 0) return usage();
+    const bool pdfToStandardOutput = pdf == StandardOutput;
 
     std::string stream;
     if (input.empty() || input == "-") {
@@ -70,22 +91,43 @@ int main(int argc, char** argv) {
     }
 
     QGuiApplication app(argc, argv);
-    const invoicedesk::escp::PageModel model = invoicedesk::escp::interpret(stream);
+    const invoicedesk::escp::PageModel model = invoicedesk::escp::interpret(stream, table);
     if (model.unknownCodes > 0) {
         std::cerr << "escp-render: " << model.unknownCodes << " unknown control codes passed over\n";
     }
     const invoicedesk::escp::PageRenderer renderer;
+    const invoicedesk::escp::JobName job = invoicedesk::escp::jobNameOf(stream);
+    const QString title = QString::fromStdString(job.title);
 
-    if (!pdfDir.empty()) {
-        if (!QDir().mkpath(QString::fromLocal8Bit(pdfDir.c_str()))) {
-            std::cerr << "escp-render: cannot create " << pdfDir << "\n";
-            return 1;
+    if (!pdf.empty() || !pdfDir.empty()) {
+        QFile out;
+        std::string shownName = pdf;
+        if (!pdfDir.empty()) {
+            const QString dir = QString::fromLocal8Bit(pdfDir.c_str());
+            if (!QDir().mkpath(dir) || !openNewJobFile(dir, job.fileStem, out)) {
+                std::cerr << "escp-render: cannot create a file in " << pdfDir << "\n";
+                return 1;
+            }
+            shownName = out.fileName().toLocal8Bit().toStdString();
+        } else if (pdfToStandardOutput) {
+            shownName = "standard output";
+            if (!out.open(stdout, QIODevice::WriteOnly)) {
+                std::cerr << "escp-render: cannot write to standard output\n";
+                return 1;
+            }
+        } else {
+            out.setFileName(QString::fromLocal8Bit(pdf.c_str()));
+            if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+                std::cerr << "escp-render: cannot write " << pdf << "\n";
+                return 1;
+            }
         }
-        pdf = newJobPath(QString::fromLocal8Bit(pdfDir.c_str())).toLocal8Bit().toStdString();
-    }
-    if (!pdf.empty()) {
-        if (!renderer.writePdf(model, QString::fromLocal8Bit(pdf.c_str()))) {
-            std::cerr << "escp-render: cannot write " << pdf << "\n";
+        const bool written = renderer.writePdf(model, out, title) && out.flush();
+        out.close();
+        if (!written || out.error() != QFileDevice::NoError) {
+            // A job's file that could not be written whole is no job's file.
+            if (!pdfDir.empty()) out.remove();
+            std::cerr << "escp-render: cannot write " << shownName << "\n";
             return 1;
         }
         return 0;

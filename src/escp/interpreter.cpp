@@ -19,6 +19,8 @@ constexpr unsigned char DC2 = 18;
 constexpr unsigned char DC4 = 20;
 constexpr unsigned char ESC = 27;
 constexpr unsigned char DEL = 127;
+// An upper control code (the italic table's 128 to 159 and 255) is the control code this much below.
+constexpr unsigned char UpperControlOffset = 128;
 
 // Character pitches in 1/360 inch.
 constexpr int PicaPitch = 36;           // 10 cpi
@@ -37,7 +39,9 @@ constexpr int DefaultPageLength = 11 * UnitsPerInchDown;                       /
 
 class Printer {
 public:
-    explicit Printer(std::string_view stream) : in_(stream) { reset(); }
+    Printer(std::string_view stream, CharacterTable powerOnTable) : in_(stream), powerOnTable_(powerOnTable) {
+        reset();
+    }
 
     PageModel run() {
         while (position_ < in_.size()) step(next());
@@ -72,6 +76,7 @@ private:
         lineSpacing_ = DefaultLineSpacing;
         pageLength_ = DefaultPageLength;
         tabStops_.clear();
+        table_ = powerOnTable_;
         x_ = leftMargin_;
         formTop_ = y_;
     }
@@ -86,7 +91,7 @@ private:
     void print(unsigned char byte) {
         const int width = pitch() * (doubleWidth() ? 2 : 1);
         if (x_ + width > rightMargin_ && x_ > leftMargin_) lineFeed();
-        chars_.push_back(PlacedChar{page_, x_, y_ - formTop_, width, byte, doubleWidth(), underline_});
+        chars_.push_back(PlacedChar{page_, x_, y_ - formTop_, width, byte, table_, doubleWidth(), underline_});
         x_ += width;
     }
 
@@ -153,6 +158,13 @@ private:
         condensed_ = (n & 0x04) != 0;
         doubleWidthOn_ = (n & 0x20) != 0;
         underline_ = (n & 0x80) != 0;
+    }
+
+    // ESC t: 0 the italic table, 1 the graphics table (PC 437); the
+    // user-defined characters of 2 are not kept, so that leaves the table as it is.
+    void selectTable(unsigned char n) {
+        if (isOff(n)) table_ = CharacterTable::Italic;
+        if (isOn(n)) table_ = CharacterTable::Pc437;
     }
 
     static bool isOn(unsigned char n) { return n == 1 || n == '1'; }
@@ -231,7 +243,8 @@ private:
             case 'E': case 'F': case 'G': case 'H': case '4': case '5': case '8': case '9':
             case 'O': case 'T': case '<': case '6': case '7':
                 break;
-            case 'x': case 'k': case 't': case 'R': case 'U': case 'N': case 'a': case 'p':
+            case 't': selectTable(next()); break;
+            case 'x': case 'k': case 'R': case 'U': case 'N': case 'a': case 'p':
             case 'S': case 's': case 'w': case 'j': case 'r': case 'q': case 'm': case 'I': case 'i':
             case '/': case 'c': case 'e': case 'f':
                 if (code == 'e' || code == 'f') skip(1);
@@ -267,6 +280,7 @@ private:
     }
 
     void step(unsigned char byte) {
+        if (isUpperControlCode(table_, byte)) byte = static_cast<unsigned char>(byte - UpperControlOffset);
         if (byte == ESC) {
             escape(next());
             return;
@@ -289,6 +303,7 @@ private:
     }
 
     std::string_view in_;
+    CharacterTable powerOnTable_;
     std::size_t position_ = 0;
     std::vector<PlacedChar> chars_;
     std::size_t unknown_ = 0;
@@ -299,6 +314,7 @@ private:
     bool doubleWidthLine_ = false;
     bool doubleWidthOn_ = false;
     bool underline_ = false;
+    CharacterTable table_ = CharacterTable::Pc437;
     int leftMargin_ = 0;
     int rightMargin_ = 0;
     int lineSpacing_ = DefaultLineSpacing;
@@ -314,6 +330,8 @@ private:
 
 }  // namespace
 
-PageModel interpret(std::string_view stream) { return Printer(stream).run(); }
+PageModel interpret(std::string_view stream, CharacterTable powerOnTable) {
+    return Printer(stream, powerOnTable).run();
+}
 
 }  // namespace invoicedesk::escp

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "escp/character_table.h"
+
 namespace invoicedesk::escp {
 
 // Integer units of the page: 1/360 inch across, 1/216 inch down.
@@ -16,7 +18,8 @@ struct PlacedChar {
     int x = 0;                // left edge of its cell, 1/360 inch from the paper's left edge
     int y = 0;                // its line's top, 1/216 inch from the top of its page
     int width = 0;            // the cell's width, 1/360 inch (twice the pitch when double width)
-    unsigned char byte = 0;   // Windows-1252
+    unsigned char byte = 0;   // as sent
+    CharacterTable table = CharacterTable::Pc437;  // what the byte prints as, when 128 or above
     bool doubleWidth = false;
     bool underlined = false;
 

@@ -5,7 +5,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QStringDecoder>
 
 namespace invoicedesk::escp {
 namespace {
@@ -16,11 +15,9 @@ constexpr double BaselineShare = 0.78;   // of the line height, from the line's 
 constexpr double UnderlineShare = 0.90;  // where the rule sits
 constexpr double RuleInches = 1.0 / 100.0;
 
-QString glyphOf(unsigned char byte) {
-    const char raw = static_cast<char>(byte);
-    auto decode = QStringDecoder("windows-1252");
-    QString text = decode(QByteArrayView(&raw, 1));
-    return text.isEmpty() ? QString(QChar(u'?')) : text;
+QString textOf(const Glyph& glyph) {
+    const char32_t character = glyph.character;
+    return QString::fromUcs4(&character, 1);
 }
 
 }  // namespace
@@ -37,8 +34,10 @@ void PageRenderer::paintPage(const PageModel& model, int page, double dotsPerInc
     font.setStyleHint(QFont::Monospace);
     font.setPixelSize(std::max(1, static_cast<int>(lineHeight + 0.5)));
     font.setKerning(false);
-    painter.setFont(font);
+    QFont italicFont = font;
+    italicFont.setItalic(true);
     const QFontMetricsF metrics(font, painter.device());
+    const QFontMetricsF italicMetrics(italicFont, painter.device());
     painter.setPen(Qt::black);
 
     for (const PlacedChar& c : model.chars) {
@@ -51,18 +50,21 @@ void PageRenderer::paintPage(const PageModel& model, int page, double dotsPerInc
             painter.fillRect(QRectF(left, top + UnderlineShare * lineHeight, width, thickness), Qt::black);
         }
         if (c.byte == ' ') continue;
-        const QString glyph = glyphOf(c.byte);
-        const double advance = metrics.horizontalAdvance(glyph);
+        const Glyph glyph = glyphOf(c.table, c.byte);
+        const QString text = textOf(glyph);
+        painter.setFont(glyph.italic ? italicFont : font);
+        const double advance = (glyph.italic ? italicMetrics : metrics).horizontalAdvance(text);
         painter.save();
         painter.translate(left, top + BaselineShare * lineHeight);
         if (advance > 0) painter.scale(width / advance, 1.0);
-        painter.drawText(QPointF(0, 0), glyph);
+        painter.drawText(QPointF(0, 0), text);
         painter.restore();
     }
 }
 
-bool PageRenderer::writePdf(const PageModel& model, const QString& path) const {
-    QPdfWriter writer(path);
+bool PageRenderer::writePdf(const PageModel& model, QIODevice& device, const QString& title) const {
+    QPdfWriter writer(&device);
+    writer.setTitle(title);
     writer.setResolution(PdfDotsPerInch);
     const QSizeF inches(static_cast<double>(model.pageWidth) / UnitsPerInchAcross,
                         static_cast<double>(model.pageHeight) / UnitsPerInchDown);

@@ -115,10 +115,56 @@ TEST(EscpInterpreter, TabsAndBackspace) {
     EXPECT_EQ(find(model, 'C')->x60(), 48);
 }
 
-TEST(EscpInterpreter, HighBytesAreText) {
-    const PageModel model = interpret("\xe9");
-    ASSERT_EQ(model.chars.size(), 1u);
-    EXPECT_EQ(model.chars[0].byte, 0xe9);
+TEST(EscpInterpreter, HighBytesAreTextOfThePowerOnTableUntilEscTSelectsAnother) {
+    const PageModel model = interpret("\xe9\x1bt\x00\xe9\x1bt1\xe9\x1bt\x00\x1b@\xe9"s);
+    ASSERT_EQ(model.chars.size(), 4u);
+    for (const PlacedChar& c : model.chars) EXPECT_EQ(c.byte, 0xe9);
+    EXPECT_EQ(model.chars[0].table, CharacterTable::Pc437);
+    EXPECT_EQ(model.chars[1].table, CharacterTable::Italic);
+    EXPECT_EQ(model.chars[2].table, CharacterTable::Pc437);  // ESC t '1' as well as 1
+    EXPECT_EQ(model.chars[3].table, CharacterTable::Pc437);  // ESC @ restores the power-on table
+
+    const PageModel windows = interpret("\xe9\x1b@\xe9", CharacterTable::Windows1252);
+    ASSERT_EQ(windows.chars.size(), 2u);
+    EXPECT_EQ(windows.chars[1].table, CharacterTable::Windows1252);
+    EXPECT_EQ(windows.unknownCodes, 0u);
+}
+
+TEST(EscpInterpreter, InTheItalicTableBytes128To159AreControlCodes) {
+    // 0x8D is CR and 0x8A LF, as 13 and 10 are; in the graphics table they print.
+    const PageModel italic = interpret("AB\x8d" "C\x8a" "D", CharacterTable::Italic);
+    EXPECT_EQ(italic.lineText(0, 0), "CB");
+    EXPECT_EQ(italic.lineText(0, 1), "D");
+    EXPECT_EQ(interpret("AB\x8d" "C").chars.size(), 4u);
+}
+
+TEST(EscpCharacterTable, GlyphsAreThoseOfTheTable) {
+    struct Case {
+        CharacterTable table;
+        unsigned char byte;
+        char32_t character;
+        bool italic;
+    };
+    const Case cases[] = {
+        {CharacterTable::Pc437, 'A', U'A', false},
+        {CharacterTable::Italic, 'A', U'A', false},
+        {CharacterTable::Pc437, 0x82, U'\u00E9', false},  // e acute in PC 437
+        {CharacterTable::Pc437, 0xE9, U'\u0398', false},  // Windows-1252's e acute is a theta there
+        {CharacterTable::Pc437, 0xC4, U'\u2500', false},
+        {CharacterTable::Windows1252, 0xE9, U'\u00E9', false},
+        {CharacterTable::Windows1252, 0x80, U'\u20AC', false},
+        {CharacterTable::Windows1252, 0x81, U'\uFFFD', false},  // unassigned
+        {CharacterTable::Italic, 0xE9, U'i', true},             // 0xE9 is an italic 0x69
+    };
+    for (const Case& c : cases) {
+        const Glyph glyph = glyphOf(c.table, c.byte);
+        EXPECT_EQ(glyph.character, c.character) << int(c.byte);
+        EXPECT_EQ(glyph.italic, c.italic) << int(c.byte);
+    }
+    EXPECT_EQ(characterTableNamed("pc437"), CharacterTable::Pc437);
+    EXPECT_EQ(characterTableNamed("italic"), CharacterTable::Italic);
+    EXPECT_EQ(characterTableNamed("1252"), CharacterTable::Windows1252);
+    EXPECT_EQ(characterTableNamed("cp437"), std::nullopt);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "escp/interpreter.h"
+#include "escp/job_name.h"
 #include "printing/invoice_page_layout.h"
 #include "printing/print_invoice.h"
 #include "report/sales_report.h"
@@ -102,6 +103,24 @@ TEST_F(PrintedPagesTest, TwoCopiesAreTwoPages) {
     EXPECT_EQ(pages.pageCount, 2);
     ASSERT_NE(findText(pages, "INVOICE NO:", 1), nullptr);
     EXPECT_EQ(findText(pages, "INVOICE NO:", 1)->line(), findText(pages, "INVOICE NO:", 0)->line());
+}
+
+TEST_F(PrintedPagesTest, JobsAreNamedAfterWhatTheyHold) {
+    printStandardInvoice();
+    const escp::JobName invoice = escp::jobNameOf(printer_.bytes());
+    EXPECT_EQ(invoice.fileStem, "invoice-42");
+    EXPECT_EQ(invoice.title, "Invoice 42");
+
+    printer_.clear();
+    writeFile("dbase.yyy", std::string("A100\r\nBOB'S BIKES") + FE + FE + "9 Elm Rd" + FE + "Dayton OH" + FE);
+    writeFile("aa22.yyy", "11");
+    files_.printer.create("lpt1");
+    printSalesReport(files_);
+    EXPECT_EQ(escp::jobNameOf(printer_.bytes()).fileStem, "report");
+
+    const escp::JobName other = escp::jobNameOf("\x1b@Hello\r\n\f");
+    EXPECT_EQ(other.fileStem, "print");
+    EXPECT_EQ(other.title, "Printed page");
 }
 
 TEST_F(PrintedPagesTest, SalesReportTitleIsDoubleWidth) {
