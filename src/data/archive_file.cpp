@@ -3,14 +3,12 @@
 #include "data/archive_reader.h"
 #include "data/attribute_protocol.h"
 #include "data/marks.h"
+#include "data/money_format.h"
 #include "data/numbers.h"
 
 namespace invoicedesk {
 
 namespace {
-
-inline constexpr int AmountDecimals = 2;
-inline constexpr int QuantityDecimals = 0;
 inline constexpr char Blank = ' ';
 
 void appendLineEnd(std::string& out) {
@@ -22,8 +20,6 @@ void appendField(std::string& out, std::string_view field) {
     out += field;
     out += static_cast<char>(FieldEnd);
 }
-
-void appendAmount(std::string& out, double amount, int decimals) { out += formatAmount(amount, decimals); }
 
 }  // namespace
 
@@ -49,11 +45,11 @@ std::string encodeArchiveRecord(const ArchiveRecord& record) {
     for (std::size_t index = 0; index < record.items.size(); ++index) {
         const ArchiveItem& item = record.items[index];
         out += Blank;
-        appendAmount(out, item.quantity, QuantityDecimals);
+        out += formatQuantity(item.quantity);
         appendField(out, item.productCode);  // carries the blank before the code
         appendField(out, item.description);
         for (double amount : {item.unitPrice, item.lineAmount, item.lineTax, item.shipping}) {
-            appendAmount(out, amount, AmountDecimals);
+            out += formatMoney(amount);
             out += Blank;
         }
         if (index + 1 < record.items.size()) {
@@ -62,7 +58,7 @@ std::string encodeArchiveRecord(const ArchiveRecord& record) {
             appendLineEnd(out);
         } else {
             out += static_cast<char>(EndMark);
-            appendAmount(out, record.grandTotal, AmountDecimals);
+            out += formatMoney(record.grandTotal);
         }
     }
     return out;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "data/escp_codes.h"
 #include "data/marks.h"
 #include "data/numbers.h"
 
@@ -12,10 +13,6 @@ namespace {
 // The capacity with which the copied bytes are read back as text.
 constexpr std::size_t FieldCapacity = 255;
 
-constexpr unsigned char Escape = 27;
-constexpr unsigned char Hyphen = 45;
-constexpr unsigned char UnderlineOff = 0;
-constexpr unsigned char UnderlineOn = 1;
 constexpr unsigned char Blank = 32;
 constexpr std::string_view Underlined = "Y";
 
@@ -95,15 +92,14 @@ std::string formatDate(CalendarDate date) {
 std::string readDateText(const Clock& clock) { return formatDate(clock.today()); }
 
 std::string ruleText(unsigned char fill, int indent, int count, std::string_view underline) {
-    const std::string underlineOff{static_cast<char>(Escape), static_cast<char>(Hyphen), static_cast<char>(UnderlineOff)};
-    std::string rule = underlineOff;
+    std::string rule(escp::UnderlineOff);
     rule.append(static_cast<std::size_t>(std::max(indent, 0)), static_cast<char>(Blank));
     if (underline == Underlined) {
-        rule += {static_cast<char>(Escape), static_cast<char>(Hyphen), static_cast<char>(UnderlineOn)};
+        rule += escp::UnderlineOn;
     }
     rule.append(static_cast<std::size_t>(std::max(count, 0)), static_cast<char>(fill));
-    rule += "\r\n";
-    rule += underlineOff;
+    rule += escp::LineEnd;
+    rule += escp::UnderlineOff;
     return rule;
 }
 

@@ -3,14 +3,12 @@
 #include "data/fields.h"
 #include "data/line_reading.h"
 #include "data/marks.h"
+#include "data/money_format.h"
 #include "data/numbers.h"
 
 namespace invoicedesk {
 
 namespace {
-
-inline constexpr int AmountDecimals = 2;
-inline constexpr int QuantityDecimals = 0;
 inline constexpr int NoPadding = 1;
 inline constexpr unsigned char NumberSeparator = ' ';
 // "lines.yyy" lines are read at most this long.
@@ -23,13 +21,13 @@ void writeInvoiceLine(TextFile& file, const InvoiceLineRecord& line) {
     file.writeChar(FieldEnd);
     file.writeText(line.description);
     file.writeChar(FieldEnd);
-    file.writeAmount(line.unitPrice, NoPadding, AmountDecimals);
+    file.writeAmount(line.unitPrice, NoPadding, MoneyDecimals);
     file.writeChar(NumberSeparator);
     file.writeAmount(line.quantity, NoPadding, QuantityDecimals);
     file.writeChar(NumberSeparator);
-    file.writeAmount(line.lineAmount, NoPadding, AmountDecimals);
+    file.writeAmount(line.lineAmount, NoPadding, MoneyDecimals);
     file.writeChar(NumberSeparator);
-    file.writeAmount(line.lineTax, NoPadding, AmountDecimals);
+    file.writeAmount(line.lineTax, NoPadding, MoneyDecimals);
     file.writeLineEnd();
 }
 
@@ -55,9 +53,8 @@ std::vector<InvoiceLineRecord> readInvoiceLines(DataFiles& files) {
 }
 
 DisplayLine displayLineOf(const InvoiceLineRecord& line) {
-    return DisplayLine{line.productCode, line.description, formatAmount(line.unitPrice, AmountDecimals),
-                       formatAmount(line.quantity, QuantityDecimals),
-                       formatAmount(line.lineAmount, AmountDecimals)};
+    return DisplayLine{line.productCode, line.description, formatMoney(line.unitPrice),
+                       formatQuantity(line.quantity), formatMoney(line.lineAmount)};
 }
 
 void appendDisplayLine(DataFiles& files, const DisplayLine& line) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "data/money_format.h"
 #include "data/numbers.h"
 #include "data/product_files.h"
 #include "data/setup_file.h"
@@ -19,7 +20,7 @@ bool lookUpProduct(DataFiles& files, InvoiceContext& context, std::string_view c
     context.taxable = product->taxable;
     // The line takes the price back from this text, so a stored price is
     // used rounded to cents.
-    context.unitPriceText = formatAmount(context.unitPrice, 2);
+    context.unitPriceText = formatMoney(context.unitPrice);
     readTaxRate(files, context);
     return true;
 }

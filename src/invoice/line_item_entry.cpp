@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/invoice_files.h"
+#include "data/money_format.h"
 #include "data/numbers.h"
 #include "invoice/display_capacity.h"
 #include "invoice/invoice_window_model.h"
@@ -74,7 +75,7 @@ void InvoiceWindowModel::addLineItem(int index) {
     context_.unitPrice = unitPrice;
     context_.quantity = quantity;
     context_.lineAmount = lineAmount;
-    context_.lineAmountText = formatAmount(lineAmount, 2);
+    context_.lineAmountText = formatMoney(lineAmount);
     context_.lineTax = lineTax;
     row.amount = shownThrough(context_.lineAmountText, cap::LineAmountText);
     drawRowNow(row);

@@ -1,6 +1,7 @@
 #include "invoice/totals.h"
 
 #include "data/invoice_files.h"
+#include "data/money_format.h"
 #include "data/numbers.h"
 #include "invoice/invoice_window_model.h"
 #include "invoice/line_item.h"
@@ -31,9 +32,9 @@ void computeTotals(DataFiles& files, InvoiceContext& context) {
     // The rate times the taxable subtotal, not the sum of the stored taxes.
     context.taxTotal = context.taxableSubtotal * context.taxRate;
     context.grandTotal = (context.subtotal + context.taxTotal) + context.shipping;
-    context.grandTotalText = formatAmount(context.grandTotal, 2);
-    context.subtotalText = formatAmount(context.subtotal, 2);
-    context.taxText = formatAmount(context.taxTotal, 2);
+    context.grandTotalText = formatMoney(context.grandTotal);
+    context.subtotalText = formatMoney(context.subtotal);
+    context.taxText = formatMoney(context.taxTotal);
 }
 
 void InvoiceWindowModel::totalInvoice() {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "data/money_format.h"
 #include "data/numbers.h"
 #include "invoice/display_capacity.h"
 #include "lookup/invoice_view_model.h"
@@ -42,10 +43,10 @@ void loadViewIntoContext(const InvoiceViewModel& view, InvoiceContext& invoice) 
     invoice.terms = header.terms;
     if (!record.items.empty()) {
         const ArchiveItem& last = record.items.back();
-        invoice.quantityText = formatAmount(last.quantity, 0).substr(0, invoice_view::RowValueLength);
+        invoice.quantityText = formatQuantity(last.quantity).substr(0, invoice_view::RowValueLength);
         invoice.description = last.description;
-        invoice.unitPriceText = formatAmount(last.unitPrice, 2).substr(0, invoice_view::RowValueLength);
-        invoice.lineAmountText = formatAmount(last.lineAmount, 2).substr(0, invoice_view::RowValueLength);
+        invoice.unitPriceText = formatMoney(last.unitPrice).substr(0, invoice_view::RowValueLength);
+        invoice.lineAmountText = formatMoney(last.lineAmount).substr(0, invoice_view::RowValueLength);
     }
     const ViewTotals& totals = view.totals();
     invoice.subtotal = totals.subtotal;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "data/money_format.h"
 #include "data/numbers.h"
 
 namespace invoicedesk {
@@ -92,20 +93,20 @@ void InvoiceViewModel::showArchivedLines() {
     for (const ArchiveItem& item : invoice_.record.items) {
         ++k;
         const int y = viewRowY(k);
-        add(cutTo(formatAmount(item.quantity, 0), RowValueLength), {QuantityX, y, ValueWidth, RowHeight});
+        add(cutTo(formatQuantity(item.quantity), RowValueLength), {QuantityX, y, ValueWidth, RowHeight});
         add(item.productCode, {CodeX, y, ValueWidth, RowHeight});
         add(item.description, {DescriptionX, y, DescriptionWidth, RowHeight});
-        add(cutTo(formatAmount(item.unitPrice, 2), RowValueLength), {UnitPriceX, y, ValueWidth, RowHeight});
-        add(cutTo(formatAmount(item.lineAmount, 2), RowValueLength), {LineAmountX, y, ValueWidth, RowHeight});
+        add(cutTo(formatMoney(item.unitPrice), RowValueLength), {UnitPriceX, y, ValueWidth, RowHeight});
+        add(cutTo(formatMoney(item.lineAmount), RowValueLength), {LineAmountX, y, ValueWidth, RowHeight});
         totals_.subtotal += item.lineAmount;
         totals_.tax += item.lineTax;
         totals_.shipping = item.shipping;
     }
     totals_.grandTotal = invoice_.record.grandTotal;
-    totals_.subtotalText = formatAmount(totals_.subtotal, 2);
-    totals_.taxText = formatAmount(totals_.tax, 2);
-    totals_.shippingText = formatAmount(totals_.shipping, 2);
-    totals_.grandTotalText = formatAmount(totals_.grandTotal, 2);
+    totals_.subtotalText = formatMoney(totals_.subtotal);
+    totals_.taxText = formatMoney(totals_.tax);
+    totals_.shippingText = formatMoney(totals_.shipping);
+    totals_.grandTotalText = formatMoney(totals_.grandTotal);
     add(totals_.subtotalText, SubtotalRect);
     add(totals_.taxText, TaxRect);
     add(totals_.shippingText, ShippingRect);

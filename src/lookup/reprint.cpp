@@ -1,11 +1,12 @@
 #include "lookup/reprint.h"
 
+#include "data/money_format.h"
 #include "data/numbers.h"
 #include "data/setup_file.h"
 #include "invoice/invoice_context.h"
 #include "lookup/find_invoice.h"
 #include "printing/copy_count.h"
-#include "printing/escp_codes.h"
+#include "data/escp_codes.h"
 #include "printing/invoice_page.h"
 
 namespace invoicedesk {
@@ -55,7 +56,7 @@ void printStoredLine(DataFiles& files, const ArchiveItem& item) {
     TextFile& printer = files.printer;
     ++files.printedLines;
     printer.writeText(QuantityIndent);
-    printer.writeText(formatAmount(item.quantity, page::QuantityDecimals));
+    printer.writeText(formatQuantity(item.quantity));
     page::printItemColumns(printer, item.productCode, item.description, item.unitPrice, item.lineAmount);
 }
 

@@ -2,8 +2,10 @@
 
 #include "data/fields.h"
 #include "data/marks.h"
+#include "data/money_format.h"
 #include "data/numbers.h"
-#include "printing/escp_codes.h"
+#include "data/escp_codes.h"
+#include "printing/page_positions.h"
 
 namespace invoicedesk::invoice_page {
 namespace {
@@ -44,7 +46,7 @@ void solidRule(TextFile& printer) { printRule(printer, SolidRuleFill, RuleIndent
 void position(TextFile& printer, int sixtieths) { printer.writeText(escp::absolutePosition(sixtieths)); }
 
 void printAmountColumn(TextFile& printer, double amount, int width) {
-    printer.writeText(formatAmount(amount, AmountDecimals), width);
+    printer.writeText(formatMoney(amount), width);
 }
 
 // A company line in double-width characters, without its line end.

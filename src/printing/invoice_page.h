@@ -17,8 +17,6 @@ namespace invoicedesk::invoice_page {
 inline constexpr int ItemAreaLines = 25;
 
 // Decimals of the numbers on the page.
-inline constexpr int QuantityDecimals = 0;
-inline constexpr int AmountDecimals = 2;
 
 // The three blanks before a company line: written after ESC SO they are
 // double width, before it single width.

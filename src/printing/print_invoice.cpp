@@ -6,10 +6,11 @@
 #include "data/archive_file.h"
 #include "data/counter_file.h"
 #include "data/invoice_files.h"
+#include "data/money_format.h"
 #include "data/numbers.h"
 #include "data/setup_file.h"
 #include "invoice/display_capacity.h"
-#include "printing/escp_codes.h"
+#include "data/escp_codes.h"
 #include "printing/invoice_page.h"
 
 namespace invoicedesk {
@@ -50,7 +51,7 @@ ArchiveHeader archiveHeaderOf(const InvoiceContext& invoice) {
 
 void printItemLine(TextFile& printer, const InvoiceLineRecord& line) {
     printer.writeText(QuantityIndent);
-    printer.writeText(formatAmount(line.quantity, page::QuantityDecimals), QuantityWidth);
+    printer.writeText(formatQuantity(line.quantity), QuantityWidth);
     page::printItemColumns(printer, line.productCode, line.description, line.unitPrice, line.lineAmount);
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "data/money_format.h"
+
 namespace invoicedesk {
 
 // Appends formatAmount(amount, decimals): the same text, always. Amounts read
@@ -44,13 +46,11 @@ inline bool isAmountDigit(char c) { return static_cast<unsigned char>(c - '0') <
 // leading zero and at most ten digits, or "0" alone and then no minus before
 // a zero amount.
 inline bool isFormattedWholePart(bool leadingZero, std::size_t wholeDigits, bool negative, bool zeroDecimals) {
-    constexpr std::size_t AmountDecimals = 2;
-    return (!leadingZero & (wholeDigits + AmountDecimals <= FormattedDigits)) |
+    return (!leadingZero & (wholeDigits + static_cast<std::size_t>(MoneyDecimals) <= FormattedDigits)) |
            (leadingZero & (wholeDigits == 1) & !(negative & zeroDecimals));
 }
 
 inline bool isFormattedNumberText(std::string_view text, int decimals) {
-    constexpr int AmountDecimals = 2;
     const std::size_t size = text.size();
     const char* p = text.data();
     // The bytes are tested together, not one after the other: the lengths
@@ -65,7 +65,7 @@ inline bool isFormattedNumberText(std::string_view text, int decimals) {
                          (((first >= '1') & (first <= '9')) | ((first == '-') & (last != '0')));
         return one | two;
     }
-    if (decimals != AmountDecimals) return isFormattedAmount(text, decimals);
+    if (decimals != MoneyDecimals) return isFormattedAmount(text, decimals);
     // A text parseNumber reads that ends in a point and two digits holds
     // only a sign and digits before that point: no scan is needed.
     constexpr std::size_t PointFromEnd = 3;

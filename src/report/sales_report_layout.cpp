@@ -4,16 +4,14 @@
 #include <cstring>
 
 #include "data/fields.h"
+#include "data/money_format.h"
 #include "data/numbers.h"
 #include "report/amount_text.h"
-#include "report/report_codes.h"
+#include "report/report_positions.h"
 
 namespace invoicedesk {
 
 namespace {
-
-constexpr int AmountDecimals = 2;
-constexpr int QuantityDecimals = 0;
 constexpr std::size_t ColumnWidth = DetailColumnWidth;
 
 constexpr std::size_t TitleIndent = 18;
@@ -42,22 +40,22 @@ void count(std::int16_t& printedLines, int lines) {
     printedLines = static_cast<std::int16_t>(printedLines + lines);
 }
 
-std::string amount(double value) { return formatAmount(value, AmountDecimals); }
+std::string amount(double value) { return formatMoney(value); }
 
 void appendRightAligned(std::string& out, double value) {
     std::string text;  // short: no allocation
-    appendAmount(text, value, AmountDecimals);
+    appendAmount(text, value, MoneyDecimals);
     if (text.size() < ColumnWidth) out.append(ColumnWidth - text.size(), ' ');
     out += text;
 }
 
 // The printer's positioning codes of the detail columns.
 struct DetailPositions {
-    std::string_view quantity = report_code::QuantityAt.view();
-    std::string_view productCode = report_code::ProductCodeAt.view();
-    std::string_view description = report_code::DescriptionAt.view();
-    std::string_view unitPrice = report_code::UnitPriceAt.view();
-    std::string_view lineAmount = report_code::LineAmountAt.view();
+    std::string_view quantity = report_position::QuantityAt.view();
+    std::string_view productCode = report_position::ProductCodeAt.view();
+    std::string_view description = report_position::DescriptionAt.view();
+    std::string_view unitPrice = report_position::UnitPriceAt.view();
+    std::string_view lineAmount = report_position::LineAmountAt.view();
 };
 
 }  // namespace
@@ -82,7 +80,7 @@ void AccountLines::add(const ArchiveRecord& record) {
         appendRightAligned(details_, item.unitPrice);
         details_ += at.lineAmount;
         appendRightAligned(details_, item.lineAmount);
-        details_ += report_code::LineEnd;
+        details_ += escp::LineEnd;
     }
     // Every item carries the invoice's shipping cost; it counts once.
     totals_.shipping += record.items.back().shipping;
@@ -141,15 +139,15 @@ std::string_view printedAmount(std::string_view stored, int decimals, std::strin
 void appendDetailLine(DetailBuffer& out, std::string_view invoiceNumber, const ArchiveItemText& item) {
     std::string spareQuantity, spareUnitPrice, spareLineAmount;  // used for the rare other forms
     const std::string_view quantity = printedAmount(item.quantity.text, QuantityDecimals, spareQuantity);
-    const std::string_view unitPrice = printedAmount(item.unitPrice.text, AmountDecimals, spareUnitPrice);
-    const std::string_view lineAmount = printedAmount(item.lineAmount.text, AmountDecimals, spareLineAmount);
+    const std::string_view unitPrice = printedAmount(item.unitPrice.text, MoneyDecimals, spareUnitPrice);
+    const std::string_view lineAmount = printedAmount(item.lineAmount.text, MoneyDecimals, spareLineAmount);
 
     constexpr DetailPositions at{};
     const std::size_t positionBytes = at.quantity.size() + at.productCode.size() + at.description.size() +
                                       at.unitPrice.size() + at.lineAmount.size();
     const std::size_t most = DetailIndent.size() + invoiceNumber.size() + quantity.size() + item.productCode.size() +
                              item.description.size() + std::max(ColumnWidth, unitPrice.size()) +
-                             std::max(ColumnWidth, lineAmount.size()) + report_code::LineEnd.size() + positionBytes;
+                             std::max(ColumnWidth, lineAmount.size()) + escp::LineEnd.size() + positionBytes;
     char* const start = out.room(most);
     char* to = put(start, DetailIndent);
     to = put(to, invoiceNumber);
@@ -163,18 +161,18 @@ void appendDetailLine(DetailBuffer& out, std::string_view invoiceNumber, const A
     to = putRightAligned(to, unitPrice);
     to = put(to, at.lineAmount);
     to = putRightAligned(to, lineAmount);
-    to = put(to, report_code::LineEnd);
+    to = put(to, escp::LineEnd);
     out.advance(static_cast<std::size_t>(to - start));
 }
 
 void printReportTitle(TextFile& printer, std::int16_t& printedLines, std::string_view companyName) {
-    std::string title{report_code::LineFeed, report_code::LineFeed};
+    std::string title{escp::LineFeed, escp::LineFeed};
     count(printedLines, TitleLines);
     title.append(TitleIndent, ' ');
-    title += report_code::DoubleWidth;
+    title += escp::DoubleWidthLine;
     title += companyName;
-    title += report_code::LineFeed;
-    title += report_code::LineEnd;
+    title += escp::LineFeed;
+    title += escp::LineEnd;
     printer.writeText(title);
 }
 
@@ -184,25 +182,25 @@ void printAccountSection(TextFile& printer, std::int16_t& printedLines, const Ac
 }
 
 void appendSectionHead(DetailBuffer& out, std::int16_t& printedLines, const AccountRecord& account) {
-    std::string head{report_code::LineFeed, report_code::LineFeed};
+    std::string head{escp::LineFeed, escp::LineFeed};
     count(printedLines, SectionGapLines);
     if (printedLines > LinesPerPage) {
-        head += report_code::DoubleWidth;
-        head.append(3, report_code::LineFeed);
+        head += escp::DoubleWidthLine;
+        head.append(3, escp::LineFeed);
         printedLines = LinesAfterPageBreak;
     }
     count(printedLines, HeadingLines);
     head += HeadingGap;
-    head += report_code::UnderlineOn;
+    head += escp::UnderlineOn;
     head += account.accountName;
     head += ':';
-    head += report_code::UnderlineOff;
+    head += escp::UnderlineOff;
     head += HeadingGap;
     head += account.accountNumber;
-    head += report_code::LineFeed;
-    head += report_code::LineEnd;
+    head += escp::LineFeed;
+    head += escp::LineEnd;
     head += ColumnHeading;
-    head += report_code::LineEnd;
+    head += escp::LineEnd;
     head += ruleText(HyphenFill, HyphenRuleIndent, HyphenRuleCount, NotUnderlined);
     out.append(head);
 }
@@ -213,16 +211,16 @@ void appendSectionEnd(DetailBuffer& out, std::int16_t& printedLines, int lineCou
 
     using namespace report_position;
     count(printedLines, TotalsLines);
-    end += report_code::position(TaxTotal);
+    end += escp::absolutePosition(TaxTotal);
     end += "TAX - ";
     end += amount(totals.tax);
-    end += report_code::position(ShippingTotal);
+    end += escp::absolutePosition(ShippingTotal);
     end += "SHIPPING - ";
     end += amount(totals.shipping);
-    end += report_code::position(PurchasedTotal);
+    end += escp::absolutePosition(PurchasedTotal);
     end += "TOTAL PURCHASED - $ ";
     end += amount(totals.purchased);
-    end += report_code::LineEnd;
+    end += escp::LineEnd;
     out.append(end);
 }
 
@@ -236,7 +234,7 @@ void printAccountSection(TextFile& printer, std::int16_t& printedLines, const Ac
 }
 
 void printReportEnd(TextFile& printer) {
-    printer.writeChar(static_cast<unsigned char>(report_code::EndOfCondensed));
+    printer.writeChar(static_cast<unsigned char>(escp::EndOfCondensed));
 }
 
 }  // namespace invoicedesk
