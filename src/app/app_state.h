@@ -5,7 +5,10 @@
 #include "data/clock.h"
 #include "data/data_files.h"
 #include "invoice/invoice_context.h"
+#include "master/company_setup.h"
 #include "master/delete_list_kind.h"
+#include "master/new_account.h"
+#include "master/product_code.h"
 #include "platform/ui.h"
 
 namespace invoicedesk {
@@ -21,9 +24,9 @@ struct AppState {
     std::string copiesText;
     DeleteListKind deleteListKind = DeleteListKind::None;
     // The field buffers of the three master-data dialogs, kept for the run.
-    FieldBuffer newAccountFields = FieldBuffer(5);
-    FieldBuffer productCodeFields = FieldBuffer(3);
-    FieldBuffer setupFields = FieldBuffer(6);
+    FieldBuffer newAccountFields = FieldBuffer(new_account_slot::Count);
+    FieldBuffer productCodeFields = FieldBuffer(product_code_slot::Count);
+    FieldBuffer setupFields = FieldBuffer(setup_slot::Count);
     bool aboutShown = false;
 };
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/invoice_frame.h"
 #include "app/window_texts.h"
 #include "lookup/reprint.h"
 #include "platform/qt/codec.h"
@@ -16,57 +17,18 @@
 
 namespace invoicedesk {
 
-namespace {
-
 using namespace invoice_view;
-
-QRect toQRect(const ViewRect& rect) { return QRect(rect.x, rect.y, rect.width, rect.height); }
-
-// The scroll area of the window: its vertical bar counts scroller units, and
-// the canvas inside the viewport is moved by whole units of ScrollUnitY.
-class UnitScroller final : public QAbstractScrollArea {
-public:
-    UnitScroller(QWidget* parent, QWidget*& canvas) : QAbstractScrollArea(parent) {
-        setFrameShape(QFrame::NoFrame);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        QScrollBar* bar = verticalScrollBar();
-        bar->setRange(0, ScrollRangeY);
-        bar->setSingleStep(1);
-        bar->setPageStep(ScrollPageY);
-        canvas_ = new QWidget(viewport());
-        // Large enough for every place in the scrolled range.
-        canvas_->setGeometry(0, 0, ScrollRangeX * ScrollUnitX + WindowWidth,
-                             ScrollRangeY * ScrollUnitY + WindowHeight);
-        canvas = canvas_;
-    }
-
-protected:
-    void scrollContentsBy(int, int) override {
-        canvas_->move(0, -verticalScrollBar()->value() * ScrollUnitY);
-    }
-
-private:
-    QWidget* canvas_ = nullptr;
-};
-
-}  // namespace
 
 InvoiceViewWindow::InvoiceViewWindow(std::shared_ptr<InvoiceViewModel> model, AppState& state, Ui& ui,
                                      QWidget* owner)
-    : QWidget(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                         Qt::WindowCloseButtonHint),
+    : QWidget(owner, InvoiceWindowFlags),
       model_(std::move(model)),
       state_(state),
       ui_(ui) {
-    setWindowTitle(fromWindows1252(Title));
-    setFixedSize(WindowWidth, WindowHeight);
-    move(WindowX, WindowY);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    scroller_ = new UnitScroller(this, canvas_);
-    layout->addWidget(scroller_);
+    UnitScroller* scroller = frameInvoiceWindow(*this, Title);
+    canvas_ = new QWidget(scroller->viewport());
+    scroller->setCanvas(canvas_);
+    scroller_ = scroller;
 
     useWindowBackground(canvas_, scroller_->viewport());
 

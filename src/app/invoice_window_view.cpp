@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/invoice_frame.h"
 #include "app/window_texts.h"
 #include "platform/qt/codec.h"
 #include "platform/qt/command_runner.h"
@@ -24,8 +25,6 @@ namespace invoicedesk {
 namespace {
 
 using namespace invoice_window;
-
-QRect toQRect(const PixelRect& rect) { return QRect(rect.x, rect.y, rect.width, rect.height); }
 
 // Wide enough for any text of a row or of the totals box.
 constexpr int DrawnTextWidth = 640;
@@ -79,34 +78,6 @@ private:
     InvoiceWindowModel& model_;
 };
 
-// The scroll area of the window: its vertical bar counts scroller units, and
-// the canvas inside the viewport is moved by whole units of VerticalUnit.
-class UnitScroller final : public QAbstractScrollArea {
-public:
-    UnitScroller(QWidget* parent, InvoiceWindowModel& model) : QAbstractScrollArea(parent) {
-        setFrameShape(QFrame::NoFrame);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        QScrollBar* bar = verticalScrollBar();
-        bar->setRange(0, VerticalRange);
-        bar->setSingleStep(LineStep);
-        bar->setPageStep(VerticalPage);
-        canvas_ = new InvoiceCanvas(viewport(), model);
-        // Large enough for every place in the scrolled range.
-        canvas_->setGeometry(0, 0, HorizontalRange * HorizontalUnit + Frame.width,
-                             VerticalRange * VerticalUnit + Frame.height);
-    }
-
-    QWidget* canvas() const { return canvas_; }
-
-protected:
-    void scrollContentsBy(int, int) override {
-        canvas_->move(0, -verticalScrollBar()->value() * VerticalUnit);
-    }
-
-private:
-    QWidget* canvas_ = nullptr;
-};
 
 QPushButton* makeButton(const ButtonState& state, QWidget* parent) {
     auto* button = new QPushButton(fromWindows1252(state.text), parent);
@@ -183,21 +154,14 @@ void ProductListBox::keyPressEvent(QKeyEvent* event) {
 
 InvoiceWindowView::InvoiceWindowView(std::shared_ptr<InvoiceWindowModel> model, AppState& state, Ui& ui,
                                      QWidget* owner)
-    : QWidget(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                         Qt::WindowCloseButtonHint),
+    : QWidget(owner, InvoiceWindowFlags),
       model_(std::move(model)),
       state_(state),
       ui_(ui) {
-    setWindowTitle(fromWindows1252(Title));
-    setFixedSize(Frame.width, Frame.height);
-    move(Frame.x, Frame.y);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* scroller = new UnitScroller(this, *model_);
+    UnitScroller* scroller = frameInvoiceWindow(*this, Title);
+    canvas_ = new InvoiceCanvas(scroller->viewport(), *model_);
+    scroller->setCanvas(canvas_);
     scroller_ = scroller;
-    canvas_ = scroller->canvas();
-    layout->addWidget(scroller_);
 
     useWindowBackground(canvas_, scroller_->viewport());
 

@@ -2,34 +2,18 @@
 
 #include <string_view>
 
+#include "invoice/window_geometry.h"
+
 namespace invoicedesk {
 
 // Where everything of the invoice entry window stands, in pixels of its client
 // area before scrolling. The rows and the totals box are drawn in scrolled
 // coordinates, as the child controls are placed.
-struct PixelRect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-
-    friend bool operator==(const PixelRect&, const PixelRect&) = default;
-};
-
 namespace invoice_window {
 
-inline constexpr std::string_view Title = "Invoicing";
-inline constexpr PixelRect Frame{0, 0, 640, 480};
+using namespace window_geometry;
 
-// The scroller: only the vertical scroll bar exists. A scroll position is in
-// units; the content moves by position * unit pixels.
-inline constexpr int HorizontalUnit = 8;
-inline constexpr int VerticalUnit = 15;
-inline constexpr int HorizontalRange = 80;
-inline constexpr int VerticalRange = 400;
-inline constexpr int HorizontalPage = 40;
-inline constexpr int VerticalPage = 100;
-inline constexpr int LineStep = 1;
+inline constexpr std::string_view Title = "Invoicing";
 
 // Control ids.
 inline constexpr int ProductListId = 201;
@@ -44,9 +28,6 @@ inline constexpr PixelRect TotalButton{280, 35, 100, 20};
 inline constexpr PixelRect PrintButton = TotalButton;
 inline constexpr PixelRect ProductList{260, 110, 140, 100};
 
-// Line rows: item k (1, 2, ...) has its top at FirstRowBase + RowStep * k.
-inline constexpr int FirstRowBase = 270;
-inline constexpr int RowStep = 17;
 // The row of the 24th and last item.
 inline constexpr int LastRowY = 678;
 inline constexpr int MaxLines = (LastRowY - FirstRowBase) / RowStep;

@@ -8,6 +8,7 @@
 #include "invoice/display_capacity.h"
 #include "invoice/invoice_window_model.h"
 #include "invoice/line_item.h"
+#include "platform/message_texts.h"
 
 namespace invoicedesk {
 namespace {
@@ -30,7 +31,7 @@ void InvoiceWindowModel::addLineItem(int index) {
         // Every later selection ends here too. The position stops growing once
         // past the last row, so that it can never wrap round to the top.
         context_.nextLineY = static_cast<std::int16_t>(std::max<int>(context_.nextLineY, FullRowY));
-        ui_.messageBox("Invoice is full !", "FULL", MessageIcon::Exclamation, MessageButtons::Ok);
+        ui_.messageBox(InvoiceFullText, InvoiceFullCaption, MessageIcon::Exclamation, MessageButtons::Ok);
         return;
     }
 
@@ -38,7 +39,7 @@ void InvoiceWindowModel::addLineItem(int index) {
     // code missing from "aa3.yyy" leaves the invoice as it was.
     if (index != AdHocEntry) {
         if (!lookUpProduct(files_, context_, code)) {
-            ui_.messageBox(code, "CANNOT FIND", MessageIcon::Exclamation, MessageButtons::Ok);
+            ui_.messageBox(code, CannotFindCaption, MessageIcon::Exclamation, MessageButtons::Ok);
             return;
         }
     } else {
@@ -68,7 +69,7 @@ void InvoiceWindowModel::addLineItem(int index) {
         !isStorableAmount(lineTax)) {
         rowBeingEntered_.reset();
         notifyChanged();
-        ui_.messageBox("The amount is too large.", "Data error", MessageIcon::Exclamation,
+        ui_.messageBox(AmountTooLargeText, DataErrorCaption, MessageIcon::Exclamation,
                        MessageButtons::Ok);
         return;
     }

@@ -10,11 +10,11 @@
 #include "data/setup_file.h"
 #include "invoice/invoice_resets.h"
 #include "invoice/invoice_window_model.h"
+#include "platform/message_texts.h"
 
 namespace invoicedesk {
 namespace {
 
-constexpr std::string_view AccountNotFoundCaption = "CANNOT FIND";
 
 }  // namespace
 
@@ -46,7 +46,7 @@ void askInvoiceHeader(Ui& ui, DataFiles& files, InvoiceContext& context) {
     resetHeader(context, files.clock);
     ui.prompt("Account Number", "Enter Account No:", context.accountNumber, prompt_capacity::AccountNumber);
     if (!loadAccount(files, context)) {
-        ui.messageBox(context.accountNumber, AccountNotFoundCaption, MessageIcon::Exclamation,
+        ui.messageBox(context.accountNumber, CannotFindCaption, MessageIcon::Exclamation,
                       MessageButtons::Ok);
         return;
     }

@@ -5,6 +5,7 @@
 #include "data/numbers.h"
 #include "invoice/invoice_window_model.h"
 #include "invoice/line_item.h"
+#include "platform/message_texts.h"
 
 namespace invoicedesk {
 
@@ -40,7 +41,7 @@ void computeTotals(DataFiles& files, InvoiceContext& context) {
 void InvoiceWindowModel::totalInvoice() {
     if (!totalVisible_) return;
     if (!context_.linesEntered) {
-        ui_.messageBox("Invoice not ready for totaling", "TOTAL", MessageIcon::None, MessageButtons::Ok);
+        ui_.messageBox(NotReadyForTotalText, TotalCaption, MessageIcon::None, MessageButtons::Ok);
         return;
     }
     files_.invoiceLines.close();

@@ -8,13 +8,13 @@
 #include "data/setup_file.h"
 #include "invoice/invoice_context.h"
 #include "lookup/viewed_invoice.h"
+#include "platform/message_texts.h"
 #include "platform/ui.h"
 
 namespace invoicedesk {
 
 inline constexpr std::string_view FindCaption = "Invoice Number";
 inline constexpr std::string_view FindPromptText = "Enter Invoice No:";
-inline constexpr std::string_view CannotFindCaption = "CANNOT FIND";
 
 // What a find located: the record, if one has the number asked for, and the
 // company lines read after the search (also when nothing was found).

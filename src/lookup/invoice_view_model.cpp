@@ -17,10 +17,10 @@ std::string cutTo(std::string text, std::size_t length) {
 }
 
 // Places of the totals texts inside the totals box.
-constexpr ViewRect SubtotalRect{320, 95, 75, 22};
-constexpr ViewRect TaxRect{320, 115, 75, 22};
-constexpr ViewRect ShippingRect{320, 135, 75, 22};
-constexpr ViewRect GrandTotalRect{320, 175, 75, 22};
+constexpr PixelRect SubtotalRect{320, 95, 75, 22};
+constexpr PixelRect TaxRect{320, 115, 75, 22};
+constexpr PixelRect ShippingRect{320, 135, 75, 22};
+constexpr PixelRect GrandTotalRect{320, 175, 75, 22};
 
 // Columns of an item row.
 constexpr int QuantityX = 510;
@@ -42,7 +42,7 @@ InvoiceViewModel::InvoiceViewModel(ViewedInvoice invoice) : invoice_(std::move(i
     showArchivedLines();
 }
 
-void InvoiceViewModel::add(std::string text, ViewRect rect, bool frame) {
+void InvoiceViewModel::add(std::string text, PixelRect rect, bool frame) {
     texts_.push_back({std::move(text), rect, frame});
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "invoice/window_geometry.h"
 #include "lookup/viewed_invoice.h"
 #include "platform/ui.h"
 
@@ -13,51 +14,29 @@ namespace invoicedesk {
 // fixed texts, with CLOSE and PRINT. Its geometry is that of the invoice entry
 // window (pixels, unscrolled window coordinates).
 namespace invoice_view {
+using namespace window_geometry;
+
 inline constexpr std::string_view Title = "Find Invoice";
 inline constexpr int CloseButtonId = 302;
 inline constexpr int PrintButtonId = 303;
 inline constexpr int TextId = 305;
 
-inline constexpr int WindowX = 0;
-inline constexpr int WindowY = 0;
-inline constexpr int WindowWidth = 640;
-inline constexpr int WindowHeight = 480;
-// The scroller (vertical scroll bar only).
-inline constexpr int ScrollUnitX = 8;
-inline constexpr int ScrollUnitY = 15;
-inline constexpr int ScrollRangeX = 80;
-inline constexpr int ScrollRangeY = 400;
-inline constexpr int ScrollPageX = 40;
-inline constexpr int ScrollPageY = 100;
-
-// Item k (from 1) stands on the row y = FirstRowBase + RowStep * k.
-inline constexpr int FirstRowBase = 270;
-inline constexpr int RowStep = 17;
 // Row values longer than this are cut.
 inline constexpr std::size_t RowValueLength = 25;
 }  // namespace invoice_view
-
-struct ViewRect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-
-    bool operator==(const ViewRect&) const = default;
-};
 
 // A static text of the window (left-aligned, id 305). A frame shows no text:
 // it draws a rectangle in the window-frame colour.
 struct ViewText {
     std::string text;  // Windows-1252 bytes
-    ViewRect rect;
+    PixelRect rect;
     bool frame = false;
 };
 
 struct ViewButton {
     int id = 0;
     std::string text;
-    ViewRect rect;
+    PixelRect rect;
 };
 
 // The totals the window shows: the record's sums, each as shown (whole).
@@ -92,7 +71,7 @@ public:
 private:
     void addHeaderTexts();
     void showArchivedLines();
-    void add(std::string text, ViewRect rect, bool frame = false);
+    void add(std::string text, PixelRect rect, bool frame = false);
 
     ViewedInvoice invoice_;
     std::vector<ViewButton> buttons_;

@@ -2,13 +2,13 @@
 
 #include "data/account_file.h"
 #include "data/product_files.h"
+#include "platform/message_texts.h"
 #include "report/reset.h"
 
 namespace invoicedesk {
 
 namespace {
 constexpr std::size_t ProtectedCodeIndex = 0;  // "MISC", the invoice window's ad-hoc entry
-constexpr std::string_view ProtectedCodeText = "You cannot delete \"MISC\"";
 constexpr std::string_view DeleteCodeCaption = "Delete this code ?";
 constexpr std::string_view DeleteAccountCaption = "Delete this account ?";
 }  // namespace

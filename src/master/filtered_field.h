@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/message_texts.h"
 #include "platform/ui.h"
 
 namespace invoicedesk {
@@ -30,12 +31,6 @@ inline constexpr std::size_t FilteredFieldLimit = 50;
 // Invoicing takes at most 10 characters of an account number or a product
 // code, so longer ones could be stored but never invoiced.
 inline constexpr std::size_t InvoiceableKeyLength = 10;
-
-inline constexpr std::string_view DataErrorCaption = "Data error";
-inline constexpr std::string_view InvalidCharacterText = "Invalid character";
-inline constexpr std::string_view TooLongKeyText = "At most 10 characters";
-inline constexpr std::string_view TaxNotNumberText = "The tax rate must be a number";
-inline constexpr std::string_view PriceNotNumberText = "The unit price must be a number";
 
 // A further test of a field's whole text, run after the character test passed.
 using ExtraCheck = std::function<std::optional<FieldRefusal>(std::string_view text)>;

@@ -38,15 +38,15 @@ TEST_F(InvoiceViewModelTest, TheWindowHasTwoButtonsAndTheHeaderTextsOfTheFind) {
     ASSERT_EQ(view->buttons().size(), 2u);
     EXPECT_EQ(view->buttons()[0].id, 302);
     EXPECT_EQ(view->buttons()[0].text, "CLOSE");
-    EXPECT_EQ(view->buttons()[0].rect, (ViewRect{280, 10, 100, 20}));
+    EXPECT_EQ(view->buttons()[0].rect, (PixelRect{280, 10, 100, 20}));
     EXPECT_EQ(view->buttons()[1].id, 303);
     EXPECT_EQ(view->buttons()[1].text, "PRINT");
-    EXPECT_EQ(view->buttons()[1].rect, (ViewRect{280, 35, 100, 20}));
+    EXPECT_EQ(view->buttons()[1].rect, (PixelRect{280, 35, 100, 20}));
 
     ASSERT_EQ(view->headerTextCount(), 34u);
     const auto& texts = view->texts();
     EXPECT_EQ(texts[0].text, "Acme Supply");
-    EXPECT_EQ(texts[2].rect, (ViewRect{5, 72, 640, 100}));
+    EXPECT_EQ(texts[2].rect, (PixelRect{5, 72, 640, 100}));
     // The number shows as typed.
     EXPECT_EQ(textsAt(*view, 510, 67), std::vector<std::string>{"7.0"});
     EXPECT_EQ(textsAt(*view, 5, 130), std::vector<std::string>{"Bob's Garage"});
@@ -58,9 +58,9 @@ TEST_F(InvoiceViewModelTest, TheWindowHasTwoButtonsAndTheHeaderTextsOfTheFind) {
     EXPECT_EQ(texts[32].text, "   TOTAL :");
     // Two frames: the header strip and the totals box.
     EXPECT_TRUE(texts[14].frame);
-    EXPECT_EQ(texts[14].rect, (ViewRect{5, 220, 630, 40}));
+    EXPECT_EQ(texts[14].rect, (PixelRect{5, 220, 630, 40}));
     EXPECT_TRUE(texts[33].frame);
-    EXPECT_EQ(texts[33].rect, (ViewRect{200, 75, 250, 145}));
+    EXPECT_EQ(texts[33].rect, (PixelRect{200, 75, 250, 145}));
     int frames = 0;
     for (const ViewText& t : texts) frames += t.frame ? 1 : 0;
     EXPECT_EQ(frames, 2);

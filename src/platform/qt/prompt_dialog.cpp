@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/message_texts.h"
 #include "platform/prompt_text.h"
 #include "platform/qt/codec.h"
 #include "platform/qt/message_box.h"
@@ -14,8 +15,6 @@
 namespace invoicedesk {
 namespace {
 
-constexpr std::string_view RefusalText = "Invalid character";
-constexpr std::string_view RefusalCaption = "Data error";
 // The entry is wide enough for this many average characters.
 constexpr int EntryWidthInChars = 36;
 
@@ -69,7 +68,7 @@ std::string PromptDialog::text() const {
 
 void PromptDialog::accept() {
     if (!isStorablePromptText(entry_->text())) {
-        runMessageBox(this, RefusalText, RefusalCaption, MessageIcon::Exclamation, MessageButtons::Ok);
+        runMessageBox(this, InvalidCharacterText, DataErrorCaption, MessageIcon::Exclamation, MessageButtons::Ok);
         entry_->selectAll();
         entry_->setFocus(Qt::OtherFocusReason);
         return;

@@ -1,0 +1,44 @@
+#include "app/invoice_frame.h"
+
+#include <QFrame>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "platform/qt/codec.h"
+
+namespace invoicedesk {
+
+using namespace window_geometry;
+
+QRect toQRect(const PixelRect& rect) { return QRect(rect.x, rect.y, rect.width, rect.height); }
+
+UnitScroller::UnitScroller(QWidget* parent) : QAbstractScrollArea(parent) {
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QScrollBar* bar = verticalScrollBar();
+    bar->setRange(0, VerticalRange);
+    bar->setSingleStep(LineStep);
+    bar->setPageStep(VerticalPage);
+}
+
+void UnitScroller::setCanvas(QWidget* canvas) {
+    canvas_ = canvas;
+    canvas_->setGeometry(0, 0, HorizontalRange * HorizontalUnit + Frame.width,
+                         VerticalRange * VerticalUnit + Frame.height);
+}
+
+void UnitScroller::scrollContentsBy(int, int) { canvas_->move(0, -verticalScrollBar()->value() * VerticalUnit); }
+
+UnitScroller* frameInvoiceWindow(QWidget& window, std::string_view title) {
+    window.setWindowTitle(fromWindows1252(title));
+    window.setFixedSize(Frame.width, Frame.height);
+    window.move(Frame.x, Frame.y);
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* scroller = new UnitScroller(&window);
+    layout->addWidget(scroller);
+    return scroller;
+}
+
+}  // namespace invoicedesk

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QRect>
+#include <string_view>
+
+#include "invoice/window_geometry.h"
+
+namespace invoicedesk {
+
+// The window flags of the two invoice windows: a title bar, a system menu
+// and a close box, no minimise or maximise box.
+inline constexpr Qt::WindowFlags InvoiceWindowFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                                      Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+
+QRect toQRect(const PixelRect& rect);
+
+// The scroll area of the two invoice windows: its vertical bar counts scroller
+// units (window_geometry), and the canvas inside the viewport is moved by
+// whole units of VerticalUnit. The horizontal bar does not exist.
+class UnitScroller final : public QAbstractScrollArea {
+public:
+    explicit UnitScroller(QWidget* parent);
+
+    // Takes `canvas`, made as a child of viewport(), and sizes it for every
+    // place in the scrolled range.
+    void setCanvas(QWidget* canvas);
+    QWidget* canvas() const { return canvas_; }
+
+protected:
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    QWidget* canvas_ = nullptr;
+};
+
+// Gives `window` the title (Windows-1252 bytes), the fixed frame and a
+// UnitScroller filling it, which it returns without a canvas.
+UnitScroller* frameInvoiceWindow(QWidget& window, std::string_view title);
+
+}  // namespace invoicedesk
