@@ -31,11 +31,6 @@ std::string readNumberLine(TextFile& file) {
     return number;
 }
 
-void appendField(std::string& out, std::string_view field) {
-    out += field;
-    out += static_cast<char>(FieldEnd);
-}
-
 }  // namespace
 
 std::string encodeAccountRecord(const AccountRecord& account) {

@@ -2,6 +2,7 @@
 
 #include "data/archive_reader.h"
 #include "data/attribute_protocol.h"
+#include "data/fields.h"
 #include "data/marks.h"
 #include "data/money_format.h"
 #include "data/numbers.h"
@@ -14,11 +15,6 @@ inline constexpr char Blank = ' ';
 void appendLineEnd(std::string& out) {
     out += static_cast<char>(CarriageReturn);
     out += static_cast<char>(LineFeed);
-}
-
-void appendField(std::string& out, std::string_view field) {
-    out += field;
-    out += static_cast<char>(FieldEnd);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ void readOverfullHeaderLineTwo(TextFile& archive, std::string_view line, Archive
     const std::array<std::string*, HeaderLineTwoFields - 1> leading = {
         &header.buyerName,   &header.buyerPoBox,   &header.buyerAddress, &header.buyerCity,
         &header.invoiceDate, &header.dateOrdered,  &header.poNumber,     &header.terms};
-    const auto cut = [](std::string_view field) { return std::string(field.substr(0, LineCapacity)); };
+    const auto cut = [](std::string_view field) { return std::string(fieldText(field)); };
     std::size_t at = 0;
     for (std::string* field : leading) {
         const std::size_t end = line.find(static_cast<char>(FieldEnd), at);

@@ -16,18 +16,6 @@ constexpr std::size_t FieldCapacity = 255;
 constexpr unsigned char Blank = 32;
 constexpr std::string_view Underlined = "Y";
 
-// What readText gives on a scratch file holding `bytes`: the bytes up to the
-// first CR or byte 26, at most 255 of them.
-std::string firstLine(std::string_view bytes) {
-    std::size_t end = 0;
-    while (end < bytes.size() && end < FieldCapacity) {
-        const auto byte = static_cast<unsigned char>(bytes[end]);
-        if (byte == CarriageReturn || byte == EndOfFileByte) break;
-        ++end;
-    }
-    return std::string(bytes.substr(0, end));
-}
-
 // Keeps only what firstLine can still see, however long the field runs.
 void keep(std::string& copied, unsigned char byte) {
     if (copied.size() <= FieldCapacity) copied += static_cast<char>(byte);
@@ -42,14 +30,31 @@ std::string copiedField(TextFile& file, const std::source_location& at) {
         byte = file.readChar(at);
         if (byte != FieldEnd) keep(copied, byte);
     } while (byte != FieldEnd && !file.atEnd(at));
-    return firstLine(copied);
+    return std::string(fieldText(copied));
 }
 
 }  // namespace
 
+void appendField(std::string& out, std::string_view field) {
+    out += field;
+    out += static_cast<char>(FieldEnd);
+}
+
+// What readText gives on a scratch file holding `bytes`.
+std::string_view fieldText(std::string_view bytes) {
+    std::size_t end = 0;
+    while (end < bytes.size() && end < FieldCapacity) {
+        const auto byte = static_cast<unsigned char>(bytes[end]);
+        if (byte == CarriageReturn || byte == EndOfFileByte) break;
+        ++end;
+    }
+    return bytes.substr(0, end);
+}
+
 std::string_view readFieldView(TextFile& file, std::string& store, std::source_location at) {
     // Where no byte 26 lies ahead and the FieldEnd is there, the loop of
-    // readField reads just the bytes up to it: they are taken as they lie.
+    // readField reads just the bytes up to it: they are taken as they lie,
+    // and fieldText's cut needs only the CR looked for.
     if (file.state() == TextFile::State::Reading && !file.endOfFileByteAhead()) {
         const std::string_view rest = file.unread();
         const void* end = rest.empty() ? nullptr : std::memchr(rest.data(), FieldEnd, rest.size());
@@ -80,7 +85,7 @@ std::string copyFieldWithEnd(TextFile& file, std::source_location at) {
         byte = file.readChar(at);
         keep(copied, byte);
     } while (byte != FieldEnd && !file.atEnd(at));
-    std::string text = firstLine(copied);
+    std::string text(fieldText(copied));
     if (!text.empty()) text.pop_back();
     return text;
 }

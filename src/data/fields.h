@@ -9,6 +9,13 @@
 
 namespace invoicedesk {
 
+// A field is written as its bytes and a FieldEnd.
+void appendField(std::string& out, std::string_view field);
+
+// What a field holds, given the bytes before its FieldEnd: the bytes up to
+// the first CR or byte 26 among them, at most 255.
+std::string_view fieldText(std::string_view bytes);
+
 // Reads one field from a file open for reading: the bytes up to the next
 // FieldEnd, which is consumed. The result is the field's bytes up to the first
 // CR or byte 26 among them, at most 255; a field that runs over a line end is

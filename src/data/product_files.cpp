@@ -66,13 +66,10 @@ std::string appendedAndCompacted(std::string kept, std::string_view firstLine, s
 }  // namespace
 
 std::string encodeProductRecord(const ProductRecord& product) {
-    std::string entry = product.code;
-    entry += static_cast<char>(FieldEnd);
-    entry += product.description;
-    entry += static_cast<char>(FieldEnd);
-    entry += product.price;
-    entry += PriceEnd;
-    entry += static_cast<char>(FieldEnd);
+    std::string entry;
+    appendField(entry, product.code);
+    appendField(entry, product.description);
+    appendField(entry, product.price + PriceEnd);
     entry += product.taxable;
     return entry;
 }
@@ -192,8 +189,7 @@ void deleteProductRecords(DataFiles& files, std::string_view key) {
         const std::string productCode = readField(file);
         const std::string rest = readLine(file);
         if (productCode == key) continue;
-        kept += productCode;
-        kept += static_cast<char>(FieldEnd);
+        appendField(kept, productCode);
         appendLineWithEnd(kept, rest);
     }
     file.close();
