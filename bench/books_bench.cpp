@@ -4,7 +4,7 @@
 //     Find Invoice), against the archive;
 //   - the sales report (printSalesReport), against "aa1.yyy", "dbase.yyy"
 //     and the archive;
-//   - choosing the last product of the list (lookUpProduct on "aa3.yyy"),
+//   - choosing the last product of the list (findProductRecord on "aa3.yyy"),
 //     against "aa3.yyy";
 // and the report's peak memory, measured in a child process of its own.
 //
@@ -231,7 +231,7 @@ SizeResult measureSize(const char* self, const std::filesystem::path& dir, doubl
         });
         timings.take(ProductLines, [&] { sink += readLines(ProductFiles); });
         timings.take(ProductBytes, [&] { sink += readBytes(books.fileSystem, ProductFiles); });
-        timings.take(ChooseProduct, [&] { product = lookUpProduct(files, lastCode); });
+        timings.take(ChooseProduct, [&] { product = findProductRecord(files, lastCode); });
     }
     result.best = timings.medians();
 

@@ -5,8 +5,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace invoicedesk;
     fuzz::runReader(ProductsFileName, data, size, [](DataFiles& files) {
-        lookUpProduct(files, "ABC");
-        lookUpProduct(files, "");
+        findProductRecord(files, "ABC");
+        findProductRecord(files, "");
     });
     return 0;
 }

@@ -82,8 +82,6 @@ std::optional<long long> leadingPower(const NumberText& parts) {
     return std::nullopt;
 }
 
-// Adds one to the last digit of a decimal digit string, carrying; a carry out
-// of the first digit puts a 1 in front. Returns whether it did.
 // The first `count` significant digits of a non-negative value, correctly
 // rounded, and the power of ten of the first.
 void decimalDigits(double magnitude, int count, std::string& digits, int& exponent) {
@@ -100,6 +98,8 @@ void decimalDigits(double magnitude, int count, std::string& digits, int& expone
                     exponent);
 }
 
+// Adds one to the last digit of a decimal digit string, carrying; a carry out
+// of the first digit puts a 1 in front. Returns whether it did.
 bool incrementDigits(std::string& digits) {
     for (auto at = digits.rbegin(); at != digits.rend(); ++at) {
         if (*at != '9') {

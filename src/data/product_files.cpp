@@ -140,7 +140,7 @@ void addProduct(DataFiles& files, const ProductRecord& product, const std::funct
     replaceThroughStaging(files, ProductsFileName, products);
 }
 
-std::optional<ProductLookup> lookUpProduct(DataFiles& files, std::string_view code) {
+std::optional<ProductLookup> findProductRecord(DataFiles& files, std::string_view code) {
     TextFile& file = files.master;
     file.openRead(ProductsFileName);
     readLine(file);  // the placeholder

@@ -60,7 +60,7 @@ void addProduct(DataFiles& files, const ProductRecord& product, const std::funct
 // The first product after the placeholder line whose code equals `code`;
 // none when the search reaches the end of the file. A price that is not a
 // number (an empty one included): 106. Missing: 2.
-std::optional<ProductLookup> lookUpProduct(DataFiles& files, std::string_view code);
+std::optional<ProductLookup> findProductRecord(DataFiles& files, std::string_view code);
 
 // Rewrites "aa2.yyy" without the lines equal to `key` (empty lines kept). The
 // first line, the ad-hoc entry, always stays.

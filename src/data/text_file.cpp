@@ -43,8 +43,6 @@ bool isPrinterName(std::string_view name) {
 TextFile::TextFile(FileSystem& fileSystem, PrinterPort& printer)
     : fileSystem_(fileSystem), printerPort_(printer) {}
 
-// ---- opening and closing ----
-
 void TextFile::assign(std::string_view name, std::source_location at) {
     closeIfOpen(at);
     name_ = name;
@@ -202,8 +200,6 @@ void TextFile::releaseLoaded() {
     loadedSize_ = 0;
 }
 
-// ---- the closed file's name ----
-
 void TextFile::erase(std::source_location at) {
     closeIfOpen(at);
     bool exists = false;
@@ -269,8 +265,6 @@ int TextFile::attributesOf(const std::string& path, bool& exists, const std::sou
     if (error != 0) failErrno(error, "attributes of " + path, at);
     return attributes;
 }
-
-// ---- reading ----
 
 void TextFile::requireReading(const std::source_location& at) {
     if (state_ != State::Reading)
@@ -368,8 +362,6 @@ void TextFile::advance(std::size_t count) {
     if (readPosition_ > logicalEnd_) findLogicalEnd();
 }
 
-// ---- writing ----
-
 void TextFile::requireWriting(const std::source_location& at) {
     if (state_ != State::Writing)
         fail(failure_code::NotOpenForOutput, "write to a file not open for writing", at);
@@ -406,8 +398,6 @@ void TextFile::writeAmount(double amount, int width, int decimals, std::source_l
 }
 
 void TextFile::writeLineEnd(std::source_location at) { put(std::string_view(LineEnd, sizeof LineEnd), at); }
-
-// ---- failures ----
 
 void TextFile::fail(int code, std::string cause, const std::source_location& at) const {
     throw FileFailure(code, name_, std::move(cause), at);

@@ -13,7 +13,7 @@ namespace invoicedesk {
 bool isStorableAmount(double amount) { return std::isfinite(amount) && std::fabs(amount) < AmountLimit; }
 
 bool lookUpProduct(DataFiles& files, InvoiceContext& context, std::string_view code) {
-    const std::optional<ProductLookup> product = lookUpProduct(files, code);
+    const std::optional<ProductLookup> product = findProductRecord(files, code);
     if (!product) return false;
     context.description = product->description;
     context.unitPrice = product->unitPrice;

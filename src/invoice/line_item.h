@@ -11,7 +11,8 @@ namespace invoicedesk {
 // The steps of one line item that do not belong to the window.
 
 // Fills description, unitPrice, unitPriceText (2 decimals) and taxable of
-// `code` from "aa3.yyy", then the tax rate and comment (readTaxRate). A code
+// `code` from "aa3.yyy" (findProductRecord); besides the look-up it also reads
+// the tax rate and the invoice comment of "aa1.yyy" (readTaxRate). A code
 // that is not there changes nothing and gives false. A price that is not a
 // number: FileFailure.
 bool lookUpProduct(DataFiles& files, InvoiceContext& context, std::string_view code);
@@ -21,7 +22,8 @@ bool lookUpProduct(DataFiles& files, InvoiceContext& context, std::string_view c
 // product is taxable; then readTaxRate.
 void askAdHocProduct(Ui& ui, DataFiles& files, InvoiceContext& context);
 
-// taxRate and invoiceComment as they stand in "aa1.yyy" now.
+// taxRate as it stands in "aa1.yyy" now; the same read also sets
+// invoiceComment, the line after it.
 void readTaxRate(DataFiles& files, InvoiceContext& context);
 
 inline constexpr std::string_view ProductTaxable = "YES";

@@ -72,7 +72,7 @@ TEST_F(ProductTest, TheFirstProductOfAnEmptyFileIsFound) {
     addProductCode(files_, "WID");
     addProductRecord(files_, Widget, [] { return false; });
     EXPECT_EQ(listProductCodes(files_), (std::vector<std::string>{"MISC", "WID"}));
-    const auto found = lookUpProduct(files_, "WID");
+    const auto found = findProductRecord(files_, "WID");
     ASSERT_TRUE(found);
     EXPECT_EQ(found->description, "Widget");
     EXPECT_EQ(found->unitPrice, 12.5);
@@ -112,19 +112,19 @@ TEST_F(ProductTest, LookupSkipsThePlaceholderAndTakesTheFirstMatch) {
                                     productLine("AB", "Abacus", "3.25", "NO") + CrLf +
                                     productLine("WID", "Widget", "1.999", "YES") + CrLf +
                                     productLine("WID", "Later", "9", "NO"));
-    const auto found = lookUpProduct(files_, "WID");
+    const auto found = findProductRecord(files_, "WID");
     ASSERT_TRUE(found);
     EXPECT_EQ(found->description, "Widget");
     EXPECT_EQ(found->unitPrice, 1.999);
     EXPECT_EQ(found->taxable, "YES");
-    EXPECT_FALSE(lookUpProduct(files_, "wid"));
-    EXPECT_FALSE(lookUpProduct(files_, "ZZ"));
+    EXPECT_FALSE(findProductRecord(files_, "wid"));
+    EXPECT_FALSE(findProductRecord(files_, "ZZ"));
 }
 
 TEST_F(ProductTest, APriceThatIsNotANumberFailsWith106) {
     for (const std::string price : {"1.2.3", ""}) {
         writeFile(ProductsFileName, "QQQQ" + CrLf + productLine("WID", "Widget", price, "YES") + CrLf);
-        EXPECT_EQ(failureCode([&] { lookUpProduct(files_, "WID"); }), failure_code::InvalidNumericFormat)
+        EXPECT_EQ(failureCode([&] { findProductRecord(files_, "WID"); }), failure_code::InvalidNumericFormat)
             << "price '" << price << "'";
     }
 }

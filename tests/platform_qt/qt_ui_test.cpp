@@ -161,7 +161,7 @@ TEST_F(QtUiWindowsTest, AModelWithoutAViewSaysSo) {
     ModalAnswerer answers;
     answers.then([](QWidget& modal) {
         if (QMessageBox* box = boxIn(modal)) {
-            EXPECT_EQ(box->text(), "This command is not built yet.");
+            EXPECT_EQ(box->text(), "This window has no view.");
             box->button(QMessageBox::Ok)->click();
         }
     });

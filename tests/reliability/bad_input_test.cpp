@@ -326,7 +326,7 @@ protected:
                       (std::vector<std::string>{"MISC", "HAM", "NAILS", "SAW"}))
                 << row;
             for (const auto& [code, price] : {std::pair{"HAM", 10.0}, {"NAILS", 5.0}, {"SAW", 2.0}}) {
-                const std::optional<ProductLookup> product = lookUpProduct(now, code);
+                const std::optional<ProductLookup> product = findProductRecord(now, code);
                 ASSERT_TRUE(product) << row << ": product " << code << " lost";
                 EXPECT_EQ(product->unitPrice, price) << row;
             }
@@ -581,7 +581,7 @@ private:
         }
         std::optional<ProductLookup> product;
         try {
-            product = lookUpProduct(reader_, code);
+            product = findProductRecord(reader_, code);
         } catch (const FileFailure& failure) {
             return "stored " + quoted(text) + "; choosing the product ends with " + std::to_string(failure.code());
         }

@@ -12,8 +12,9 @@
 namespace invoicedesk {
 namespace {
 
-// Shown when a model has no view yet.
-constexpr std::string_view NoViewText = "This command is not built yet.";
+// Shown when the view factory makes no view for a model: a model added to
+// the core without its view in app/window_factory.cpp.
+constexpr std::string_view NoViewText = "This window has no view.";
 
 }  // namespace
 
