@@ -15,13 +15,13 @@
 #include "platform/qt/prompt_dialog.h"
 #include "platform/qt/qt_ui.h"
 #include "platform_qt/qt_test_support.h"
+#include "support/file_bytes.h"
 #include "support/scripted_user.h"
 #include "support/temp_dir.h"
 
 namespace invoicedesk::testing {
 namespace {
 
-const std::string CrLf = "\r\n";
 
 // Invoice 7: two items, shipping 4.00, grand total 20.33.
 std::string archiveWithSeven() {

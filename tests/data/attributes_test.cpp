@@ -7,6 +7,7 @@
 #include "data/file_failure.h"
 #include "data/file_system.h"
 #include "data/text_file.h"
+#include "support/file_bytes.h"
 #include "support/temp_dir.h"
 
 namespace invoicedesk::testing {
@@ -14,16 +15,6 @@ namespace {
 
 class AttributesTest : public TempDirTest {
 protected:
-    template <typename Action>
-    static int failureCode(Action action) {
-        try {
-            action();
-        } catch (const FileFailure& failure) {
-            return failure.code();
-        }
-        return 0;
-    }
-
     mode_t permissions(const char* name) {
         struct stat status {};
         EXPECT_EQ(::stat(name, &status), 0);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/marks.h"
+#include "support/file_bytes.h"
 #include "support/temp_dir.h"
 
 namespace invoicedesk::testing {
@@ -31,11 +32,10 @@ struct FieldCase {
 };
 
 TEST_F(FieldsTest, ReadFieldCutsAtFieldEnd) {
-    const std::string CRLF = "\r\n";
     const std::vector<FieldCase> cases = {
         {"a field ends at FieldEnd, which is consumed", "ABC" + std::string(1, FE) + "DEF", {"ABC"}, "DEF"},
         {"a field over a line end keeps its first line and is consumed to FieldEnd",
-         "AB" + CRLF + "CD" + FE + "X",
+         "AB" + CrLf + "CD" + FE + "X",
          {"AB"},
          "X"},
         {"two FieldEnds in a row give an empty second field",
@@ -43,9 +43,9 @@ TEST_F(FieldsTest, ReadFieldCutsAtFieldEnd) {
          {"A", ""},
          "B"},
         {"at the end of the file the field is empty", "", {"", ""}, ""},
-        {"without FieldEnd the rest of the file is consumed", "AB" + CRLF + "CD", {"AB"}, ""},
+        {"without FieldEnd the rest of the file is consumed", "AB" + CrLf + "CD", {"AB"}, ""},
         {"a line end before the next field makes that field empty",
-         std::string("A") + FE + CRLF + "B" + FE + "C",
+         std::string("A") + FE + CrLf + "B" + FE + "C",
          {"A", ""},
          "C"},
         {"a byte 26 ends the reading like the end of the file",
@@ -82,20 +82,19 @@ TEST_F(FieldsTest, ReadFieldCutsAtFieldEnd) {
 }
 
 TEST_F(FieldsTest, CopyFieldWithEndDropsTheLastCharacterOfTheFirstLine) {
-    const std::string CRLF = "\r\n";
     const std::vector<FieldCase> cases = {
         {"the FieldEnd is dropped", "ABC" + std::string(1, FE) + "DEF", {"ABC"}, "DEF"},
         {"an empty field", std::string(1, FE) + "D", {""}, "D"},
         {"at the end of the file the last byte read is dropped", "ABC", {"AB"}, ""},
         {"on a file at its end the result is empty", "", {""}, ""},
         {"a field over a line end loses the last character of its first line",
-         "AB" + CRLF + "CD" + FE + "X",
+         "AB" + CrLf + "CD" + FE + "X",
          {"A"},
          "X"},
         {"same as readField for four fields of an account",
-         std::string("ACME") + FE + "1 Road" + FE + "Town" + FE + "555" + FE + CRLF,
+         std::string("ACME") + FE + "1 Road" + FE + "Town" + FE + "555" + FE + CrLf,
          {"ACME", "1 Road", "Town", "555"},
-         CRLF},
+         CrLf},
     };
     for (const FieldCase& c : cases) {
         SCOPED_TRACE(c.rule);

@@ -25,6 +25,9 @@ TEST(FileFailure, ErrnoValuesMapToTheProgramsCodes) {
 }
 
 TEST(FileFailure, ThePlaceIsAStableModuleNumberAndTheLine) {
+// The next line is line 0x1234 of this file, whose module number is the
+// CRC-16/CCITT-FALSE of "file_failure_test.cpp": 0x7197.
+#line 4660
     const std::source_location first = std::source_location::current();
     const std::source_location second = std::source_location::current();
     const FailurePlace a = FailurePlace::from(first);
@@ -33,9 +36,7 @@ TEST(FileFailure, ThePlaceIsAStableModuleNumberAndTheLine) {
     EXPECT_EQ(a.line + 1, b.line);
 
     const FileFailure failure(106, "aa1.yyy", "not a number", first);
-    char expected[64];
-    std::snprintf(expected, sizeof expected, "Runtime error 106 at %04X:%04X.", a.module, a.line);
-    EXPECT_EQ(failure.boxText(), expected);
+    EXPECT_EQ(failure.boxText(), "Runtime error 106 at 7197:1234.");
     EXPECT_EQ(failure.code(), 106);
     EXPECT_NE(std::string(failure.what()).find("aa1.yyy"), std::string::npos);
 }

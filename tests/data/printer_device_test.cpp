@@ -9,6 +9,7 @@
 
 #include "data/file_failure.h"
 #include "support/faulty_file_system.h"
+#include "support/file_bytes.h"
 #include "support/temp_dir.h"
 
 namespace invoicedesk::testing {
@@ -22,16 +23,6 @@ protected:
         return makePrinterPortFromEnvironment(setting, fileSystem_);
     }
 
-    // The failure code of `action`, or 0 when it does not fail.
-    template <typename Action>
-    static int failureCodeOf(Action action) {
-        try {
-            action();
-        } catch (const FileFailure& failure) {
-            return failure.code();
-        }
-        return 0;
-    }
 };
 
 TEST_F(PrinterDeviceTest, UnsetOrEmptySettingAppendsToLpt1PrnAndWritesEachSendThrough) {
@@ -72,12 +63,12 @@ TEST_F(PrinterDeviceTest, PathSettingIsAppendedToAndEachJobReopensIt) {
 
 TEST_F(PrinterDeviceTest, DestinationThatCannotBeOpenedFailsWithItsCode) {
     auto missingDirectory = portFor("no-such-directory/lp0");
-    EXPECT_EQ(failureCodeOf([&] { missingDirectory->send("x", here); }), failure_code::FileNotFound);
+    EXPECT_EQ(failureCode([&] { missingDirectory->send("x", here); }), failure_code::FileNotFound);
 
     FaultyFileSystem faulty(fileSystem_);
     auto denied = makePrinterPortFromEnvironment("lp0", faulty);
     faulty.failAt(FaultyFileSystem::Operation::OpenDestination, 1, EACCES);
-    EXPECT_EQ(failureCodeOf([&] { denied->send("x", here); }), failure_code::AccessDenied);
+    EXPECT_EQ(failureCode([&] { denied->send("x", here); }), failure_code::AccessDenied);
 }
 
 // The default file lies in the books folder: a link there is refused; a
@@ -86,7 +77,7 @@ TEST_F(PrinterDeviceTest, TheDefaultFileIsNeverALinkWhileANamedDestinationMayBe)
     writeFile("outside.out", "");
     std::filesystem::create_symlink("outside.out", "LPT1.prn");
     auto byDefault = makePrinterPortFromEnvironment(nullptr, fileSystem_);
-    EXPECT_EQ(failureCodeOf([&] { byDefault->send("x", here); }), failure_code::AccessDenied);
+    EXPECT_EQ(failureCode([&] { byDefault->send("x", here); }), failure_code::AccessDenied);
     EXPECT_EQ(readFile("outside.out"), "");
 
     auto named = portFor("LPT1.prn");
@@ -100,7 +91,7 @@ TEST_F(PrinterDeviceTest, FailedWriteIsDiskWriteError) {
     auto port = makePrinterPortFromEnvironment("lp0", faulty);
     faulty.failAt(FaultyFileSystem::Operation::Write, 2, ENOSPC);
     port->send("one", here);
-    EXPECT_EQ(failureCodeOf([&] { port->send("two", here); }), failure_code::DiskWriteError);
+    EXPECT_EQ(failureCode([&] { port->send("two", here); }), failure_code::DiskWriteError);
 }
 
 TEST_F(PrinterDeviceTest, CommandReceivesTheBytesAndRunsOncePerJob) {
@@ -117,7 +108,7 @@ TEST_F(PrinterDeviceTest, CommandReceivesTheBytesAndRunsOncePerJob) {
 TEST_F(PrinterDeviceTest, CommandExitingNonZeroFailsWhenTheJobEnds) {
     auto port = portFor("|cat > /dev/null; exit 1");
     port->send("page", here);
-    EXPECT_EQ(failureCodeOf([&] { port->endJob(here); }), failure_code::DiskWriteError);
+    EXPECT_EQ(failureCode([&] { port->endJob(here); }), failure_code::DiskWriteError);
 }
 
 TEST_F(PrinterDeviceTest, CommandThatClosesItsInputEarlyGivesDiskWriteErrorNotADeadProgram) {
@@ -128,11 +119,11 @@ TEST_F(PrinterDeviceTest, CommandThatClosesItsInputEarlyGivesDiskWriteErrorNotAD
     int code = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (code == 0 && std::chrono::steady_clock::now() < deadline) {
-        code = failureCodeOf([&] { port->send(block, here); });
+        code = failureCode([&] { port->send(block, here); });
     }
     EXPECT_EQ(code, failure_code::DiskWriteError);
     // The broken job is over: ending it has nothing left to do.
-    EXPECT_EQ(failureCodeOf([&] { port->endJob(here); }), 0);
+    EXPECT_EQ(failureCode([&] { port->endJob(here); }), 0);
 }
 
 }  // namespace

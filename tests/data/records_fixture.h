@@ -12,6 +12,7 @@
 #include "data/data_files.h"
 #include "data/file_failure.h"
 #include "support/faulty_file_system.h"
+#include "support/file_bytes.h"
 #include "support/temp_dir.h"
 
 namespace invoicedesk::testing {
@@ -20,7 +21,6 @@ namespace invoicedesk::testing {
 inline const std::string Fe(1, FE);
 inline const std::string Rm(1, RM);
 inline const std::string Em(1, EM);
-inline const std::string CrLf = "\r\n";
 
 // What a file of the directory holds: its bytes (none: missing) and attributes.
 struct FileState {
@@ -31,17 +31,6 @@ using FileSet = std::map<std::string, FileState>;
 
 class RecordsTest : public TempDirTest {
 protected:
-    // The failure code of `action`, or 0 when it does not fail.
-    template <typename Action>
-    static int failureCode(Action action) {
-        try {
-            action();
-        } catch (const FileFailure& failure) {
-            return failure.code();
-        }
-        return 0;
-    }
-
     void place(const FileSet& files) {
         for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
             std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/file_failure.h"
+#include "support/file_bytes.h"
 #include "support/temp_dir.h"
 
 namespace invoicedesk::testing {
@@ -14,17 +15,6 @@ namespace {
 
 class TextFileTest : public TempDirTest {
 protected:
-    // The failure code of `action`, or 0 when it does not fail.
-    template <typename Action>
-    static int failureCode(Action action) {
-        try {
-            action();
-        } catch (const FileFailure& failure) {
-            return failure.code();
-        }
-        return 0;
-    }
-
     TextFile file_{fileSystem_, printer_};
 };
 

@@ -5,13 +5,13 @@
 #include <string_view>
 
 #include "lookup/invoice_view_model.h"
+#include "support/file_bytes.h"
 #include "support/scripted_user.h"
 #include "support/temp_dir.h"
 
 namespace invoicedesk::testing {
 
 // Archive bytes spelled out from the record layout, piece by piece.
-inline const std::string CrLf = "\r\n";
 
 // The leading line end and header line 1.
 inline std::string recordStart(std::string_view account, std::string_view number) {

@@ -5,22 +5,23 @@
 #include <gtest/gtest.h>
 
 #include "data/file_failure.h"
+#include "support/file_bytes.h"
 #include "support/scripted_user.h"
 #include "support/temp_dir.h"
 
 namespace invoicedesk {
 namespace {
 
+using testing::CrLf;
 using testing::ScriptedUser;
-const std::string CRLF = "\r\n";
 
 class CompanySetupTest : public testing::TempDirTest {
 protected:
     using Texts = std::vector<std::optional<std::string>>;
 
     CompanySetupTest() {
-        writeFile("aa1.yyy", "Acme Supply" + CRLF + "PO Box 9" + CRLF + "1 Main St" + CRLF + "Springfield" + CRLF +
-                                 "0.05" + CRLF + "Thank you");
+        writeFile("aa1.yyy", "Acme Supply" + CrLf + "PO Box 9" + CrLf + "1 Main St" + CrLf + "Springfield" + CrLf +
+                                 "0.05" + CrLf + "Thank you");
     }
 
     void save(const Texts& texts, Answer confirmation) {
@@ -32,7 +33,7 @@ protected:
 
     static std::string setupFile(const std::string& name, const std::string& box, const std::string& address,
                                  const std::string& city, const std::string& tax, const std::string& comment) {
-        return name + CRLF + box + CRLF + address + CRLF + city + CRLF + tax + CRLF + comment;
+        return name + CrLf + box + CrLf + address + CrLf + city + CrLf + tax + CrLf + comment;
     }
 
     ScriptedUser user_;
@@ -58,7 +59,7 @@ TEST_F(CompanySetupTest, SavingUnchangedWritesTheFileUnchanged) {
 
 TEST_F(CompanySetupTest, LoadsEachLineCutTo50AndMissingLinesEmpty) {
     const std::string longName(60, 'N');
-    writeFile("aa1.yyy", longName + CRLF + "PO Box 9" + CRLF + "1 Main St");
+    writeFile("aa1.yyy", longName + CrLf + "PO Box 9" + CrLf + "1 Main St");
     save({std::nullopt, std::nullopt, std::nullopt, std::nullopt, "0"}, Answer::Yes);
     EXPECT_EQ(readFile("aa1.yyy"), setupFile(std::string(50, 'N'), "PO Box 9", "1 Main St", "", "0", ""));
 }

@@ -8,18 +8,19 @@
 #include "data/file_failure.h"
 #include "master/delete_dialog_model.h"
 #include "master/new_account.h"
+#include "support/file_bytes.h"
 #include "support/scripted_user.h"
 #include "support/temp_dir.h"
 
 namespace invoicedesk {
 namespace {
 
+using testing::CrLf;
 using testing::FE;
 using testing::ScriptedUser;
-const std::string CRLF = "\r\n";
 
 std::string account(const std::string& number, const std::string& name) {
-    return number + CRLF + name + FE + FE + FE + FE;
+    return number + CrLf + name + FE + FE + FE + FE;
 }
 std::string product(const std::string& code, const std::string& description) {
     return code + FE + description + FE + "1.00 " + FE + "NO";
@@ -36,10 +37,10 @@ std::vector<std::string> shownTexts(const DeleteDialogModel& model) {
 class DeleteDialogTest : public testing::TempDirTest {
 protected:
     DeleteDialogTest() {
-        writeFile("dbase.yyy", account("A100", "Acme") + CRLF + account("B200", "Bolt") + CRLF + account("C300", "Cork"));
-        writeFile("aa2.yyy", "MISC" + CRLF + "X1" + CRLF + "Y2" + CRLF);
+        writeFile("dbase.yyy", account("A100", "Acme") + CrLf + account("B200", "Bolt") + CrLf + account("C300", "Cork"));
+        writeFile("aa2.yyy", "MISC" + CrLf + "X1" + CrLf + "Y2" + CrLf);
         writeFile("aa3.yyy",
-                  "placeholder" + CRLF + product("X1", "Ex") + CRLF + product("Y2", "Why") + CRLF);
+                  "placeholder" + CrLf + product("X1", "Ex") + CrLf + product("Y2", "Why") + CrLf);
     }
 
     ScriptedUser user_;
@@ -83,7 +84,7 @@ TEST_F(DeleteDialogTest, DeletesAnAccountWithItsDataLine) {
     EXPECT_EQ(shownTexts(model_), (std::vector<std::string>{"A100", "C300"}));
     EXPECT_FALSE(model_.selectedIndex());
     // Every line of the rewritten file ends with a line break.
-    EXPECT_EQ(readFile("dbase.yyy"), account("A100", "Acme") + CRLF + account("C300", "Cork") + CRLF);
+    EXPECT_EQ(readFile("dbase.yyy"), account("A100", "Acme") + CrLf + account("C300", "Cork") + CrLf);
 }
 
 TEST_F(DeleteDialogTest, DeclinedDeletionKeepsEverythingAndTheSelection) {
@@ -109,12 +110,12 @@ TEST_F(DeleteDialogTest, DeletesACodeFromBothFilesAndWritesThePlaceholder) {
     EXPECT_EQ(user_.boxTexts(), std::vector<std::string>{"Delete this code ?: X1"});
     EXPECT_EQ(user_.shown()[0].icon, MessageIcon::Question);
     EXPECT_EQ(shownTexts(model_), (std::vector<std::string>{"MISC", "Y2"}));
-    EXPECT_EQ(readFile("aa2.yyy"), "MISC" + CRLF + "Y2" + CRLF);
-    EXPECT_EQ(readFile("aa3.yyy"), "QQQQ" + CRLF + product("Y2", "Why") + CRLF);
+    EXPECT_EQ(readFile("aa2.yyy"), "MISC" + CrLf + "Y2" + CrLf);
+    EXPECT_EQ(readFile("aa3.yyy"), "QQQQ" + CrLf + product("Y2", "Why") + CrLf);
 }
 
 TEST_F(DeleteDialogTest, RefusesTheFirstCodeWhateverItHolds) {
-    writeFile("aa2.yyy", "FIRST" + CRLF + "X1" + CRLF);
+    writeFile("aa2.yyy", "FIRST" + CrLf + "X1" + CrLf);
     const std::string products = readFile("aa3.yyy");
     model_.listCodes();
     model_.selectionChanged(0);
@@ -124,42 +125,42 @@ TEST_F(DeleteDialogTest, RefusesTheFirstCodeWhateverItHolds) {
     EXPECT_EQ(user_.shown()[0].icon, MessageIcon::None);
     EXPECT_EQ(user_.shown()[0].buttons, MessageButtons::Ok);
     EXPECT_EQ(model_.entries().size(), 2u);
-    EXPECT_EQ(readFile("aa2.yyy"), "FIRST" + CRLF + "X1" + CRLF);
+    EXPECT_EQ(readFile("aa2.yyy"), "FIRST" + CrLf + "X1" + CrLf);
     EXPECT_EQ(readFile("aa3.yyy"), products);
 }
 
 TEST_F(DeleteDialogTest, CodeListedTwiceLeavesBothFilesButOneListEntry) {
-    writeFile("aa2.yyy", "MISC" + CRLF + "X1" + CRLF + CRLF + "Y2" + CRLF + "X1" + CRLF);
-    writeFile("aa3.yyy", "QQQQ" + CRLF + product("X1", "Ex") + CRLF + product("Y2", "Why") + CRLF +
-                             product("X1", "Ex again") + CRLF);
+    writeFile("aa2.yyy", "MISC" + CrLf + "X1" + CrLf + CrLf + "Y2" + CrLf + "X1" + CrLf);
+    writeFile("aa3.yyy", "QQQQ" + CrLf + product("X1", "Ex") + CrLf + product("Y2", "Why") + CrLf +
+                             product("X1", "Ex again") + CrLf);
     model_.listCodes();
     user_.answer(Answer::Yes);
     model_.selectionChanged(4);
     EXPECT_EQ(shownTexts(model_), (std::vector<std::string>{"MISC", "X1", "", "Y2"}));
     // Empty lines stay in the code list.
-    EXPECT_EQ(readFile("aa2.yyy"), "MISC" + CRLF + CRLF + "Y2" + CRLF);
-    EXPECT_EQ(readFile("aa3.yyy"), "QQQQ" + CRLF + product("Y2", "Why") + CRLF);
+    EXPECT_EQ(readFile("aa2.yyy"), "MISC" + CrLf + CrLf + "Y2" + CrLf);
+    EXPECT_EQ(readFile("aa3.yyy"), "QQQQ" + CrLf + product("Y2", "Why") + CrLf);
 }
 
 TEST_F(DeleteDialogTest, LongKeysAreShownCutButDeletedWhole) {
     const std::string longCode(30, 'K');
     const std::string longNumber = std::string(26, '9') + "X";
-    writeFile("aa2.yyy", "MISC" + CRLF + longCode + CRLF);
-    writeFile("aa3.yyy", "QQQQ" + CRLF + product(longCode, "Long") + CRLF);
-    writeFile("dbase.yyy", account(longNumber, "Long") + CRLF + account("A1", "Short"));
+    writeFile("aa2.yyy", "MISC" + CrLf + longCode + CrLf);
+    writeFile("aa3.yyy", "QQQQ" + CrLf + product(longCode, "Long") + CrLf);
+    writeFile("dbase.yyy", account(longNumber, "Long") + CrLf + account("A1", "Short"));
 
     model_.listCodes();
     EXPECT_EQ(model_.entries()[1].shown, std::string(25, 'K'));
     user_.answer(Answer::Yes);
     model_.selectionChanged(1);
-    EXPECT_EQ(readFile("aa2.yyy"), "MISC" + CRLF);
-    EXPECT_EQ(readFile("aa3.yyy"), "QQQQ" + CRLF);
+    EXPECT_EQ(readFile("aa2.yyy"), "MISC" + CrLf);
+    EXPECT_EQ(readFile("aa3.yyy"), "QQQQ" + CrLf);
 
     model_.listAccounts();
     EXPECT_EQ(model_.entries()[0].shown, std::string(25, '9'));
     user_.answer(Answer::Yes);
     model_.selectionChanged(0);
-    EXPECT_EQ(readFile("dbase.yyy"), account("A1", "Short") + CRLF);
+    EXPECT_EQ(readFile("dbase.yyy"), account("A1", "Short") + CrLf);
 }
 
 TEST_F(DeleteDialogTest, InvoicesButtonClearsTheArchiveAndLeavesTheList) {

@@ -5,15 +5,16 @@
 #include <gtest/gtest.h>
 
 #include "data/file_failure.h"
+#include "support/file_bytes.h"
 #include "support/scripted_user.h"
 #include "support/temp_dir.h"
 
 namespace invoicedesk {
 namespace {
 
+using testing::CrLf;
 using testing::FE;
 using testing::ScriptedUser;
-const std::string CRLF = "\r\n";
 
 class NewAccountTest : public testing::TempDirTest {
 protected:
@@ -35,14 +36,14 @@ protected:
 TEST_F(NewAccountTest, FirstAccountStartsTheFileAndTheSecondFollowsAfterALineBreak) {
     writeFile("dbase.yyy", "");
     add({"Acme Corp", "12", "1 Main St", "Springfield, IL 62701", "A100"}, Answer::Yes);
-    const std::string first = "A100" + CRLF + "Acme Corp" + FE + "PO Box 12" + FE + "1 Main St" + FE +
+    const std::string first = "A100" + CrLf + "Acme Corp" + FE + "PO Box 12" + FE + "1 Main St" + FE +
                               "Springfield, IL 62701" + FE;
     EXPECT_EQ(readFile("dbase.yyy"), first);
 
     add({"Bolt Ltd", "", "2 Side Rd", "Shelbyville", "B200"}, Answer::Yes);
     // An empty box number leaves the box field empty: two field ends in a row.
     EXPECT_EQ(readFile("dbase.yyy"),
-              first + CRLF + "B200" + CRLF + "Bolt Ltd" + FE + FE + "2 Side Rd" + FE + "Shelbyville" + FE);
+              first + CrLf + "B200" + CrLf + "Bolt Ltd" + FE + FE + "2 Side Rd" + FE + "Shelbyville" + FE);
 }
 
 TEST_F(NewAccountTest, ShowsTheTypedValuesInTheConfirmationBox) {
@@ -63,7 +64,7 @@ TEST_F(NewAccountTest, ShowsTheTypedValuesInTheConfirmationBox) {
 }
 
 TEST_F(NewAccountTest, DeclinedConfirmationWritesNothingAndTheValuesComeBack) {
-    const std::string before = "A100" + CRLF + "Acme" + FE + FE + FE + FE;
+    const std::string before = "A100" + CrLf + "Acme" + FE + FE + FE + FE;
     writeFile("dbase.yyy", before);
     for (Answer declined : {Answer::No, Answer::Cancel}) {
         add({"Bolt Ltd", "7", "2 Side Rd", "Shelbyville", "B200"}, declined);
@@ -74,7 +75,7 @@ TEST_F(NewAccountTest, DeclinedConfirmationWritesNothingAndTheValuesComeBack) {
     // Reopened, the dialog holds the typed values: OK and Yes add them as they are.
     add({}, Answer::Yes);
     EXPECT_EQ(readFile("dbase.yyy"),
-              before + CRLF + "B200" + CRLF + "Bolt Ltd" + FE + "PO Box 7" + FE + "2 Side Rd" + FE + "Shelbyville" + FE);
+              before + CrLf + "B200" + CrLf + "Bolt Ltd" + FE + "PO Box 7" + FE + "2 Side Rd" + FE + "Shelbyville" + FE);
 }
 
 TEST_F(NewAccountTest, CancelledDialogWritesNothingAndKeepsTheBuffer) {
@@ -91,8 +92,8 @@ TEST_F(NewAccountTest, SameValuesTwiceGiveTwoIdenticalRecords) {
     writeFile("dbase.yyy", "");
     add({"Acme", "", "", "", "A1"}, Answer::Yes);
     add({}, Answer::Yes);
-    const std::string record = "A1" + CRLF + "Acme" + FE + FE + FE + FE;
-    EXPECT_EQ(readFile("dbase.yyy"), record + CRLF + record);
+    const std::string record = "A1" + CrLf + "Acme" + FE + FE + FE + FE;
+    EXPECT_EQ(readFile("dbase.yyy"), record + CrLf + record);
 }
 
 TEST_F(NewAccountTest, RefusesTheFirstFailingFieldUntilItIsMended) {
@@ -108,7 +109,7 @@ TEST_F(NewAccountTest, RefusesTheFirstFailingFieldUntilItIsMended) {
                                         "Data error: At most 10 characters",
                                         "New Account Data Entered: " +
                                             newAccountConfirmation({"Smith Co", "", "", "", "AB12345678"})}));
-    EXPECT_EQ(readFile("dbase.yyy"), "AB12345678" + CRLF + "Smith Co" + FE + FE + FE + FE);
+    EXPECT_EQ(readFile("dbase.yyy"), "AB12345678" + CrLf + "Smith Co" + FE + FE + FE + FE);
 }
 
 TEST_F(NewAccountTest, CancelClosesEvenWithInvalidCharacters) {

@@ -6,15 +6,16 @@
 #include <gtest/gtest.h>
 
 #include "data/file_failure.h"
+#include "support/file_bytes.h"
 #include "support/scripted_user.h"
 #include "support/temp_dir.h"
 
 namespace invoicedesk {
 namespace {
 
+using testing::CrLf;
 using testing::FE;
 using testing::ScriptedUser;
-const std::string CRLF = "\r\n";
 
 // Passes everything to the scripted user and runs `onBox` just before each
 // message box, to look at the files at that moment.
@@ -64,17 +65,17 @@ protected:
 };
 
 TEST_F(ProductCodeTest, AddsTheCodeLastAndTheProductLine) {
-    writeFile("aa2.yyy", "MISC" + CRLF + "X1" + CRLF);
-    writeFile("aa3.yyy", "QQQQ" + CRLF + product("X1", "Thing", "1.00", "YES") + CRLF);
+    writeFile("aa2.yyy", "MISC" + CrLf + "X1" + CrLf);
+    writeFile("aa3.yyy", "QQQQ" + CrLf + product("X1", "Thing", "1.00", "YES") + CrLf);
     add({"AB12", "Widget", "5.00"}, Answer::Yes, Answer::No);
-    EXPECT_EQ(readFile("aa2.yyy"), "MISC" + CRLF + "X1" + CRLF + "AB12" + CRLF);
-    EXPECT_EQ(readFile("aa3.yyy"), "QQQQ" + CRLF + product("X1", "Thing", "1.00", "YES") + CRLF +
-                                       "AB12" + FE + "Widget" + FE + "5.00" + " " + FE + "NO" + CRLF);
+    EXPECT_EQ(readFile("aa2.yyy"), "MISC" + CrLf + "X1" + CrLf + "AB12" + CrLf);
+    EXPECT_EQ(readFile("aa3.yyy"), "QQQQ" + CrLf + product("X1", "Thing", "1.00", "YES") + CrLf +
+                                       "AB12" + FE + "Widget" + FE + "5.00" + " " + FE + "NO" + CrLf);
 }
 
 TEST_F(ProductCodeTest, AsksConfirmationAndThenWhetherTaxable) {
-    writeFile("aa2.yyy", "MISC" + CRLF);
-    writeFile("aa3.yyy", "QQQQ" + CRLF);
+    writeFile("aa2.yyy", "MISC" + CrLf);
+    writeFile("aa3.yyy", "QQQQ" + CrLf);
     add({"AB12", "Widget", "5.00"}, Answer::Yes, Answer::Yes);
     const auto& shown = user_.shown();
     ASSERT_EQ(shown.size(), 3u);
@@ -88,13 +89,13 @@ TEST_F(ProductCodeTest, AsksConfirmationAndThenWhetherTaxable) {
     EXPECT_EQ(shown[2].text, "Is This Product Taxable ?");
     EXPECT_EQ(shown[2].icon, MessageIcon::Question);
     EXPECT_EQ(shown[2].buttons, MessageButtons::YesNo);
-    EXPECT_EQ(readFile("aa3.yyy"), "QQQQ" + CRLF + product("AB12", "Widget", "5.00", "YES") + CRLF);
+    EXPECT_EQ(readFile("aa3.yyy"), "QQQQ" + CrLf + product("AB12", "Widget", "5.00", "YES") + CrLf);
 }
 
 // A kill while the question is open must not leave the code without its record.
 TEST_F(ProductCodeTest, NeitherFileIsWrittenBeforeTheTaxableQuestionIsAnswered) {
-    writeFile("aa2.yyy", "MISC" + CRLF);
-    writeFile("aa3.yyy", "QQQQ" + CRLF);
+    writeFile("aa2.yyy", "MISC" + CrLf);
+    writeFile("aa3.yyy", "QQQQ" + CrLf);
     std::string codesAtQuestion;
     std::string productsAtQuestion;
     WatchingUser watching(user_, [&](std::string_view caption) {
@@ -106,46 +107,46 @@ TEST_F(ProductCodeTest, NeitherFileIsWrittenBeforeTheTaxableQuestionIsAnswered) 
     user_.answer(Answer::Yes);
     user_.answer(Answer::No);
     runProductCode(watching, files_, buffer_);
-    EXPECT_EQ(codesAtQuestion, "MISC" + CRLF);
-    EXPECT_EQ(productsAtQuestion, "QQQQ" + CRLF);
-    EXPECT_EQ(readFile("aa2.yyy"), "MISC" + CRLF + "AB12" + CRLF);
-    EXPECT_EQ(readFile("aa3.yyy"), "QQQQ" + CRLF + product("AB12", "Widget", "5.00", "NO") + CRLF);
+    EXPECT_EQ(codesAtQuestion, "MISC" + CrLf);
+    EXPECT_EQ(productsAtQuestion, "QQQQ" + CrLf);
+    EXPECT_EQ(readFile("aa2.yyy"), "MISC" + CrLf + "AB12" + CrLf);
+    EXPECT_EQ(readFile("aa3.yyy"), "QQQQ" + CrLf + product("AB12", "Widget", "5.00", "NO") + CrLf);
 }
 
 TEST_F(ProductCodeTest, CompactionDropsEmptyLinesAndLongLineTails) {
     const std::string longLine(300, 'L');
     const std::string kept(255, 'L');
-    writeFile("aa2.yyy", "MISC" + CRLF + CRLF + "X1" + CRLF + CRLF + longLine + CRLF);
-    writeFile("aa3.yyy", "QQQQ" + CRLF + CRLF + product("X1", "Thing", "1.00", "NO") + CRLF + CRLF + longLine);
+    writeFile("aa2.yyy", "MISC" + CrLf + CrLf + "X1" + CrLf + CrLf + longLine + CrLf);
+    writeFile("aa3.yyy", "QQQQ" + CrLf + CrLf + product("X1", "Thing", "1.00", "NO") + CrLf + CrLf + longLine);
     add({"C3", "Cog", "2"}, Answer::Yes, Answer::Yes);
-    EXPECT_EQ(readFile("aa2.yyy"), "MISC" + CRLF + "X1" + CRLF + kept + CRLF + "C3" + CRLF);
-    EXPECT_EQ(readFile("aa3.yyy"), "QQQQ" + CRLF + product("X1", "Thing", "1.00", "NO") + CRLF + kept + CRLF +
-                                       product("C3", "Cog", "2", "YES") + CRLF);
+    EXPECT_EQ(readFile("aa2.yyy"), "MISC" + CrLf + "X1" + CrLf + kept + CrLf + "C3" + CrLf);
+    EXPECT_EQ(readFile("aa3.yyy"), "QQQQ" + CrLf + product("X1", "Thing", "1.00", "NO") + CrLf + kept + CrLf +
+                                       product("C3", "Cog", "2", "YES") + CrLf);
 }
 
 TEST_F(ProductCodeTest, InstalledFilesWithoutLastLineEndGetOne) {
     writeFile("aa2.yyy", "MISC");
     writeFile("aa3.yyy", "placeholder");
     add({"AB12", "Widget", "5.00"}, Answer::Yes, Answer::No);
-    EXPECT_EQ(readFile("aa2.yyy"), "MISC" + CRLF + "AB12" + CRLF);
-    EXPECT_EQ(readFile("aa3.yyy"), "placeholder" + CRLF + product("AB12", "Widget", "5.00", "NO") + CRLF);
+    EXPECT_EQ(readFile("aa2.yyy"), "MISC" + CrLf + "AB12" + CrLf);
+    EXPECT_EQ(readFile("aa3.yyy"), "placeholder" + CrLf + product("AB12", "Widget", "5.00", "NO") + CrLf);
 }
 
 TEST_F(ProductCodeTest, EmptyDescriptionIsAnEmptyField) {
-    writeFile("aa2.yyy", "MISC" + CRLF);
-    writeFile("aa3.yyy", "QQQQ" + CRLF);
+    writeFile("aa2.yyy", "MISC" + CrLf);
+    writeFile("aa3.yyy", "QQQQ" + CrLf);
     add({"C1", "", "2"}, Answer::Yes, Answer::No);
-    EXPECT_EQ(readFile("aa3.yyy"), "QQQQ" + CRLF + "C1" + FE + FE + "2 " + FE + "NO" + CRLF);
+    EXPECT_EQ(readFile("aa3.yyy"), "QQQQ" + CrLf + "C1" + FE + FE + "2 " + FE + "NO" + CrLf);
 }
 
 TEST_F(ProductCodeTest, SameCodeTwiceGivesTwoLinesInBothFiles) {
-    writeFile("aa2.yyy", "MISC" + CRLF);
-    writeFile("aa3.yyy", "QQQQ" + CRLF);
+    writeFile("aa2.yyy", "MISC" + CrLf);
+    writeFile("aa3.yyy", "QQQQ" + CrLf);
     add({"C1", "One", "1"}, Answer::Yes, Answer::No);
     add({}, Answer::Yes, Answer::Yes);
-    EXPECT_EQ(readFile("aa2.yyy"), "MISC" + CRLF + "C1" + CRLF + "C1" + CRLF);
+    EXPECT_EQ(readFile("aa2.yyy"), "MISC" + CrLf + "C1" + CrLf + "C1" + CrLf);
     EXPECT_EQ(readFile("aa3.yyy"),
-              "QQQQ" + CRLF + product("C1", "One", "1", "NO") + CRLF + product("C1", "One", "1", "YES") + CRLF);
+              "QQQQ" + CrLf + product("C1", "One", "1", "NO") + CrLf + product("C1", "One", "1", "YES") + CrLf);
 }
 
 TEST_F(ProductCodeTest, DeclinedConfirmationWritesNothingAndKeepsTheValues) {
@@ -163,8 +164,8 @@ TEST_F(ProductCodeTest, DeclinedConfirmationWritesNothingAndKeepsTheValues) {
 }
 
 TEST_F(ProductCodeTest, RefusesBadCodesAndPrices) {
-    writeFile("aa2.yyy", "MISC" + CRLF);
-    writeFile("aa3.yyy", "QQQQ" + CRLF);
+    writeFile("aa2.yyy", "MISC" + CrLf);
+    writeFile("aa3.yyy", "QQQQ" + CrLf);
     user_.fillDialog({"AB$12", "Widget", "5.00"});        // invalid within the first 10
     user_.fillDialog({"ABCDEFGHIJ$", std::nullopt, std::nullopt});  // not looked at, but too long
     user_.fillDialog({"ABCDEFGHIJ", std::nullopt, "$5"});
@@ -185,11 +186,11 @@ TEST_F(ProductCodeTest, RefusesBadCodesAndPrices) {
                                                "Data error: The unit price must be a number",
                                                "Data error: The unit price must be a number",
                                                "Data error: The unit price must be a number"}));
-    EXPECT_EQ(readFile("aa3.yyy"), "QQQQ" + CRLF + product("ABCDEFGHIJ", "Widget", "5.", "NO") + CRLF);
+    EXPECT_EQ(readFile("aa3.yyy"), "QQQQ" + CrLf + product("ABCDEFGHIJ", "Widget", "5.", "NO") + CrLf);
 }
 
 TEST_F(ProductCodeTest, MissingProductFileFailsBeforeTheQuestionAndLeavesTheCodeListAsItWas) {
-    writeFile("aa2.yyy", "MISC" + CRLF);
+    writeFile("aa2.yyy", "MISC" + CrLf);
     user_.fillDialog({"AB12", "Widget", "5.00"});
     user_.answer(Answer::Yes);
     try {
@@ -198,7 +199,7 @@ TEST_F(ProductCodeTest, MissingProductFileFailsBeforeTheQuestionAndLeavesTheCode
     } catch (const FileFailure& failure) {
         EXPECT_EQ(failure.code(), 2);
     }
-    EXPECT_EQ(readFile("aa2.yyy"), "MISC" + CRLF);
+    EXPECT_EQ(readFile("aa2.yyy"), "MISC" + CrLf);
     EXPECT_FALSE(fileExists("aa3.yyy"));
     EXPECT_EQ(user_.boxTexts().size(), 1u);  // the confirmation alone
 }

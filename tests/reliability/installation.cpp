@@ -3,13 +3,13 @@
 #include "data/archive_file.h"
 #include "data/data_files.h"
 #include "data/file_system.h"
+#include "support/file_bytes.h"
 #include "support/temp_dir.h"
 
 namespace invoicedesk::testing {
 
 namespace {
 
-const std::string CrLf = "\r\n";
 constexpr int KeptBetweenUses = attribute::ReadOnly | attribute::Hidden;
 
 std::string account(const std::string& number, const std::string& name, const std::string& poBox,

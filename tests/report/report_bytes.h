@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "support/file_bytes.h"
 #include "support/temp_dir.h"
 
 // The sales report's bytes, written out from its printed layout, and the
@@ -12,7 +13,6 @@ namespace invoicedesk::testing::report_bytes {
 inline const std::string DoubleWidth{"\x1b\x0e", 2};
 inline const std::string UnderlineOn{"\x1b-\x01", 3};
 inline const std::string UnderlineOff{"\x1b-\x00", 3};
-inline const std::string CrLf = "\r\n";
 
 // ESC $ low high, at 1/60 inch.
 inline const std::string At40{"\x1b$\x28\x00", 4};

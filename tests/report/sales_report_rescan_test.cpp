@@ -9,6 +9,7 @@
 #include "data/setup_file.h"
 #include "report/sales_report.h"
 #include "report/sales_report_layout.h"
+#include "support/file_bytes.h"
 #include "support/temp_dir.h"
 
 namespace invoicedesk::testing {
@@ -155,10 +156,9 @@ TEST_F(SalesReportDamagedArchiveTest, PrintsAndFailsAsTheRescan) {
     const std::string fe(1, static_cast<char>(FieldEnd));
     const std::string rm(1, static_cast<char>(RecordMark));
     const std::string em(1, static_cast<char>(EndMark));
-    const std::string crLf = "\r\n";
     const auto head = [&](const std::string& account, const std::string& number) {
-        return crLf + rm + account + fe + number + crLf + "Acme" + fe + fe + "1 Main" + fe + "Town" + fe + "3/7/1994" +
-               fe + "3/1/1994" + fe + "PO" + fe + "Net 30" + fe + "Sam" + fe + number + crLf;
+        return CrLf + rm + account + fe + number + CrLf + "Acme" + fe + fe + "1 Main" + fe + "Town" + fe + "3/7/1994" +
+               fe + "3/1/1994" + fe + "PO" + fe + "Net 30" + fe + "Sam" + fe + number + CrLf;
     };
     const std::string item = " 2 ABC" + fe + "Abacus" + fe + "3.25 6.50 0.39 4.00 ";
     const std::string last = item + em + "10.89";
@@ -170,7 +170,7 @@ TEST_F(SalesReportDamagedArchiveTest, PrintsAndFailsAsTheRescan) {
         {"an empty archive", ""},
         {"the placeholder alone", "11"},
         {"records of a listed account around an unlisted one",
-         "11" + head(listed, "7") + item + rm + rm + crLf + last + head("nobody", "8") + last + head(listed, "9") +
+         "11" + head(listed, "7") + item + rm + rm + CrLf + last + head("nobody", "8") + last + head(listed, "9") +
              last},
         {"a bad number in a record of an unlisted account",
          "11" + head(listed, "7") + last + head("nobody", "8") + " 2 ABC" + fe + "A" + fe + "3.2.5 1 1 1 " + em + "1"},
@@ -186,30 +186,30 @@ TEST_F(SalesReportDamagedArchiveTest, PrintsAndFailsAsTheRescan) {
         // Stored texts that are numbers but not in the form the writers give
         // them print as formatAmount gives their values.
         {"amounts stored in other forms",
-         "11" + head(listed, "7") + " 05 ABC" + fe + "A" + fe + "5 5.5 05.00 -0.00 " + rm + rm + crLf + " -0 B" + fe +
-             "B" + fe + "+3.00 1e2 12345678901.23 0.005 " + rm + rm + crLf + " 1234567890123 C" + fe + "C" + fe +
-             "-0.05 -12.345 999999999999.99 -1234567890.12 " + rm + rm + crLf + " +2 D" + fe + "D" + fe +
+         "11" + head(listed, "7") + " 05 ABC" + fe + "A" + fe + "5 5.5 05.00 -0.00 " + rm + rm + CrLf + " -0 B" + fe +
+             "B" + fe + "+3.00 1e2 12345678901.23 0.005 " + rm + rm + CrLf + " 1234567890123 C" + fe + "C" + fe +
+             "-0.05 -12.345 999999999999.99 -1234567890.12 " + rm + rm + CrLf + " +2 D" + fe + "D" + fe +
              "0.10 10 1.000 -5 " + em + "1"},
         {"a long item line",
          "11" + head(listed, "7") + " 3 " + std::string(40, 'C') + fe + std::string(60, 'D') + fe +
-             "1.25 3.75 0.30 2.00 " + rm + rm + crLf + last},
+             "1.25 3.75 0.30 2.00 " + rm + rm + CrLf + last},
         {"a description over a line end in a listed record",
          "11" + head(listed, "7") + " 2 ABC" + fe + "Aba\r\ncus" + fe + "3.25 6.50 0.39 4.00 " + em + "1"},
-        {"a bad number after many good lines", "11" + head(listed, "7") + item + rm + rm + crLf + item + rm + rm +
-                                                   crLf + " 2 ABC" + fe + "A" + fe + "3.25 6.50 0.3.9 4.00 " + em + "1" +
+        {"a bad number after many good lines", "11" + head(listed, "7") + item + rm + rm + CrLf + item + rm + rm +
+                                                   CrLf + " 2 ABC" + fe + "A" + fe + "3.25 6.50 0.3.9 4.00 " + em + "1" +
                                                    head(listed, "8") + last + head(listed, "9") + last},
         {"a damaged item line in a record of the second account",
-         "11" + head(listed, "7") + last + head(second, "8") + item + rm + rm + crLf + " 2 ABC" + fe + "A" + fe +
+         "11" + head(listed, "7") + last + head(second, "8") + item + rm + rm + CrLf + " 2 ABC" + fe + "A" + fe +
              "3.25 6.5O 0.39 4.00 " + em + "1" + head(listed, "9") + last},
         {"a salesman holding a field end in a listed record",
-         "11" + head(listed, "7") + last + crLf + rm + listed + fe + "8" + crLf + "x" + fe + fe + fe + fe + fe + fe + fe +
-             fe + "Jo" + fe + "e" + fe + "8" + crLf + last},
+         "11" + head(listed, "7") + last + CrLf + rm + listed + fe + "8" + CrLf + "x" + fe + fe + fe + fe + fe + fe + fe +
+             fe + "Jo" + fe + "e" + fe + "8" + CrLf + last},
         {"a line inside a listed record that begins with RecordMark",
          "11" + head(listed, "7") + " 2 ABC" + fe + "Aba\r\n" + rm + second + fe + "3.25 6.50 0.39 4.00 " + em + "1" +
              head(second, "8") + last},
         {"a bad integer in header line 2 of a listed record",
-         "11" + head(listed, "7") + last + crLf + rm + listed + fe + "8" + crLf + "x" + fe + fe + fe + fe + fe + fe + fe +
-             fe + fe + "8x" + crLf + last},
+         "11" + head(listed, "7") + last + CrLf + rm + listed + fe + "8" + CrLf + "x" + fe + fe + fe + fe + fe + fe + fe +
+             fe + fe + "8x" + CrLf + last},
     };
     // Item lines of many lengths, each number form at every place in them;
     // and the same with a bad number in the last line.
@@ -221,7 +221,7 @@ TEST_F(SalesReportDamagedArchiveTest, PrintsAndFailsAsTheRescan) {
         for (std::size_t k = 0; k < 5; ++k) numbers.push_back(numberForms[(length + k) % numberForms.size()]);
         if (length % 3 == 2) numbers[length % 5] = otherForms[length % otherForms.size()];
         sweep += " " + numbers[0] + " C" + fe + std::string(length, 'd') + fe + numbers[1] + " " + numbers[2] + " " +
-                 numbers[3] + " " + numbers[4] + " " + rm + rm + crLf;
+                 numbers[3] + " " + numbers[4] + " " + rm + rm + CrLf;
     }
     sweep += last;
     cases.push_back({"item lines of every length", sweep});
