@@ -14,6 +14,9 @@ cd "$(dirname "$0")"
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 export CMAKE_BUILD_PARALLEL_LEVEL=$jobs
 
+echo "== layering"
+./scripts/check-layering.sh
+
 echo "== build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DINVOICEDESK_WERROR=ON -DINVOICEDESK_TESTS=ON >/dev/null
 cmake --build build -j "$jobs"

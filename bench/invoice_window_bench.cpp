@@ -29,12 +29,12 @@
 
 #include "app/app_state.h"
 #include "app/invoice_window_view.h"
-#include "data/clock.h"
-#include "data/file_system.h"
-#include "data/printer_device.h"
+#include "system/clock.h"
+#include "system/file_system.h"
+#include "system/printer_device.h"
 #include "invoice/invoice_context.h"
 #include "invoice/invoice_window_model.h"
-#include "platform/qt/qt_ui.h"
+#include "ui/qt/qt_ui.h"
 #include "product_list.h"
 
 namespace {

@@ -15,10 +15,10 @@
 #include <string_view>
 
 #include "book_generator.h"
-#include "data/clock.h"
-#include "data/file_failure.h"
-#include "data/file_system.h"
-#include "data/printer_port.h"
+#include "system/clock.h"
+#include "system/file_failure.h"
+#include "system/file_system.h"
+#include "system/printer_port.h"
 #include "product_list.h"
 
 namespace {

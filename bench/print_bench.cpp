@@ -24,7 +24,7 @@
 
 #include "book_generator.h"
 #include "data/data_files.h"
-#include "data/file_failure.h"
+#include "system/file_failure.h"
 #include "invoice/invoice_context.h"
 #include "printing/print_invoice.h"
 

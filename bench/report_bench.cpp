@@ -20,10 +20,10 @@
 
 #include "book_generator.h"
 #include "data/archive_file.h"
-#include "data/clock.h"
+#include "system/clock.h"
 #include "data/data_files.h"
-#include "data/file_failure.h"
-#include "data/file_system.h"
+#include "system/file_failure.h"
+#include "system/file_system.h"
 #include "report/sales_report.h"
 
 namespace invoicedesk::bench {

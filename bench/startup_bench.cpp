@@ -33,10 +33,10 @@
 #include "app/app_state.h"
 #include "app/main_menu_window.h"
 #include "app/window_factory.h"
-#include "data/clock.h"
-#include "data/file_system.h"
-#include "data/printer_device.h"
-#include "platform/qt/qt_ui.h"
+#include "system/clock.h"
+#include "system/file_system.h"
+#include "system/printer_device.h"
+#include "ui/qt/qt_ui.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <string>
 
-#include "data/clock.h"
-#include "data/file_failure.h"
-#include "data/file_system.h"
-#include "data/printer_port.h"
+#include "system/clock.h"
+#include "system/file_failure.h"
+#include "system/file_system.h"
+#include "system/printer_port.h"
 
 namespace invoicedesk::fuzz {
 

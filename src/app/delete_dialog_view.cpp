@@ -8,7 +8,7 @@
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 
-#include "platform/qt/codec.h"
+#include "ui/qt/codec.h"
 #include "resources/dialog_templates.h"
 #include "resources/master_control_ids.h"
 

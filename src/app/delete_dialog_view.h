@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "master/delete_dialog_model.h"
-#include "platform/qt/template_dialog.h"
+#include "ui/qt/template_dialog.h"
 
 class QListWidget;
 

@@ -4,7 +4,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "platform/qt/codec.h"
+#include "ui/qt/codec.h"
 
 namespace invoicedesk {
 

@@ -12,8 +12,8 @@
 #include "app/invoice_frame.h"
 #include "app/window_texts.h"
 #include "lookup/reprint.h"
-#include "platform/qt/codec.h"
-#include "platform/qt/command_runner.h"
+#include "ui/qt/codec.h"
+#include "ui/qt/command_runner.h"
 
 namespace invoicedesk {
 

@@ -6,7 +6,7 @@
 
 #include "app/app_state.h"
 #include "lookup/invoice_view_model.h"
-#include "platform/ui.h"
+#include "ui/ui.h"
 
 class QPushButton;
 

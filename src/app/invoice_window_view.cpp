@@ -16,8 +16,8 @@
 
 #include "app/invoice_frame.h"
 #include "app/window_texts.h"
-#include "platform/qt/codec.h"
-#include "platform/qt/command_runner.h"
+#include "ui/qt/codec.h"
+#include "ui/qt/command_runner.h"
 #include "printing/print_command.h"
 
 namespace invoicedesk {

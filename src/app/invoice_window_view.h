@@ -11,7 +11,7 @@
 
 #include "app/app_state.h"
 #include "invoice/invoice_window_model.h"
-#include "platform/ui.h"
+#include "ui/ui.h"
 
 class QPushButton;
 

@@ -12,12 +12,12 @@
 #include "app/app_state.h"
 #include "app/main_menu_window.h"
 #include "app/window_factory.h"
-#include "data/clock.h"
-#include "data/file_system.h"
-#include "data/printer_device.h"
-#include "data/printer_setting.h"
+#include "system/clock.h"
+#include "system/file_system.h"
+#include "system/printer_device.h"
+#include "system/printer_setting.h"
 #include "master/books_lock.h"
-#include "platform/qt/qt_ui.h"
+#include "ui/qt/qt_ui.h"
 
 namespace {
 

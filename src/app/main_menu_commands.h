@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/app_state.h"
-#include "platform/ui.h"
+#include "ui/ui.h"
 
 // The commands of the main window's buttons, one function each. The main
 // window runs every one of them through the command wrapper.

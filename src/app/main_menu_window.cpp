@@ -10,7 +10,7 @@
 #include "app/about_box.h"
 #include "app/main_menu_commands.h"
 #include "app/menu_picture.h"
-#include "platform/qt/command_runner.h"
+#include "ui/qt/command_runner.h"
 
 namespace invoicedesk {
 namespace {

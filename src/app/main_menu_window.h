@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "app/app_state.h"
-#include "platform/ui.h"
+#include "ui/ui.h"
 
 class QPushButton;
 

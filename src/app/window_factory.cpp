@@ -6,7 +6,7 @@
 #include "app/delete_dialog_view.h"
 #include "app/invoice_view_window.h"
 #include "app/invoice_window_view.h"
-#include "platform/qt/command_runner.h"
+#include "ui/qt/command_runner.h"
 
 namespace invoicedesk {
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "app/app_state.h"
-#include "platform/ui.h"
+#include "ui/ui.h"
 
 class QWidget;
 

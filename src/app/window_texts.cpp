@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "platform/qt/codec.h"
+#include "ui/qt/codec.h"
 
 namespace invoicedesk {
 

@@ -1,6 +1,6 @@
 #include "data/account_file.h"
 
-#include "data/fields.h"
+#include "data/field_reading.h"
 #include "data/line_reading.h"
 #include "data/marks.h"
 #include "data/master_rewrite.h"

@@ -2,7 +2,7 @@
 
 #include "data/archive_reader.h"
 #include "data/attribute_protocol.h"
-#include "data/fields.h"
+#include "data/field_reading.h"
 #include "data/marks.h"
 #include "data/money_format.h"
 #include "data/numbers.h"

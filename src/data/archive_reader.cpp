@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "data/fields.h"
+#include "data/field_reading.h"
 #include "data/line_reading.h"
 #include "data/marks.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/file_system.h"
+#include "system/file_system.h"
 
 namespace invoicedesk {
 

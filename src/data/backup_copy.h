@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "data/clock.h"
-#include "data/file_system.h"
+#include "system/clock.h"
+#include "system/file_system.h"
 #include "data/staged_replacement.h"
 
 namespace invoicedesk {

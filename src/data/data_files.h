@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "data/clock.h"
+#include "system/clock.h"
 #include "data/failure_notes.h"
-#include "data/file_system.h"
-#include "data/printer_port.h"
+#include "system/file_system.h"
+#include "system/printer_port.h"
 #include "data/text_file.h"
 
 namespace invoicedesk {

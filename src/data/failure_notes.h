@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "data/file_failure.h"
+#include "system/file_failure.h"
 
 namespace invoicedesk {
 

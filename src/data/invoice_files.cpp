@@ -1,6 +1,6 @@
 #include "data/invoice_files.h"
 
-#include "data/fields.h"
+#include "data/field_reading.h"
 #include "data/line_reading.h"
 #include "data/marks.h"
 #include "data/money_format.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "data/backup_copy.h"
-#include "data/file_failure.h"
+#include "system/file_failure.h"
 #include "data/own_form.h"
 
 namespace invoicedesk {

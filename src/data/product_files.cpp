@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "data/fields.h"
+#include "data/field_reading.h"
 #include "data/line_reading.h"
 #include "data/marks.h"
 #include "data/master_rewrite.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/file_system.h"
+#include "system/file_system.h"
 
 namespace invoicedesk {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <utility>
 
-#include "data/file_failure.h"
+#include "system/file_failure.h"
 #include "data/marks.h"
 #include "data/numbers.h"
 #include "data/staged_replacement.h"

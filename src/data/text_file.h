@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "data/file_system.h"
-#include "data/printer_port.h"
+#include "system/file_system.h"
+#include "system/printer_port.h"
 
 namespace invoicedesk {
 

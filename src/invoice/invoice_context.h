@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/ui.h"
+#include "ui/ui.h"
 
 namespace invoicedesk {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/clock.h"
+#include "system/clock.h"
 #include "data/data_files.h"
 #include "invoice/invoice_context.h"
 

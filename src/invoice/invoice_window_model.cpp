@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "data/counter_file.h"
-#include "data/fields.h"
+#include "data/date_text.h"
 #include "data/invoice_files.h"
 #include "data/numbers.h"
 #include "data/product_files.h"

@@ -8,7 +8,7 @@
 #include "data/data_files.h"
 #include "invoice/invoice_context.h"
 #include "invoice/invoice_window_layout.h"
-#include "platform/ui.h"
+#include "ui/ui.h"
 
 namespace invoicedesk {
 

@@ -8,7 +8,7 @@
 #include "invoice/display_capacity.h"
 #include "invoice/invoice_window_model.h"
 #include "invoice/line_item.h"
-#include "platform/message_texts.h"
+#include "ui/message_texts.h"
 
 namespace invoicedesk {
 namespace {

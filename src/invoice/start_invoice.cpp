@@ -6,11 +6,11 @@
 
 #include "data/account_file.h"
 #include "data/counter_file.h"
-#include "data/fields.h"
+#include "data/date_text.h"
 #include "data/setup_file.h"
 #include "invoice/invoice_resets.h"
 #include "invoice/invoice_window_model.h"
-#include "platform/message_texts.h"
+#include "ui/message_texts.h"
 
 namespace invoicedesk {
 namespace {

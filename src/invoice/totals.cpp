@@ -5,7 +5,7 @@
 #include "data/numbers.h"
 #include "invoice/invoice_window_model.h"
 #include "invoice/line_item.h"
-#include "platform/message_texts.h"
+#include "ui/message_texts.h"
 
 namespace invoicedesk {
 

@@ -8,8 +8,8 @@
 #include "data/setup_file.h"
 #include "invoice/invoice_context.h"
 #include "lookup/viewed_invoice.h"
-#include "platform/message_texts.h"
-#include "platform/ui.h"
+#include "ui/message_texts.h"
+#include "ui/ui.h"
 
 namespace invoicedesk {
 

@@ -6,7 +6,7 @@
 
 #include "invoice/window_geometry.h"
 #include "lookup/viewed_invoice.h"
-#include "platform/ui.h"
+#include "ui/ui.h"
 
 namespace invoicedesk {
 

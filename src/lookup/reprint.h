@@ -5,7 +5,7 @@
 #include "data/archive_file.h"
 #include "data/data_files.h"
 #include "lookup/invoice_view_model.h"
-#include "platform/ui.h"
+#include "ui/ui.h"
 #include "printing/invoice_page.h"
 
 namespace invoicedesk {

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "data/file_system.h"
-#include "platform/ui.h"
+#include "system/file_system.h"
+#include "ui/ui.h"
 
 namespace invoicedesk {
 

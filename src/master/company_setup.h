@@ -7,7 +7,7 @@
 #include "data/data_files.h"
 #include "data/setup_file.h"
 #include "invoice/invoice_context.h"
-#include "platform/ui.h"
+#include "ui/ui.h"
 
 namespace invoicedesk {
 

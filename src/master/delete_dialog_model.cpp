@@ -2,7 +2,7 @@
 
 #include "data/account_file.h"
 #include "data/product_files.h"
-#include "platform/message_texts.h"
+#include "ui/message_texts.h"
 #include "report/reset.h"
 
 namespace invoicedesk {

@@ -2,7 +2,7 @@
 
 #include "data/data_files.h"
 #include "master/delete_list_kind.h"
-#include "platform/ui.h"
+#include "ui/ui.h"
 
 namespace invoicedesk {
 

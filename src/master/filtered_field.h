@@ -5,8 +5,8 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/message_texts.h"
-#include "platform/ui.h"
+#include "ui/message_texts.h"
+#include "ui/ui.h"
 
 namespace invoicedesk {
 

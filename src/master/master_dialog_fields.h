@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/dialog_template.h"
-#include "platform/ui.h"
+#include "ui/dialog_template.h"
+#include "ui/ui.h"
 
 namespace invoicedesk {
 

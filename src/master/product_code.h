@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "data/data_files.h"
-#include "platform/ui.h"
+#include "ui/ui.h"
 
 namespace invoicedesk {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/ui.h"
+#include "ui/ui.h"
 
 namespace invoicedesk {
 

@@ -1,6 +1,6 @@
 #include "printing/invoice_page.h"
 
-#include "data/fields.h"
+#include "data/rule_lines.h"
 #include "data/marks.h"
 #include "data/money_format.h"
 #include "data/numbers.h"

@@ -4,7 +4,7 @@
 
 #include "data/data_files.h"
 #include "invoice/invoice_context.h"
-#include "platform/ui.h"
+#include "ui/ui.h"
 
 namespace invoicedesk {
 

@@ -6,7 +6,7 @@
 
 #include "data/archive_file.h"
 #include "data/data_files.h"
-#include "data/file_failure.h"
+#include "system/file_failure.h"
 
 namespace invoicedesk {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "data/backup_copy.h"
-#include "data/clock.h"
-#include "data/file_system.h"
+#include "system/clock.h"
+#include "system/file_system.h"
 
 namespace invoicedesk {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/data_files.h"
-#include "platform/ui.h"
+#include "ui/ui.h"
 
 namespace invoicedesk {
 

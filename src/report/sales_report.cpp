@@ -11,7 +11,7 @@
 #include "data/account_file.h"
 #include "data/archive_file.h"
 #include "data/archive_reader.h"
-#include "data/file_failure.h"
+#include "system/file_failure.h"
 #include "data/numbers.h"
 #include "data/setup_file.h"
 #include "report/sales_report_layout.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "data/fields.h"
+#include "data/rule_lines.h"
 #include "data/money_format.h"
 #include "data/numbers.h"
 #include "report/amount_text.h"

@@ -13,8 +13,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/qt/qt_ui.h"
-#include "platform_qt/qt_test_support.h"
+#include "ui/qt/qt_ui.h"
+#include "ui_qt/qt_test_support.h"
 #include "modal_script.h"
 #include "resources/master_control_ids.h"
 #include "support/file_bytes.h"

@@ -12,9 +12,9 @@
 #include <string>
 
 #include "lookup/find_invoice.h"
-#include "platform/qt/prompt_dialog.h"
-#include "platform/qt/qt_ui.h"
-#include "platform_qt/qt_test_support.h"
+#include "ui/qt/prompt_dialog.h"
+#include "ui/qt/qt_ui.h"
+#include "ui_qt/qt_test_support.h"
 #include "support/file_bytes.h"
 #include "support/scripted_user.h"
 #include "support/temp_dir.h"

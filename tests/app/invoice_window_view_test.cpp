@@ -13,7 +13,7 @@
 
 #include "app/app_state.h"
 #include "invoice/invoice_fixture.h"
-#include "platform_qt/qt_test_support.h"
+#include "ui_qt/qt_test_support.h"
 
 namespace invoicedesk::testing {
 namespace {

@@ -12,10 +12,10 @@
 #include <memory>
 
 #include "app/menu_picture.h"
-#include "data/printer_device.h"
-#include "platform/qt/qt_ui.h"
-#include "platform/qt/template_dialog.h"
-#include "platform_qt/qt_test_support.h"
+#include "system/printer_device.h"
+#include "ui/qt/qt_ui.h"
+#include "ui/qt/template_dialog.h"
+#include "ui_qt/qt_test_support.h"
 #include "support/temp_dir.h"
 
 namespace invoicedesk {

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform_qt/qt_test_support.h"
+#include "ui_qt/qt_test_support.h"
 
 namespace invoicedesk::testing {
 

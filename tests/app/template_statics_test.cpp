@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/qt/template_dialog.h"
-#include "platform_qt/qt_test_support.h"
+#include "ui/qt/template_dialog.h"
+#include "ui_qt/qt_test_support.h"
 #include "resources/dialog_templates.h"
 
 namespace invoicedesk {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "data/file_failure.h"
+#include "system/file_failure.h"
 #include "data/text_file.h"
 #include "support/faulty_file_system.h"
 #include "support/temp_dir.h"

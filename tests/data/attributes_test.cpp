@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "data/file_failure.h"
-#include "data/file_system.h"
+#include "system/file_failure.h"
+#include "system/file_system.h"
 #include "data/text_file.h"
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"

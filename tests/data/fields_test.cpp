@@ -1,4 +1,6 @@
-#include "data/fields.h"
+#include "data/field_reading.h"
+#include "data/date_text.h"
+#include "data/rule_lines.h"
 
 #include <gtest/gtest.h>
 

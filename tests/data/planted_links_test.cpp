@@ -16,7 +16,7 @@
 #include "data/account_file.h"
 #include "data/archive_file.h"
 #include "data/counter_file.h"
-#include "data/file_failure.h"
+#include "system/file_failure.h"
 #include "data/master_rewrite.h"
 #include "data/product_files.h"
 #include "records_fixture.h"

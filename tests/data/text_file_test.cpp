@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "data/file_failure.h"
+#include "system/file_failure.h"
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"
 

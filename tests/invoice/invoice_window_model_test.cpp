@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "data/file_failure.h"
+#include "system/file_failure.h"
 #include "invoice_fixture.h"
 
 namespace invoicedesk::testing {

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "archive_fixture.h"
-#include "data/file_failure.h"
+#include "system/file_failure.h"
 #include "lookup/find_invoice.h"
 #include "lookup/reprint.h"
 

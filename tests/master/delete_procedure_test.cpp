@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "data/file_failure.h"
+#include "system/file_failure.h"
 #include "master/delete_dialog_model.h"
 #include "master/new_account.h"
 #include "support/file_bytes.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "data/file_failure.h"
+#include "system/file_failure.h"
 #include "support/file_bytes.h"
 #include "support/scripted_user.h"
 #include "support/temp_dir.h"

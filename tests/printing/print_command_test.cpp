@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "data/file_failure.h"
+#include "system/file_failure.h"
 #include "invoice_page_layout.h"
 #include "support/scripted_user.h"
 #include "support/temp_dir.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "data/data_files.h"
-#include "data/file_failure.h"
+#include "system/file_failure.h"
 #include "invoice_page_layout.h"
 #include "support/faulty_file_system.h"
 #include "support/temp_dir.h"

@@ -14,7 +14,7 @@
 #include "data/account_file.h"
 #include "data/archive_file.h"
 #include "data/counter_file.h"
-#include "data/file_failure.h"
+#include "system/file_failure.h"
 #include "data/invoice_files.h"
 #include "data/numbers.h"
 #include "data/product_files.h"

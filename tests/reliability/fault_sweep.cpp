@@ -10,7 +10,7 @@
 
 #include "data/archive_file.h"
 #include "data/counter_file.h"
-#include "data/file_failure.h"
+#include "system/file_failure.h"
 #include "data/staged_replacement.h"
 #include "report/archive_backup.h"
 #include "support/faulty_file_system.h"

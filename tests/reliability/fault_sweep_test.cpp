@@ -3,7 +3,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
-#include "data/file_failure.h"
+#include "system/file_failure.h"
 #include "fault_sweep.h"
 
 namespace invoicedesk::testing {

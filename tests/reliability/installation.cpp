@@ -2,7 +2,7 @@
 
 #include "data/archive_file.h"
 #include "data/data_files.h"
-#include "data/file_system.h"
+#include "system/file_system.h"
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"
 

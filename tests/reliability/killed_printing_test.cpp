@@ -18,8 +18,8 @@
 
 #include "data/archive_file.h"
 #include "data/counter_file.h"
-#include "data/file_failure.h"
-#include "data/printer_device.h"
+#include "system/file_failure.h"
+#include "system/printer_device.h"
 #include "fault_sweep.h"
 #include "invoice/invoice_window_model.h"
 #include "invoice/start_invoice.h"

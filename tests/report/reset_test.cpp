@@ -6,7 +6,7 @@
 #include <regex>
 
 #include "data/archive_file.h"
-#include "data/file_failure.h"
+#include "system/file_failure.h"
 #include "report/archive_backup.h"
 #include "report_bytes.h"
 #include "support/faulty_file_system.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "data/file_failure.h"
+#include "system/file_failure.h"
 #include "report/report_positions.h"
 #include "report_bytes.h"
 #include "support/temp_dir.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "data/file_failure.h"
+#include "system/file_failure.h"
 
 namespace invoicedesk::testing {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "data/printer_port.h"
+#include "system/printer_port.h"
 
 namespace invoicedesk::testing {
 

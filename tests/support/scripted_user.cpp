@@ -3,7 +3,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/prompt_text.h"
+#include "ui/prompt_text.h"
 
 namespace invoicedesk::testing {
 namespace {

@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/ui.h"
+#include "ui/ui.h"
 
 namespace invoicedesk::testing {
 

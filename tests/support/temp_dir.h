@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "data/clock.h"
+#include "system/clock.h"
 #include "data/data_files.h"
-#include "data/file_system.h"
+#include "system/file_system.h"
 #include "support/memory_printer.h"
 
 namespace invoicedesk::testing {

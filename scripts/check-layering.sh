@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Checks that every file under src/ includes only from its own folder and the
+# layers below it (docs/architecture.md draws them). The linker checks the
+# libraries' dependencies, but every library sees every header, so an include
+# of a header-only file from a higher layer would pass it unseen. A folder
+# that is not listed here fails too: a new folder needs its place in the stack.
+set -euo pipefail
+cd "$(dirname "$0")/../src"
+
+declare -A allowed=(
+  [system]="system"
+  [data]="system data"
+  [ui]="system data ui"
+  [ui/qt]="system data ui ui/qt"
+  [resources]="ui resources"
+  [invoice]="system data ui invoice"
+  [report]="system data ui report"
+  [master]="system data ui resources invoice report master"
+  [printing]="system data ui invoice printing"
+  [lookup]="system data ui invoice printing lookup"
+  [escp]="escp"
+  [app]="system data ui ui/qt resources invoice report master printing lookup escp app"
+)
+
+status=0
+while IFS= read -r folder; do
+  if [[ -z ${allowed[$folder]+set} ]]; then
+    echo "src/$folder has no place in the layers of scripts/check-layering.sh" >&2
+    status=1
+    continue
+  fi
+  for file in "$folder"/*.h "$folder"/*.cpp; do
+    [[ -e $file ]] || continue
+    while IFS= read -r included; do
+      from=${included%/*}
+      if [[ " ${allowed[$folder]} " != *" $from "* ]]; then
+        echo "src/$file includes $included, from a layer above or beside its own" >&2
+        status=1
+      fi
+    done < <(sed -n 's/^#include "\([^"]*\/[^"]*\)".*/\1/p' "$file")
+  done
+done < <(find . -name '*.h' -o -name '*.cpp' | sed 's|^\./||; s|/[^/]*$||' | sort -u)
+exit $status

@@ -1,0 +1,208 @@
+#include "system/file_system.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+namespace invoicedesk {
+namespace {
+
+// Where the program keeps its record of a file's DOS attributes, as text
+// such as "0x21" (read-only and archive).
+constexpr const char* AttributeName = "user.DOSATTRIB";
+constexpr mode_t WriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
+constexpr int AttributeMask = 0xFF;
+
+int lastError() { return errno != 0 ? errno : EIO; }
+
+bool noExtendedAttributes(int error) { return error == ENOTSUP || error == EOPNOTSUPP; }
+
+int readOnlyFromPermissions(const struct stat& status) {
+    return (status.st_mode & S_IWUSR) == 0 ? attribute::ReadOnly : attribute::Archive;
+}
+
+// Read-only mirrored into the permission bits, so that other tools see it.
+// Clearing it gives the owner write permission back.
+int mirrorReadOnly(int fd, const struct stat& status, int attributes) {
+    const mode_t mode = status.st_mode & 07777;
+    const mode_t wanted = (attributes & attribute::ReadOnly) != 0 ? (mode & ~WriteBits) : (mode | S_IWUSR);
+    if (wanted == mode) return 0;
+    return ::fchmod(fd, wanted) == 0 ? 0 : lastError();
+}
+
+int writeAttributeRecord(int fd, int attributes) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%X", attributes & AttributeMask);
+    std::size_t length = 0;
+    while (text[length] != '\0') ++length;
+    if (::fsetxattr(fd, AttributeName, text, length, 0) == 0) return 0;
+    const int error = lastError();
+    return noExtendedAttributes(error) ? 0 : error;
+}
+
+// Opens a data file by its last name without following a link and without
+// blocking on a FIFO, and keeps it only when it is a regular file; the
+// descriptor then blocks again as usual. A link or anything else: ELOOP.
+int openRegular(const std::string& path, int flags, int& handle, struct stat* status = nullptr) {
+    const int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) return errno == ENXIO ? ELOOP : lastError();  // ENXIO: a FIFO nobody reads
+    struct stat own {};
+    struct stat& checked = status != nullptr ? *status : own;
+    int error = ::fstat(fd, &checked) == 0 ? 0 : lastError();
+    if (error == 0 && !S_ISREG(checked.st_mode)) error = ELOOP;
+    if (error == 0 && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) error = lastError();
+    if (error != 0) {
+        ::close(fd);
+        return error;
+    }
+    handle = fd;
+    return 0;
+}
+
+// A file's status by its descriptor, for the attributes: opened for reading
+// where it can be, or only located where it cannot (a file without read
+// permission still has attributes).
+int openForAttributes(const std::string& path, int& handle, struct stat& status, bool& located) {
+    located = false;
+    int error = openRegular(path, O_RDONLY, handle, &status);
+    if (error != EACCES) return error;
+    const int fd = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return lastError();
+    error = ::fstat(fd, &status) == 0 ? 0 : lastError();
+    if (error == 0 && !S_ISREG(status.st_mode)) error = ELOOP;
+    if (error != 0) {
+        ::close(fd);
+        return error;
+    }
+    handle = fd;
+    located = true;
+    return 0;
+}
+
+}  // namespace
+
+PosixFileSystem::~PosixFileSystem() {
+    if (lockHandle_ >= 0) ::close(lockHandle_);
+}
+
+int PosixFileSystem::openRead(const std::string& path, int& handle) { return openRegular(path, O_RDONLY, handle); }
+
+int PosixFileSystem::openWrite(const std::string& path, WriteMode mode, int& handle) {
+    return openRegular(path, O_WRONLY | O_CREAT | (mode == WriteMode::Truncate ? O_TRUNC : O_APPEND), handle);
+}
+
+int PosixFileSystem::openDestination(const std::string& path, int& handle) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (fd < 0) return lastError();
+    handle = fd;
+    return 0;
+}
+
+int PosixFileSystem::read(int handle, char* buffer, std::size_t size, std::size_t& got) {
+    for (;;) {
+        const ssize_t count = ::read(handle, buffer, size);
+        if (count >= 0) {
+            got = static_cast<std::size_t>(count);
+            return 0;
+        }
+        if (errno != EINTR) return lastError();
+    }
+}
+
+int PosixFileSystem::fileSize(int handle, std::size_t& size) {
+    struct stat status {};
+    if (::fstat(handle, &status) != 0) return lastError();
+    size = static_cast<std::size_t>(status.st_size);
+    return 0;
+}
+
+int PosixFileSystem::write(int handle, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t count = ::write(handle, data, size);
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            return lastError();
+        }
+        if (count == 0) return EIO;
+        data += count;
+        size -= static_cast<std::size_t>(count);
+    }
+    return 0;
+}
+
+int PosixFileSystem::sync(int handle) { return ::fsync(handle) == 0 ? 0 : lastError(); }
+
+int PosixFileSystem::close(int handle) {
+    // After EINTR the descriptor is gone all the same on Linux.
+    if (::close(handle) == 0 || errno == EINTR) return 0;
+    return lastError();
+}
+
+int PosixFileSystem::rename(const std::string& from, const std::string& to) {
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : lastError();
+}
+
+int PosixFileSystem::remove(const std::string& path) { return ::unlink(path.c_str()) == 0 ? 0 : lastError(); }
+
+int PosixFileSystem::syncDirectory() {
+    const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return lastError();
+    int error = ::fsync(fd) == 0 ? 0 : lastError();
+    // Some file systems cannot sync a directory; their renames are as durable
+    // as they get.
+    if (error == EINVAL || error == EROFS) error = 0;
+    ::close(fd);
+    return error;
+}
+
+int PosixFileSystem::getAttributes(const std::string& path, int& attributes) {
+    struct stat status {};
+    int fd = -1;
+    bool located = false;
+    if (const int error = openForAttributes(path, fd, status, located)) return error;
+    char text[16] = {};
+    const ssize_t length = located ? -1 : ::fgetxattr(fd, AttributeName, text, sizeof text - 1);
+    const int readError = length < 0 && !located ? errno : 0;
+    ::close(fd);
+    if (length > 0) {
+        char* end = nullptr;
+        const long value = std::strtol(text, &end, 16);
+        if (end != text) {
+            attributes = static_cast<int>(value) & AttributeMask;
+            return 0;
+        }
+    } else if (readError != 0 && readError != ENODATA && !noExtendedAttributes(readError)) {
+        return readError;
+    }
+    // No record of our own (a file made by another tool, or a file system
+    // without extended attributes): read-only from the permission bits.
+    attributes = readOnlyFromPermissions(status);
+    return 0;
+}
+
+int PosixFileSystem::setAttributes(const std::string& path, int attributes) {
+    struct stat status {};
+    int fd = -1;
+    if (const int error = openRegular(path, O_RDONLY, fd, &status)) return error;
+    // Without root, a user attribute can only be set on a writable file:
+    // give write permission back first, take it away last.
+    const bool readOnly = (attributes & attribute::ReadOnly) != 0;
+    int error = readOnly ? 0 : mirrorReadOnly(fd, status, attributes);
+    if (error == 0) error = writeAttributeRecord(fd, attributes);
+    if (error == 0 && readOnly) error = mirrorReadOnly(fd, status, attributes);
+    ::close(fd);
+    return error;
+}
+
+int PosixFileSystem::makeDirectory(const std::string& path) {
+    constexpr mode_t DirectoryMode = 0777;
+    if (::mkdir(path.c_str(), DirectoryMode) == 0) return 0;
+    return errno != 0 ? errno : EIO;
+}
+
+}  // namespace invoicedesk

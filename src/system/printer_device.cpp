@@ -1,0 +1,243 @@
+#include "system/printer_device.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "system/command_error_output.h"
+#include "system/file_failure.h"
+
+extern char** environ;
+
+namespace invoicedesk {
+namespace {
+
+constexpr char CommandPrefix = '|';
+constexpr const char* Shell = "/bin/sh";
+
+std::string describeErrno(std::string_view operation, int error) {
+    return std::string(operation) + ": " + std::strerror(error);
+}
+
+[[noreturn]] void failWrite(const std::string& destination, int error, const std::source_location& at) {
+    throw FileFailure(failure_code::DiskWriteError, destination, describeErrno("write", error), at);
+}
+
+// A device or a file, appended to through the file-system seam.
+class FilePrinterPort final : public PrinterPort {
+public:
+    // `namedByUser`: a destination from the environment, which may be a link
+    // or a device; the default file in the books folder is opened as a data
+    // file is, never through a link.
+    FilePrinterPort(std::string path, FileSystem& fileSystem, bool namedByUser)
+        : path_(std::move(path)), fileSystem_(fileSystem), namedByUser_(namedByUser) {}
+
+    ~FilePrinterPort() override {
+        if (open_) fileSystem_.close(handle_);
+    }
+
+    void send(std::string_view bytes, const std::source_location& location) override {
+        if (bytes.empty()) return;
+        if (!open_) {
+            const int error = namedByUser_ ? fileSystem_.openDestination(path_, handle_)
+                                           : fileSystem_.openWrite(path_, WriteMode::Append, handle_);
+            if (error != 0) {
+                throw FileFailure(failureCodeFromErrno(error), path_, describeErrno("open", error), location);
+            }
+            open_ = true;
+        }
+        // The seam writes straight to the descriptor: nothing is held back.
+        if (const int error = fileSystem_.write(handle_, bytes.data(), bytes.size())) {
+            closeQuietly();
+            failWrite(path_, error, location);
+        }
+    }
+
+    void endJob(const std::source_location& location) override {
+        if (!open_) return;
+        open_ = false;
+        if (const int error = fileSystem_.close(handle_)) {
+            throw FileFailure(failure_code::DiskWriteError, path_, describeErrno("close", error), location);
+        }
+    }
+
+private:
+    void closeQuietly() {
+        open_ = false;
+        fileSystem_.close(handle_);
+    }
+
+    std::string path_;
+    FileSystem& fileSystem_;
+    bool namedByUser_;
+    int handle_ = -1;
+    bool open_ = false;
+};
+
+// A pipe to `/bin/sh -c command`, one run of the command per job.
+class CommandPrinterPort final : public PrinterPort {
+public:
+    explicit CommandPrinterPort(std::string command) : command_(std::move(command)) {
+        // A reader that goes away must give EPIPE, not end the program. Only
+        // the default action is replaced: a handler main installed stays.
+        struct sigaction current {};
+        if (::sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+            std::signal(SIGPIPE, SIG_IGN);
+        }
+    }
+
+    ~CommandPrinterPort() override {
+        if (!open_) return;
+        // Not read any more: the command must not block on it.
+        errors_.close();
+        ::close(pipe_);
+        int status = 0;
+        while (::waitpid(child_, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+
+    void send(std::string_view bytes, const std::source_location& location) override {
+        if (bytes.empty()) return;
+        if (!open_) start(location);
+        if (const int error = errors_.writeAll(pipe_, bytes)) {
+            abandon();
+            failCommand(describeErrno("write", error), location);
+        }
+        errors_.readAvailable();
+    }
+
+    void endJob(const std::source_location& location) override {
+        if (!open_) return;
+        open_ = false;
+        const int closeError = ::close(pipe_) == 0 || errno == EINTR ? 0 : errno;
+        int status = 0;
+        const bool waited = errors_.waitForExit(child_, status);
+        const int waitError = waited ? 0 : errno;
+        errors_.close();
+        if (!waited) failCommand(describeErrno("wait", waitError), location);
+        if (closeError != 0) failCommand(describeErrno("close", closeError), location);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            const std::string cause =
+                WIFEXITED(status) ? "the command exited with status " + std::to_string(WEXITSTATUS(status))
+                                  : "the command ended by signal " + std::to_string(WTERMSIG(status));
+            failCommand(cause, location);
+        }
+    }
+
+private:
+    std::string destination() const { return std::string(1, CommandPrefix) + command_; }
+
+    // A failure of the job: 101, with what the command wrote to its standard
+    // error, so that its own words reach the user.
+    [[noreturn]] void failCommand(std::string cause, const std::source_location& location) const {
+        throw FileFailure(failure_code::DiskWriteError, destination(), std::move(cause), errors_.lastBytes(),
+                          location);
+    }
+
+    void start(const std::source_location& location) {
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC) != 0) {
+            const int error = errno;
+            throw FileFailure(failureCodeFromErrno(error), destination(), describeErrno("pipe", error),
+                              location);
+        }
+        if (const int error = errors_.open()) {
+            ::close(ends[0]);
+            ::close(ends[1]);
+            throw FileFailure(failureCodeFromErrno(error), destination(), describeErrno("pipe", error),
+                              location);
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        // The read end becomes the command's standard input (dup2 clears
+        // close-on-exec); both original ends close at exec.
+        posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, errors_.commandEnd(), STDERR_FILENO);
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        // The command gets the usual SIGPIPE action back.
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        sigaddset(&defaults, SIGPIPE);
+        posix_spawnattr_setsigdefault(&attributes, &defaults);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+
+        std::string shell = Shell;
+        std::string option = "-c";
+        char* arguments[] = {shell.data(), option.data(), command_.data(), nullptr};
+        pid_t child = 0;
+        const int error = ::posix_spawn(&child, Shell, &actions, &attributes, arguments, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attributes);
+        ::close(ends[0]);
+        errors_.closeCommandEnd();
+        if (error != 0) {
+            ::close(ends[1]);
+            errors_.close();
+            throw FileFailure(failureCodeFromErrno(error), destination(), describeErrno("spawn", error),
+                              location);
+        }
+        child_ = child;
+        pipe_ = ends[1];
+        open_ = true;
+    }
+
+    // After a failed write the job is over: the pipe is closed and the command
+    // given a moment to end and say why (the program ends with the failure).
+    void abandon() {
+        open_ = false;
+        ::close(pipe_);
+        int status = 0;
+        errors_.waitForExit(child_, status, AbandonedCommandWait);
+        errors_.close();
+    }
+
+    static constexpr std::chrono::milliseconds AbandonedCommandWait{1000};
+
+    std::string command_;
+    CommandErrorOutput errors_;
+    int pipe_ = -1;
+    pid_t child_ = -1;
+    bool open_ = false;
+};
+
+// The file port together with the file system it writes through.
+class OwningFilePrinterPort final : public PrinterPort {
+public:
+    OwningFilePrinterPort(std::string path, bool namedByUser) : port_(std::move(path), fileSystem_, namedByUser) {}
+    void send(std::string_view bytes, const std::source_location& location) override {
+        port_.send(bytes, location);
+    }
+    void endJob(const std::source_location& location) override { port_.endJob(location); }
+
+private:
+    PosixFileSystem fileSystem_;
+    FilePrinterPort port_;
+};
+
+}  // namespace
+
+std::unique_ptr<PrinterPort> makePrinterPortFromEnvironment(const char* setting, FileSystem& fileSystem) {
+    if (setting == nullptr || *setting == '\0') {
+        return std::make_unique<FilePrinterPort>(DefaultPrinterFileName, fileSystem, false);
+    }
+    if (*setting == CommandPrefix) return std::make_unique<CommandPrinterPort>(setting + 1);
+    return std::make_unique<FilePrinterPort>(setting, fileSystem, true);
+}
+
+std::unique_ptr<PrinterPort> makePrinterPortFromEnvironment(const char* setting) {
+    if (setting != nullptr && *setting == CommandPrefix)
+        return std::make_unique<CommandPrinterPort>(setting + 1);
+    const bool unset = setting == nullptr || *setting == '\0';
+    return std::make_unique<OwningFilePrinterPort>(unset ? DefaultPrinterFileName : setting, !unset);
+}
+
+}  // namespace invoicedesk

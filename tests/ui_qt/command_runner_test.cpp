@@ -1,0 +1,140 @@
+#include "ui/qt/command_runner.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <cstdio>
+#include <source_location>
+
+#include "ui_qt/qt_test_support.h"
+#include "support/memory_printer.h"
+#include "support/scripted_user.h"
+
+namespace invoicedesk {
+namespace {
+
+using ::testing::AllOf;
+using ::testing::ContainsRegex;
+using testing::ModalAnswerer;
+
+class CommandRunnerTest : public ::testing::Test {
+protected:
+    CommandRunnerTest() {
+        testing::testApplication();
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+    }
+
+    testing::MemoryPrinter printer_;
+    PosixFileSystem fileSystem_;
+    FixedClock clock_{CalendarDate{1994, 3, 7}};
+    DataFiles files_{fileSystem_, printer_, clock_};
+};
+
+TEST_F(CommandRunnerTest, AFileFailureShowsTheRuntimeErrorBoxAndEndsTheProgramWithItsCode) {
+    // The child process answers the box itself and describes it on standard
+    // error, so that the parent can check what the user saw.
+    EXPECT_EXIT(
+        {
+            ModalAnswerer answers;
+            answers.then([](QWidget& modal) {
+                auto* box = qobject_cast<QMessageBox*>(&modal);
+                if (!box) std::_Exit(90);
+                // Enter means OK, also while the details button has the focus.
+                int otherDefaults = 0;
+                for (QPushButton* button : box->findChildren<QPushButton*>()) {
+                    if (button != box->button(QMessageBox::Ok) && button->autoDefault()) ++otherDefaults;
+                }
+                std::fprintf(
+                    stderr,
+                    "box [%s] title [%s] icon %d buttons %d owner %s default %s (others %d) details [%s]\n",
+                    box->text().toStdString().c_str(), box->windowTitle().toStdString().c_str(),
+                    static_cast<int>(box->icon()), static_cast<int>(box->standardButtons()),
+                    box->parentWidget() ? "yes" : "none",
+                    box->defaultButton() == box->button(QMessageBox::Ok) ? "OK" : "other", otherDefaults,
+                    box->detailedText().toStdString().c_str());
+                box->button(QMessageBox::Ok)->click();
+            });
+            runCommand(files_, [] {
+                throw FileFailure(failure_code::FileNotFound, "dbase.yyy", "No such file or directory",
+                                  std::source_location::current());
+            });
+            std::_Exit(91);  // never here: the wrapper does not return
+        },
+        ::testing::ExitedWithCode(failure_code::FileNotFound),
+        // \\w stands for a hexadecimal digit: it is there in both of gtest's regex flavours.
+        AllOf(ContainsRegex("Runtime error 2 at \\w\\w\\w\\w:\\w\\w\\w\\w\\. \\(dbase\\.yyy: No such file or "
+                            "directory\\)"),
+              ContainsRegex("box \\[Runtime error 2 at \\w\\w\\w\\w:\\w\\w\\w\\w\\.\\] title \\[\\] icon 3 "
+                            "buttons 1024 owner none default OK \\(others 0\\) "
+                            "details \\[dbase\\.yyy: No such file or directory\\]")));
+}
+
+TEST_F(CommandRunnerTest, ThePrinterCommandsWordsAndAnArchivedInvoiceAreInTheDetails) {
+    // A print that failed at the end of its job, after the invoice was archived.
+    EXPECT_EXIT(
+        {
+            ModalAnswerer answers;
+            answers.then([](QWidget& modal) {
+                auto* box = qobject_cast<QMessageBox*>(&modal);
+                if (!box) std::_Exit(90);
+                std::fprintf(stderr, "details [%s]\n", box->detailedText().toStdString().c_str());
+                box->button(QMessageBox::Ok)->click();
+            });
+            runCommand(files_, [&] {
+                files_.failureNotes.archivedInvoice = 42;
+                throw FileFailure(failure_code::DiskWriteError, "|lp", "the command exited with status 1",
+                                  "lp: The printer or class does not exist.\n",
+                                  std::source_location::current());
+            });
+            std::_Exit(91);
+        },
+        ::testing::ExitedWithCode(failure_code::DiskWriteError),
+        // Standard error has the note under the line, the box all of it.
+        AllOf(ContainsRegex(
+                  "status 1\\)\nInvoice 42 was archived and counted; reprint it with Find Invoice\\.\n"),
+              ContainsRegex("details \\[\\|lp: the command exited with status 1\n\n"
+                            "The printer command wrote:\nlp: The printer or class does not exist\\.\n\n"
+                            "Invoice 42 was archived and counted; reprint it with Find Invoice\\.\\]")));
+}
+
+TEST_F(CommandRunnerTest, ACommandThatEndsWellLeavesNoNoteForTheNext) {
+    runCommand(files_, [&] { files_.failureNotes.archivedInvoice = 42; });
+    EXPECT_FALSE(files_.failureNotes.archivedInvoice);
+}
+
+TEST_F(CommandRunnerTest, TheExitStatusIsTheFailureCode) {
+    EXPECT_EXIT(
+        {
+            ModalAnswerer answers;
+            answers.then([](QWidget& modal) { ModalAnswerer::forceClose(modal); });
+            runCommand(files_, [] {
+                throw FileFailure(failure_code::InvalidNumericFormat, "aa1.yyy", "not a number",
+                                  std::source_location::current());
+            });
+        },
+        ::testing::ExitedWithCode(failure_code::InvalidNumericFormat), "Runtime error 106 at ");
+}
+
+TEST_F(CommandRunnerTest, ACommandThatReturnsHasItsPrinterJobEnded) {
+    runCommand(files_, [&] { printer_.send("INVOICE\r\n", std::source_location::current()); });
+    EXPECT_FALSE(printer_.jobOpen());
+    ASSERT_EQ(printer_.jobs().size(), 1u);
+    EXPECT_EQ(printer_.jobs().front(), "INVOICE\r\n");
+}
+
+TEST_F(CommandRunnerTest, AWindowHandlerRunsAsItsWindowsCommandAndClosesItsViewOnlyWhenTheModelAsked) {
+    testing::ScriptedUser user;
+    WindowModel model;
+    QWidget view;
+    view.show();
+    runWindowCommand(files_, user, model, view, [&] { EXPECT_EQ(user.commandWindow(), &model); });
+    EXPECT_EQ(user.commandWindow(), nullptr);
+    EXPECT_TRUE(view.isVisible());
+    runWindowCommand(files_, user, model, view, [&] { model.requestClose(); });
+    EXPECT_FALSE(view.isVisible());
+}
+
+}  // namespace
+}  // namespace invoicedesk

@@ -1,0 +1,174 @@
+#pragma once
+
+// Helpers of the Qt tests (header only, shared by tests/ui_qt and tests/app).
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QList>
+#include <QPointer>
+#include <QTimer>
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <string>
+
+namespace invoicedesk::testing {
+
+// The one application object of a test program, made on first use; every Qt
+// test gets it from here (a second QApplication in one process breaks the
+// first one's platform state). It is never destroyed: Qt objects outlive the
+// tests' statics otherwise.
+inline QApplication& testApplication() {
+    static QApplication* application = [] {
+        if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) return existing;
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "invoicedesk-qt-tests";
+        static char* argv[] = {name, nullptr};
+        return new QApplication(argc, argv);
+    }();
+    return *application;
+}
+
+// Answers the modal dialogs and boxes that the code under test opens, one
+// step for each modal widget in the order in which they come to the front.
+// It polls QApplication::activeModalWidget(); a step runs (queued, so that a
+// step may open a nested modal) when a modal widget other than the one last
+// answered is in front. A step must close its modal or open another.
+//
+// A failed expectation inside a step leaves the step only, so the answerer
+// itself ends what is left open: a modal still in front `deadline` after its
+// step, a modal that no step is left for, and nothing in front for
+// `deadline` while steps wait, each fail the test and close the modal, so no
+// test hangs in a nested loop.
+class ModalAnswerer {
+public:
+    using Step = std::function<void(QWidget& modal)>;
+
+    explicit ModalAnswerer(std::chrono::milliseconds deadline = std::chrono::milliseconds(5000))
+        : deadline_(deadline) {
+        testApplication();
+        timer_.setInterval(PollInterval);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
+        timer_.start();
+        sinceProgress_.start();
+    }
+
+    ~ModalAnswerer() {
+        timer_.stop();
+        EXPECT_TRUE(steps_.empty()) << steps_.size() << " modal step(s) were never answered";
+    }
+
+    ModalAnswerer& then(Step step) {
+        steps_.push_back(std::move(step));
+        sinceProgress_.restart();
+        return *this;
+    }
+
+    bool finished() const { return steps_.empty(); }
+    int answered() const { return answered_; }
+
+    // Closes a modal whatever it is.
+    static void forceClose(QWidget& modal) {
+        if (auto* dialog = qobject_cast<QDialog*>(&modal)) {
+            dialog->done(QDialog::Rejected);
+        } else {
+            modal.close();
+        }
+    }
+
+private:
+    static constexpr int PollInterval = 10;
+
+    void poll() {
+        QWidget* modal = QApplication::activeModalWidget();
+        const bool overdue = sinceProgress_.elapsed() > deadline_.count();
+        if (modal && modal == last_.data()) {
+            if (overdue) {
+                ADD_FAILURE() << "modal \"" << modal->windowTitle().toStdString() << "\" ("
+                              << modal->metaObject()->className() << ") left open by its step";
+                last_ = nullptr;
+                forceClose(*modal);
+            }
+            return;
+        }
+        if (!modal) {
+            last_ = nullptr;
+            if (!steps_.empty() && overdue) {
+                ADD_FAILURE() << "no modal came up for the " << steps_.size() << " step(s) left";
+                steps_.clear();
+            }
+            return;
+        }
+        last_ = modal;
+        sinceProgress_.restart();
+        if (steps_.empty()) {
+            ADD_FAILURE() << "unexpected modal \"" << modal->windowTitle().toStdString() << "\" ("
+                          << modal->metaObject()->className() << ")";
+            QTimer::singleShot(0, modal, [modal] { forceClose(*modal); });
+            return;
+        }
+        Step step = std::move(steps_.front());
+        steps_.pop_front();
+        ++answered_;
+        // Run from a posted call, not from the poll: a step that opens a
+        // nested modal blocks in it, and a timer does not fire again while
+        // its own slot runs. The call is the answerer's: it is dropped if the
+        // answerer ends first, so no step outlives the test that made it.
+        QPointer<QWidget> target(modal);
+        QTimer::singleShot(0, &stepContext_, [target, step = std::move(step)] {
+            if (target) step(*target);
+        });
+    }
+
+    std::chrono::milliseconds deadline_;
+    std::deque<Step> steps_;
+    QObject stepContext_;
+    QTimer timer_;
+    QElapsedTimer sinceProgress_;
+    QPointer<QWidget> last_;
+    int answered_ = 0;
+};
+
+// A step for a modal of type `Modal` (a QDialog or QMessageBox subclass): any
+// other modal in front fails the test and is closed.
+template <typename Modal, typename Act>
+ModalAnswerer::Step expectModal(Act act) {
+    return [act = std::move(act)](QWidget& modal) {
+        auto* expected = qobject_cast<Modal*>(&modal);
+        if (!expected) {
+            ADD_FAILURE() << "expected a " << Modal::staticMetaObject.className() << ", got \""
+                          << modal.windowTitle().toStdString() << "\" (" << modal.metaObject()->className() << ")";
+            ModalAnswerer::forceClose(modal);
+            return;
+        }
+        act(*expected);
+    };
+}
+
+// Types `text` into `widget` one key press at a time, as the keyboard would
+// (QTest's key clicks know ASCII only).
+inline void typeText(QWidget* widget, const QString& text) {
+    for (char32_t character : text.toUcs4()) {
+        const QString one = QString::fromUcs4(&character, 1);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, one);
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, one);
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+// Processes events for `duration` (for checks that nothing comes up).
+inline void processEventsFor(std::chrono::milliseconds duration) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (elapsed.elapsed() < duration.count()) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+}
+
+}  // namespace invoicedesk::testing
