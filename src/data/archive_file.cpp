@@ -166,6 +166,17 @@ std::vector<ArchiveRecord> readArchiveRecords(TextFile& archive) {
     return records;
 }
 
+std::optional<std::int32_t> highestArchivedInvoiceNumber(TextFile& archive) {
+    std::optional<std::int32_t> highest;
+    ArchiveReader reader(archive, ArchiveReader::Missing::IsEmpty);
+    std::optional<std::int32_t> number;
+    while (reader.nextRecordNumber(number)) {
+        if (number && (!highest || *number > *highest)) highest = number;
+    }
+    if (archive.state() != TextFile::State::Closed) archive.close();
+    return highest;
+}
+
 void writeEmptyArchive(DataFiles& files) {
     TextFile& archive = files.archive;
     archive.setAttributes(ArchiveFileName, AttributesWhileWritten);

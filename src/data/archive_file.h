@@ -100,6 +100,13 @@ std::vector<ArchiveRecord> recordsOfAccount(TextFile& archive, std::string_view 
 // Every record, in file order, read whole.
 std::vector<ArchiveRecord> readArchiveRecords(TextFile& archive);
 
+// The highest invoice number among the header lines 1 of the archive, for
+// the numbering of a new invoice: a number that is not one is passed over
+// (never 106), and a missing archive holds none. Nothing when no record
+// carries a number. Uses the given file object and closes it; no file is
+// written and no attribute changed.
+std::optional<std::int32_t> highestArchivedInvoiceNumber(TextFile& archive);
+
 // Empties the archive to the placeholder "11" under the attribute protocol,
 // atomically (a missing archive is created).
 void writeEmptyArchive(DataFiles& files);

@@ -38,12 +38,17 @@ void readOverfullHeaderLineTwo(TextFile& archive, std::string_view line, Archive
 
 }  // namespace
 
-ArchiveReader::ArchiveReader(TextFile& archive) : archive_(archive) {
-    archive_.openRead(ArchiveFileName);
+ArchiveReader::ArchiveReader(TextFile& archive, Missing missing) : archive_(archive) {
+    if (missing == Missing::IsEmpty) {
+        present_ = archive_.openReadIfPresent(ArchiveFileName);
+    } else {
+        archive_.openRead(ArchiveFileName);
+    }
     hadEndOfFileByte_ = archive_.endOfFileByteAhead();
 }
 
-bool ArchiveReader::nextRecord(ArchiveHeaderLine& line) {
+bool ArchiveReader::startNextRecord(std::string_view& accountNumber) {
+    if (!present_) return false;
     while (!archive_.atEnd()) {
         // Every line that does not begin a record (the placeholder, the empty
         // line before each record, the lines of a record not read) is passed
@@ -53,15 +58,32 @@ bool ArchiveReader::nextRecord(ArchiveHeaderLine& line) {
             continue;
         }
         archive_.readChar();
-        line.accountNumber = readFieldView(archive_, accountCopy_);
-        line.invoiceNumber = archive_.readInteger();
-        archive_.skipLine();
-        itemsDone_ = false;
-        grandTotalFollows_ = false;
-        grandTotal_ = 0;
+        accountNumber = readFieldView(archive_, accountCopy_);
         return true;
     }
     return false;
+}
+
+void ArchiveReader::finishHeaderLineOne() {
+    archive_.skipLine();
+    itemsDone_ = false;
+    grandTotalFollows_ = false;
+    grandTotal_ = 0;
+}
+
+bool ArchiveReader::nextRecord(ArchiveHeaderLine& line) {
+    if (!startNextRecord(line.accountNumber)) return false;
+    line.invoiceNumber = archive_.readInteger();
+    finishHeaderLineOne();
+    return true;
+}
+
+bool ArchiveReader::nextRecordNumber(std::optional<std::int32_t>& invoiceNumber) {
+    std::string_view accountNumber;
+    if (!startNextRecord(accountNumber)) return false;
+    invoiceNumber = archive_.readIntegerIfOne();
+    finishHeaderLineOne();
+    return true;
 }
 
 void ArchiveReader::skipLine() { archive_.skipLine(); }

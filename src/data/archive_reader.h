@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -41,17 +42,26 @@ struct ArchiveItemText {
 // only the lines it needs.
 //   - nextRecord passes over every line that does not begin with RecordMark
 //     and reads header line 1 of the next record (a number that is not one:
-//     106);
+//     106); nextRecordNumber does the same for a reader that passes over a
+//     damaged number;
 //   - then a reader either drops header line 2 (skipLine) or reads it
 //     (readHeaderLineTwo), and reads the record's items (nextItem) or goes on
 //     with nextRecord, which passes over them as lines.
 class ArchiveReader {
 public:
-    // Opens "aa22.yyy" for reading on `archive` (missing: 2).
-    explicit ArchiveReader(TextFile& archive);
+    enum class Missing { Fails, IsEmpty };
+
+    // Opens "aa22.yyy" for reading on `archive`. Missing: 2, or, with
+    // Missing::IsEmpty, an archive without records (`archive` stays closed).
+    explicit ArchiveReader(TextFile& archive, Missing missing = Missing::Fails);
 
     // False at the end of the file.
     bool nextRecord(ArchiveHeaderLine& line);
+    // nextRecord for a reader that passes over a damaged header line 1: its
+    // invoice number where it is one, nothing where nextRecord would fail
+    // with 106. False at the end of the file. The record's other lines are
+    // read as after nextRecord.
+    bool nextRecordNumber(std::optional<std::int32_t>& invoiceNumber);
 
     // Header line 2, read and dropped.
     void skipLine();
@@ -85,9 +95,15 @@ public:
     void readRestOfRecord(ArchiveRecord& record);
 
 private:
+    // Passes over the lines up to the next header line 1 and reads it up to
+    // its invoice number. False at the end of the file.
+    bool startNextRecord(std::string_view& accountNumber);
+    // The rest of header line 1, after its number.
+    void finishHeaderLineOne();
     bool itemLineFollows();
 
     TextFile& archive_;
+    bool present_ = true;
     bool itemsDone_ = true;
     bool grandTotalFollows_ = false;
     bool hadEndOfFileByte_ = false;

@@ -51,14 +51,23 @@ void TextFile::assign(std::string_view name, std::source_location at) {
 }
 
 void TextFile::openRead(std::string_view name, std::source_location at) {
+    startReading(name, Missing::Fails, at);
+}
+
+bool TextFile::openReadIfPresent(std::string_view name, std::source_location at) {
+    return startReading(name, Missing::Allowed, at);
+}
+
+bool TextFile::startReading(std::string_view name, Missing missing, const std::source_location& at) {
     closeIfOpen(at);
     name_ = name;
     printer_ = false;
     content_.clear();
-    loadWholeFile(at);
+    if (!loadWholeFile(missing, at)) return false;
     readPosition_ = 0;
     findLogicalEnd();
     state_ = State::Reading;
+    return true;
 }
 
 void TextFile::create(std::string_view name, std::source_location at) {
@@ -158,10 +167,13 @@ void TextFile::writeOut(const std::string& written, const std::source_location& 
         failErrno(failure.error, failure.operation, at);
 }
 
-void TextFile::loadWholeFile(const std::source_location& at) {
+bool TextFile::loadWholeFile(Missing missing, const std::source_location& at) {
     releaseLoaded();
     int handle = -1;
-    if (const int error = fileSystem_.openRead(name_, handle)) failErrno(error, "open " + name_, at);
+    if (const int error = fileSystem_.openRead(name_, handle)) {
+        if (error == ENOENT && missing == Missing::Allowed) return false;
+        failErrno(error, "open " + name_, at);
+    }
     std::size_t expected = 0;
     const bool sizeKnown = fileSystem_.fileSize(handle, expected) == 0;
     // Room is made for the whole file at once (and the read that finds its
@@ -171,6 +183,7 @@ void TextFile::loadWholeFile(const std::source_location& at) {
         releaseLoaded();
         failErrno(error, "close " + name_, at);
     }
+    return true;
 }
 
 void TextFile::readWholeFile(int handle, std::size_t capacity, const std::source_location& at) {
@@ -350,6 +363,13 @@ std::int32_t TextFile::readInteger(std::source_location at) {
     const std::optional<std::int32_t> value = parseInteger(text);
     if (!value) fail(failure_code::InvalidNumericFormat, "not an integer: " + std::string(text), at);
     return *value;
+}
+
+std::optional<std::int32_t> TextFile::readIntegerIfOne(std::source_location at) {
+    requireReading(at);
+    const std::string_view text = takeNumberText(IntegerTextLimit);
+    if (text.empty()) return 0;
+    return parseInteger(text);
 }
 
 bool TextFile::atEnd(std::source_location at) {
