@@ -7,6 +7,10 @@ endif()
 if(TARGET escp-render)
   install(TARGETS escp-render RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
+if(TARGET invoice-desk-export)
+  install(TARGETS invoice-desk-export RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/man/invoice-desk-export.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
 
 set(INVOICEDESK_DATADIR ${CMAKE_INSTALL_DATADIR})
 configure_file(${PROJECT_SOURCE_DIR}/packaging/invoice-desk-launch.in
@@ -35,4 +39,6 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 # what the ESC/P renderer draws with.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
+# The export action of the desktop entry opens its folder with xdg-open.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 include(CPack)
