@@ -13,6 +13,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 echo "== build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs" --target invoice-desk
+cmake --build build -j "$jobs" --target invoice-desk-export
 
 if [ ! -d demo ]; then
   echo "== making demo/ from books/demo"

@@ -11,6 +11,7 @@ packages=(
   fonts-liberation fonts-dejavu-core
   clang libclang-rt-14-dev clang-16 libclang-rt-16-dev
   xvfb xauth
+  sqlite3 python3
 )
 if [ "${INVOICEDESK_DEPS:-}" = "minimal" ]; then
   packages=(build-essential cmake ninja-build pkg-config git file libgtest-dev libgmock-dev qt6-base-dev libgl1-mesa-dev fonts-liberation)
