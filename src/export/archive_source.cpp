@@ -6,6 +6,7 @@
 #include "data/line_reading.h"
 #include "data/marks.h"
 #include "data/numbers.h"
+#include "report/amount_text.h"
 
 namespace invoicedesk {
 namespace {
@@ -57,6 +58,9 @@ private:
 };
 
 std::optional<double> numberOf(std::string_view text) {
+    // The form the program writes amounts in is read straight from its digits.
+    constexpr int AmountDecimals = 2;
+    if (isFormattedNumberText(text, AmountDecimals)) return storedAmountValue(text);
     return parseNumber(text.substr(0, std::min(text.size(), NumberTextLimit)));
 }
 
@@ -116,24 +120,29 @@ Damage readItemLine(std::string_view line, SourceItem& item, double& grandTotal,
     const std::string_view quantity = cursor.numberText();
     if (quantity.empty()) return "an item line holds no quantity";
     if (!numberOf(quantity)) return "the quantity is not a number: " + std::string(quantity);
-    item.quantity.assign(quantity);
+    item.quantity = quantity;
     const std::optional<std::string_view> code = cursor.field();
     const std::optional<std::string_view> description = code ? cursor.field() : std::nullopt;
     if (!description) return "an item line is cut off before its description ends";
     // The layout puts a blank between the quantity and the code.
-    item.productCode.assign(code->substr(!code->empty() && code->front() == ' ' ? 1 : 0));
-    item.description.assign(*description);
+    item.productCode = code->substr(!code->empty() && code->front() == ' ' ? 1 : 0);
+    item.description = *description;
+    std::string_view shippingText;
     struct Amount {
         double* value;
+        std::string_view* text;
         const char* name;
     };
-    for (const Amount& amount : {Amount{&item.unitPrice, "unit price"}, Amount{&item.lineAmount, "line amount"},
-                                 Amount{&item.lineTax, "line tax"}, Amount{&item.shipping, "shipping"}}) {
+    for (const Amount& amount : {Amount{&item.unitPrice, &item.unitPriceText, "unit price"},
+                                 Amount{&item.lineAmount, &item.lineAmountText, "line amount"},
+                                 Amount{&item.lineTax, &item.lineTaxText, "line tax"},
+                                 Amount{&item.shipping, &shippingText, "shipping"}}) {
         const std::string_view text = cursor.numberText();
         if (text.empty()) return std::string("an item line is cut off before its ") + amount.name;
         const std::optional<double> value = numberOf(text);
         if (!value) return std::string("the ") + amount.name + " is not a number: " + std::string(text);
         *amount.value = *value;
+        *amount.text = text;
     }
     cursor.byte();  // the blank after the shipping
     ended = cursor.byte() == EndMark;

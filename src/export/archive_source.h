@@ -19,12 +19,17 @@ namespace invoicedesk {
 // at the next line that starts a record, so one bad record never hides the
 // others. Reading stops at a byte 26, as the program's readers do.
 
-// One item line. The quantity is its text as stored; the code is as stored
-// without the blank the layout puts before it.
+// One item line, its texts viewing the loaded archive (valid while the
+// source lives). The quantity and the three amounts are also given as their
+// texts as stored; the code is as stored without the blank the layout puts
+// before it.
 struct SourceItem {
-    std::string quantity;
-    std::string productCode;
-    std::string description;
+    std::string_view quantity;
+    std::string_view productCode;
+    std::string_view description;
+    std::string_view unitPriceText;
+    std::string_view lineAmountText;
+    std::string_view lineTaxText;
     double unitPrice = 0;
     double lineAmount = 0;
     double lineTax = 0;

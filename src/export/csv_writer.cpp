@@ -1,5 +1,8 @@
 #include "export/csv_writer.h"
 
+#include <algorithm>
+#include <array>
+
 #include "export/windows1252.h"
 
 namespace invoicedesk {
@@ -9,7 +12,30 @@ constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view RowEnd = "\r\n";
 constexpr std::size_t PieceSize = 256 * 1024;
 
-bool needsQuotes(std::string_view text) { return text.find_first_of(",\"\r\n") != std::string_view::npos; }
+// What a byte asks of the writer: nothing, quotes around its field, or a
+// conversion (bytes from 128 on).
+enum ByteNeed : unsigned char { Copied, Quoted, Converted };
+
+constexpr std::array<unsigned char, 256> ByteNeeds = [] {
+    std::array<unsigned char, 256> needs{};
+    for (int byte = 128; byte < 256; ++byte) needs[static_cast<std::size_t>(byte)] = Converted;
+    for (char c : {',', '"', '\r', '\n'}) needs[static_cast<unsigned char>(c)] = Quoted;
+    return needs;
+}();
+
+// The most any byte of the field asks.
+unsigned char needsOf(std::string_view text) {
+    unsigned char need = Copied;
+    for (const char c : text) need = std::max(need, ByteNeeds[static_cast<unsigned char>(c)]);
+    return need;
+}
+
+bool needsQuotes(std::string_view text) {
+    for (const char c : text) {
+        if (ByteNeeds[static_cast<unsigned char>(c)] == Quoted) return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -21,7 +47,12 @@ CsvWriter::CsvWriter(OutputSink& sink, bool byteOrderMark) : sink_(sink) {
 void CsvWriter::field(std::string_view windows1252) {
     if (rowStarted_) held_ += ',';
     rowStarted_ = true;
-    if (!needsQuotes(windows1252)) {
+    const unsigned char need = needsOf(windows1252);
+    if (need == Copied) {
+        held_ += windows1252;
+        return;
+    }
+    if (need == Converted && !needsQuotes(windows1252)) {
         appendUtf8(held_, windows1252);
         return;
     }
@@ -35,6 +66,12 @@ void CsvWriter::field(std::string_view windows1252) {
     }
     appendUtf8(held_, windows1252.substr(start));
     held_ += '"';
+}
+
+void CsvWriter::plainField(std::string_view ascii) {
+    if (rowStarted_) held_ += ',';
+    rowStarted_ = true;
+    held_ += ascii;
 }
 
 void CsvWriter::endRow() {

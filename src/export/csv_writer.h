@@ -24,6 +24,8 @@ public:
     CsvWriter(OutputSink& sink, bool byteOrderMark);
 
     void field(std::string_view windows1252);
+    // A field of ASCII that needs no quotes: a number as the export writes it.
+    void plainField(std::string_view ascii);
     void endRow();
     // Passes on what is held; call once, after the last row.
     void finish();

@@ -9,6 +9,7 @@
 #include "data/numbers.h"
 #include "export/archive_source.h"
 #include "export/iso_date.h"
+#include "report/amount_text.h"
 
 namespace invoicedesk {
 namespace {
@@ -16,6 +17,7 @@ namespace {
 constexpr int AmountDecimals = 2;
 
 std::string amountText(double amount) { return formatAmount(amount, AmountDecimals); }
+
 
 // The invoices that share a number, for the warning after the last row.
 struct NumberUse {
@@ -109,15 +111,15 @@ private:
             subtotal += item.lineAmount;
             tax += item.lineTax;
             shipping = item.shipping;
-            lines_.field(ordinal);
-            lines_.field(number);
-            lines_.field(std::to_string(++lineNumber));
+            lines_.plainField(ordinal);
+            lines_.plainField(number);
+            lines_.plainField(std::to_string(++lineNumber));
             lines_.field(item.productCode);
             lines_.field(item.description);
-            lines_.field(amountText(item.unitPrice));
+            storedAmount(item.unitPriceText);
             lines_.field(item.quantity);
-            lines_.field(amountText(item.lineAmount));
-            lines_.field(amountText(item.lineTax));
+            storedAmount(item.lineAmountText);
+            storedAmount(item.lineTaxText);
             lines_.endRow();
         }
 
@@ -135,6 +137,14 @@ private:
         invoices_.field(amountText(record.grandTotal));
         invoices_.field(std::to_string(copies));
         invoices_.endRow();
+    }
+
+    // A stored amount of a line as the program formats its value: a text
+    // already in that form (as the program writes them) as it stands.
+    void storedAmount(std::string_view stored) {
+        amount_.clear();
+        appendStoredAmount(amount_, stored, AmountDecimals);
+        lines_.plainField(amount_);
     }
 
     void noteNumber(std::int32_t number, std::string_view bytes) {
@@ -156,6 +166,7 @@ private:
     // The invoice being gathered: its first record and how many copies so far.
     SourceRecord pending_;
     std::size_t copies_ = 0;
+    std::string amount_;  // reused for every amount
     std::unordered_map<std::int32_t, NumberUse> numbers_;
     std::vector<std::int32_t> numberOrder_;
 };

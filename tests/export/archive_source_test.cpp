@@ -36,7 +36,7 @@ void expectSameRecord(const SourceRecord& got, const ArchiveRecord& want) {
         const SourceItem& x = got.items[i];
         const ArchiveItem& y = want.items[i];
         EXPECT_EQ(x.quantity, formatAmount(y.quantity, 0));
-        EXPECT_EQ(" " + x.productCode, y.productCode);
+        EXPECT_EQ(" " + std::string(x.productCode), y.productCode);
         EXPECT_EQ(x.description, y.description);
         EXPECT_EQ(std::vector<double>({x.unitPrice, x.lineAmount, x.lineTax, x.shipping}),
                   std::vector<double>({y.unitPrice, y.lineAmount, y.lineTax, y.shipping}));
