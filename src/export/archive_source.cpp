@@ -57,11 +57,20 @@ private:
     std::size_t at_ = 0;
 };
 
-std::optional<double> numberOf(std::string_view text) {
-    // The form the program writes amounts in is read straight from its digits.
-    constexpr int AmountDecimals = 2;
-    if (isFormattedNumberText(text, AmountDecimals)) return storedAmountValue(text);
-    return parseNumber(text.substr(0, std::min(text.size(), NumberTextLimit)));
+constexpr int AmountDecimals = 2;
+constexpr int QuantityDecimals = 0;
+
+// Whether `text` is a number as the number reader takes it. The forms the
+// program writes amounts and quantities in are told from a few bytes.
+bool isNumber(std::string_view text, int decimals) {
+    return isFormattedNumberText(text, decimals) || parseNumber(text).has_value();
+}
+
+// The value of a number text (isNumber); the bytes up to `readableEnd` may be
+// read past it.
+double valueOf(std::string_view text, const char* readableEnd) {
+    if (isFormattedNumberText(text, AmountDecimals)) return storedAmountValue(text, readableEnd);
+    return parseNumber(text).value_or(0);
 }
 
 std::optional<std::int32_t> integerOf(std::string_view text) {
@@ -90,36 +99,43 @@ Damage readHeaderLineOne(std::string_view line, ArchiveHeader& header) {
 // fields as they stand, the salesman up to the last field end, the repeated
 // number after it.
 Damage readHeaderLineTwo(std::string_view line, ArchiveHeader& header) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = line.find(fieldEnd, start);
-        if (end == std::string_view::npos) break;
-        parts.push_back(line.substr(start, end - start));
-        start = end + 1;
+    // Where each of the first nine fields starts, and where the last field end stands.
+    std::size_t starts[HeaderLineTwoParts - 1] = {};
+    std::size_t fieldEnds = 0;
+    std::size_t lastFieldEnd = 0;
+    for (std::size_t end = line.find(fieldEnd); end != std::string_view::npos; end = line.find(fieldEnd, end + 1)) {
+        ++fieldEnds;
+        if (fieldEnds < HeaderLineTwoParts - 1) starts[fieldEnds] = end + 1;
+        lastFieldEnd = end;
     }
-    if (parts.size() + 1 < HeaderLineTwoParts)
-        return "header line 2 has " + std::to_string(parts.size()) + " field ends where 9 belong";
+    if (fieldEnds + 1 < HeaderLineTwoParts)
+        return "header line 2 has " + std::to_string(fieldEnds) + " field ends where 9 belong";
+    const auto cut = [](std::string_view text) { return text.substr(0, std::min(text.size(), LineCapacity)); };
     std::string* const fields[FieldsBeforeSalesman] = {
         &header.buyerName,   &header.buyerPoBox, &header.buyerAddress, &header.buyerCity,
         &header.invoiceDate, &header.dateOrdered, &header.poNumber,   &header.terms};
-    const auto cut = [](std::string_view text) { return text.substr(0, std::min(text.size(), LineCapacity)); };
-    for (std::size_t i = 0; i < FieldsBeforeSalesman; ++i) fields[i]->assign(cut(parts[i]));
-    const std::size_t salesmanStart = static_cast<std::size_t>(parts[FieldsBeforeSalesman].data() - line.data());
-    const std::size_t lastFieldEnd = start - 1;
+    for (std::size_t i = 0; i < FieldsBeforeSalesman; ++i)
+        fields[i]->assign(cut(line.substr(starts[i], starts[i + 1] - 1 - starts[i])));
+    const std::size_t salesmanStart = starts[FieldsBeforeSalesman];
     header.salesman.assign(cut(line.substr(salesmanStart, lastFieldEnd - salesmanStart)));
-    LineCursor rest(line.substr(start));
+    LineCursor rest(line.substr(lastFieldEnd + 1));
     const std::string_view number = rest.numberText();
     if (!integerOf(number)) return "the invoice number of header line 2 is not a number: " + std::string(number);
     return std::nullopt;
 }
 
 // One item line; `ended` tells whether it closed the record with EndMark.
-Damage readItemLine(std::string_view line, SourceItem& item, double& grandTotal, bool& ended) {
+Damage readItemLine(std::string_view line, const char* readableEnd, SourceItem& item, std::string_view& grandTotal,
+                    bool& ended) {
     LineCursor cursor(line);
-    const std::string_view quantity = cursor.numberText();
+    // A number is the text the number reader takes: its first 64 bytes.
+    const auto numberText = [&cursor] {
+        const std::string_view text = cursor.numberText();
+        return text.substr(0, std::min(text.size(), NumberTextLimit));
+    };
+    const std::string_view quantity = numberText();
     if (quantity.empty()) return "an item line holds no quantity";
-    if (!numberOf(quantity)) return "the quantity is not a number: " + std::string(quantity);
+    if (!isNumber(quantity, QuantityDecimals)) return "the quantity is not a number: " + std::string(quantity);
     item.quantity = quantity;
     const std::optional<std::string_view> code = cursor.field();
     const std::optional<std::string_view> description = code ? cursor.field() : std::nullopt;
@@ -127,31 +143,27 @@ Damage readItemLine(std::string_view line, SourceItem& item, double& grandTotal,
     // The layout puts a blank between the quantity and the code.
     item.productCode = code->substr(!code->empty() && code->front() == ' ' ? 1 : 0);
     item.description = *description;
-    std::string_view shippingText;
     struct Amount {
-        double* value;
         std::string_view* text;
         const char* name;
     };
-    for (const Amount& amount : {Amount{&item.unitPrice, &item.unitPriceText, "unit price"},
-                                 Amount{&item.lineAmount, &item.lineAmountText, "line amount"},
-                                 Amount{&item.lineTax, &item.lineTaxText, "line tax"},
-                                 Amount{&item.shipping, &shippingText, "shipping"}}) {
-        const std::string_view text = cursor.numberText();
+    for (const Amount& amount : {Amount{&item.unitPrice, "unit price"}, Amount{&item.lineAmountText, "line amount"},
+                                 Amount{&item.lineTaxText, "line tax"}, Amount{&item.shipping, "shipping"}}) {
+        const std::string_view text = numberText();
         if (text.empty()) return std::string("an item line is cut off before its ") + amount.name;
-        const std::optional<double> value = numberOf(text);
-        if (!value) return std::string("the ") + amount.name + " is not a number: " + std::string(text);
-        *amount.value = *value;
+        if (!isNumber(text, AmountDecimals))
+            return std::string("the ") + amount.name + " is not a number: " + std::string(text);
         *amount.text = text;
     }
+    item.lineAmount = valueOf(item.lineAmountText, readableEnd);
+    item.lineTax = valueOf(item.lineTaxText, readableEnd);
     cursor.byte();  // the blank after the shipping
     ended = cursor.byte() == EndMark;
     if (!ended) return std::nullopt;  // RecordMark twice: another item follows
-    const std::string_view total = cursor.numberText();
+    const std::string_view total = numberText();
     if (total.empty()) return "the grand total is missing after the end mark";
-    const std::optional<double> value = numberOf(total);
-    if (!value) return "the grand total is not a number: " + std::string(total);
-    grandTotal = *value;
+    if (!isNumber(total, AmountDecimals)) return "the grand total is not a number: " + std::string(total);
+    grandTotal = total;
     return std::nullopt;
 }
 
@@ -191,9 +203,16 @@ bool ArchiveSource::next(SourceRecord& record) {
 
     record.ordinal = ++ordinal_;
     record.offset = position_;
-    record.header = ArchiveHeader{};
+    // Cleared, not replaced: the strings keep their room for the next record.
+    ArchiveHeader& header = record.header;
+    for (std::string* field : {&header.accountNumber, &header.buyerName, &header.buyerPoBox, &header.buyerAddress,
+                               &header.buyerCity, &header.invoiceDate, &header.dateOrdered, &header.poNumber,
+                               &header.terms, &header.salesman}) {
+        field->clear();
+    }
+    header.invoiceNumber = 0;
     record.items.clear();
-    record.grandTotal = 0;
+    record.grandTotal = {};
     record.endedWithEndMark = false;
     record.damage.clear();
 
@@ -219,7 +238,8 @@ bool ArchiveSource::next(SourceRecord& record) {
         recordEnd = position_ + line.size();
         position_ = after;
         SourceItem& item = record.items.emplace_back();
-        if (Damage damage = readItemLine(line, item, record.grandTotal, record.endedWithEndMark)) {
+        if (Damage damage = readItemLine(line, bytes_.data() + bytes_.size(), item, record.grandTotal,
+                                         record.endedWithEndMark)) {
             record.items.pop_back();
             return finish("item line " + std::to_string(record.items.size() + 1) + ": " + *damage);
         }

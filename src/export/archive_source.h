@@ -20,20 +20,19 @@ namespace invoicedesk {
 // others. Reading stops at a byte 26, as the program's readers do.
 
 // One item line, its texts viewing the loaded archive (valid while the
-// source lives). The quantity and the three amounts are also given as their
-// texts as stored; the code is as stored without the blank the layout puts
-// before it.
+// source lives). Every number is given as its text as stored, checked to be
+// a number; the line amount and tax, which invoices add up, as their values
+// too. The code is as stored without the blank the layout puts before it.
 struct SourceItem {
     std::string_view quantity;
     std::string_view productCode;
     std::string_view description;
-    std::string_view unitPriceText;
+    std::string_view unitPrice;
     std::string_view lineAmountText;
     std::string_view lineTaxText;
-    double unitPrice = 0;
+    std::string_view shipping;
     double lineAmount = 0;
     double lineTax = 0;
-    double shipping = 0;
 };
 
 struct SourceRecord {
@@ -49,7 +48,7 @@ struct SourceRecord {
 
     ArchiveHeader header;
     std::vector<SourceItem> items;
-    double grandTotal = 0;
+    std::string_view grandTotal;  // as stored; empty without items
     // The last item line ended with EndMark and the grand total. A record
     // without items has none.
     bool endedWithEndMark = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -31,8 +32,14 @@ public:
     void finish();
 
 private:
+    // Room for `bytes` more at the end of what is held (what is held is
+    // passed on first when the buffer has not the room).
+    char* room(std::size_t bytes);
+    void passOn();
+
     OutputSink& sink_;
-    std::string held_;
+    std::string buffer_;  // its first held_ bytes are what is held
+    std::size_t held_ = 0;
     bool rowStarted_ = false;
 };
 

@@ -105,7 +105,7 @@ private:
         // The sums as the reprint of the invoice adds them up.
         double subtotal = 0;
         double tax = 0;
-        double shipping = 0;
+        std::string_view shipping;
         std::size_t lineNumber = 0;
         for (const SourceItem& item : record.items) {
             subtotal += item.lineAmount;
@@ -116,10 +116,10 @@ private:
             lines_.plainField(std::to_string(++lineNumber));
             lines_.field(item.productCode);
             lines_.field(item.description);
-            storedAmount(item.unitPriceText);
+            storedAmount(lines_, item.unitPrice);
             lines_.field(item.quantity);
-            storedAmount(item.lineAmountText);
-            storedAmount(item.lineTaxText);
+            storedAmount(lines_, item.lineAmountText);
+            storedAmount(lines_, item.lineTaxText);
             lines_.endRow();
         }
 
@@ -131,20 +131,20 @@ private:
                                          &header.salesman, &header.dateOrdered}) {
             invoices_.field(*field);
         }
-        invoices_.field(amountText(subtotal));
-        invoices_.field(amountText(tax));
-        invoices_.field(amountText(shipping));
-        invoices_.field(amountText(record.grandTotal));
+        invoices_.plainField(amountText(subtotal));
+        invoices_.plainField(amountText(tax));
+        storedAmount(invoices_, shipping);  // the last line's; none: 0.00
+        storedAmount(invoices_, record.grandTotal);
         invoices_.field(std::to_string(copies));
         invoices_.endRow();
     }
 
     // A stored amount of a line as the program formats its value: a text
     // already in that form (as the program writes them) as it stands.
-    void storedAmount(std::string_view stored) {
+    void storedAmount(CsvWriter& csv, std::string_view stored) {
         amount_.clear();
         appendStoredAmount(amount_, stored, AmountDecimals);
-        lines_.plainField(amount_);
+        csv.plainField(amount_);
     }
 
     void noteNumber(std::int32_t number, std::string_view bytes) {

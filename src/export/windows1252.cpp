@@ -53,6 +53,19 @@ constexpr Utf8Of Utf8Table = [] {
 
 char32_t windows1252Character(unsigned char byte) { return windows1252CharacterOf(byte); }
 
+char* writeUtf8(char* out, std::string_view bytes) {
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        const auto& utf8 = Utf8Table.bytes[byte];
+        // Three bytes always copied, as many kept as the character takes.
+        out[0] = utf8[0];
+        out[1] = utf8[1];
+        out[2] = utf8[2];
+        out += Utf8Table.length[byte];
+    }
+    return out;
+}
+
 void appendUtf8(std::string& out, std::string_view bytes) {
     // Text of the books is mostly ASCII: runs of it are copied whole.
     std::size_t start = 0;

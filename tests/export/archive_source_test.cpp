@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,10 +39,13 @@ void expectSameRecord(const SourceRecord& got, const ArchiveRecord& want) {
         EXPECT_EQ(x.quantity, formatAmount(y.quantity, 0));
         EXPECT_EQ(" " + std::string(x.productCode), y.productCode);
         EXPECT_EQ(x.description, y.description);
-        EXPECT_EQ(std::vector<double>({x.unitPrice, x.lineAmount, x.lineTax, x.shipping}),
-                  std::vector<double>({y.unitPrice, y.lineAmount, y.lineTax, y.shipping}));
+        EXPECT_EQ(std::vector<std::optional<double>>({parseNumber(x.unitPrice), x.lineAmount, x.lineTax,
+                                                      parseNumber(x.shipping)}),
+                  std::vector<std::optional<double>>({y.unitPrice, y.lineAmount, y.lineTax, y.shipping}));
+        EXPECT_EQ(parseNumber(x.lineAmountText), y.lineAmount);
+        EXPECT_EQ(parseNumber(x.lineTaxText), y.lineTax);
     }
-    EXPECT_EQ(got.grandTotal, want.grandTotal);
+    EXPECT_EQ(got.grandTotal.empty() ? 0 : parseNumber(got.grandTotal), want.grandTotal);
     EXPECT_EQ(got.endedWithEndMark, !want.items.empty());
 }
 
