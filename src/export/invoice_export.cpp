@@ -50,10 +50,13 @@ public:
             if (current.damage.empty() && !current.items.empty() && !current.endedWithEndMark)
                 current.damage = "the record is cut off before its end mark";
             if (!current.damage.empty()) {
+                // The invoice is named when its number could be read.
+                const std::string invoice = current.header.invoiceNumber != 0
+                                                ? ", invoice " + formatInteger(current.header.invoiceNumber)
+                                                : std::string();
                 messages_.damage(std::string(ArchiveFileName) + " line " +
                                  std::to_string(source.lineAt(current.offset)) + " (record " +
-                                 std::to_string(current.ordinal) + ", invoice " +
-                                 formatInteger(current.header.invoiceNumber) + "): left out: " + current.damage);
+                                 std::to_string(current.ordinal) + invoice + "): left out: " + current.damage);
                 flushPending();  // a damaged record breaks a run of copies
                 continue;
             }

@@ -196,12 +196,16 @@ TEST_F(ExportTest, ADamagedRecordIsNamedAndLeftOutAndTheRestWritten) {
     archive.replace(archive.find("6.00 0.00"), 4, "6,00");
     archive.resize(archive.size() - 8);
     writeBooks(archive);
+    // A product line that lost its field ends.
+    writeFile("books/aa3.yyy", FixtureProducts + "NAILS box\r\n");
     EXPECT_EQ(runExport(), ExportStatus::DamageLeftOut);
     EXPECT_EQ(messages(),
+              "invoice-desk-export: aa3.yyy line 5: left out: the product line has 0 field ends where 3 belong\n"
               "invoice-desk-export: aa22.yyy line 6 (record 2, invoice 8): left out: item line 1: "
               "the line amount is not a number: 6,00\n"
               "invoice-desk-export: aa22.yyy line 12 (record 4, invoice 7): left out: "
               "the record is cut off before its end mark\n");
+    EXPECT_EQ(readFile("out/products.csv"), ExpectedProducts);
     const std::string invoices = readFile("out/invoices.csv");
     EXPECT_NE(invoices.find("\r\n1,7,"), std::string::npos);
     EXPECT_EQ(invoices.find("\r\n2,8,"), std::string::npos);
