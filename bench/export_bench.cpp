@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -43,6 +44,34 @@ class NoPrinter final : public PrinterPort {
 public:
     void send(std::string_view, const std::source_location&) override {}
     void endJob(const std::source_location&) override {}
+};
+
+// An output folder that takes every byte and keeps none: the export's own
+// work without the disk's.
+class DiscardingFolder final : public FileSystem {
+public:
+    int openRead(const std::string&, int&) override { return ENOENT; }
+    int openWrite(const std::string&, WriteMode, int& handle) override {
+        handle = 1;
+        return 0;
+    }
+    int read(int, char*, std::size_t, std::size_t& got) override {
+        got = 0;
+        return 0;
+    }
+    int write(int, const char*, std::size_t size) override {
+        written += size;
+        return 0;
+    }
+    int sync(int) override { return 0; }
+    int close(int) override { return 0; }
+    int rename(const std::string&, const std::string&) override { return 0; }
+    int remove(const std::string&) override { return 0; }
+    int syncDirectory() override { return 0; }
+    int getAttributes(const std::string&, int&) override { return ENOENT; }
+    int setAttributes(const std::string&, int) override { return 0; }
+    int makeDirectory(const std::string&) override { return 0; }
+    std::size_t written = 0;
 };
 
 double millisecondsOf(const std::function<void()>& run) {
@@ -82,10 +111,11 @@ long ownPeakKilobytes() {
     return -1;
 }
 
-ExportStatus exportOnce(const std::filesystem::path& dir) {
+ExportStatus exportOnce(const std::filesystem::path& dir, FileSystem* outFolder = nullptr) {
     PosixFileSystem system;
     FolderFileSystem books(system, (dir / "books").string());
-    FolderFileSystem out(system, (dir / "out").string());
+    FolderFileSystem outOnDisk(system, (dir / "out").string());
+    FileSystem& out = outFolder != nullptr ? *outFolder : outOnDisk;
     std::ostringstream messages;
     const ExportStatus status = exportBooks(books, out, ExportOptions{}, messages);
     if (status != ExportStatus::Complete) std::fprintf(stderr, "%s", messages.str().c_str());
@@ -154,13 +184,17 @@ int run(int argc, char** argv) {
     std::filesystem::current_path(previous);
 
     const std::string archive = (dir / "books" / std::string(ArchiveFileName)).string();
-    double bytesBest = 1e300, linesBest = 1e300, exportBest = 1e300;
+    double bytesBest = 1e300, linesBest = 1e300, exportBest = 1e300, nowhereBest = 1e300;
+    DiscardingFolder nowhere;
     std::size_t sink = 0;
     bool sound = true;
     for (int round = 0; round < repeat; ++round) {
         bytesBest = std::min(bytesBest, millisecondsOf([&] { sink += readBytes(system, archive); }));
         linesBest = std::min(linesBest, millisecondsOf([&] { sink += readLines(archive); }));
         exportBest = std::min(exportBest, millisecondsOf([&] { sound = sound && exportOnce(dir) == ExportStatus::Complete; }));
+        nowhereBest = std::min(nowhereBest, millisecondsOf([&] {
+            sound = sound && exportOnce(dir, &nowhere) == ExportStatus::Complete;
+        }));
     }
     std::uintmax_t written = 0;
     for (std::string_view name : {InvoicesCsvName, InvoiceLinesCsvName, AccountsCsvName, ProductsCsvName})
@@ -182,6 +216,8 @@ int run(int argc, char** argv) {
         std::printf("  line read of the archive (getline)       %7.1f ms\n", linesBest);
         std::printf("  export (four files written and synced)   %7.1f ms  (%.1f x raw read, %.2f x line read)\n",
                     exportBest, exportBest / bytesBest, exportBest / linesBest);
+        std::printf("  the same, the bytes written nowhere      %7.1f ms  (%.1f x raw read, %.2f x line read)\n",
+                    nowhereBest, nowhereBest / bytesBest, nowhereBest / linesBest);
         std::printf("  peak memory: export %.1f MB, baseline %.1f MB: %.2f x archive above the baseline\n",
                     static_cast<double>(peak) / 1e3, static_cast<double>(baseline) / 1e3,
                     static_cast<double>(peak - baseline) * 1e3 / static_cast<double>(facts.archiveBytes));
