@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -13,6 +14,7 @@
 #include "data/data_files.h"
 #include "export_fixture.h"
 #include "lookup/reprint.h"
+#include "support/faulty_file_system.h"
 #include "support/memory_printer.h"
 
 namespace invoicedesk::testing {
@@ -212,6 +214,42 @@ TEST_F(ExportTest, ADamagedRecordIsNamedAndLeftOutAndTheRestWritten) {
     EXPECT_NE(invoices.find("\r\n3,9,"), std::string::npos);
     EXPECT_EQ(invoices.find("\r\n4,7,"), std::string::npos);
     EXPECT_EQ(readFile("out/accounts.csv"), ExpectedAccounts);
+}
+
+// Every call of the output folder failed in turn: the export fails with one
+// line, and each file of an earlier export is either the old or the new one,
+// never part of one; no staging file is left behind.
+TEST_F(ExportTest, AFailedOutputLeavesEveryEarlierFileWholeAndNoStagingFile) {
+    std::filesystem::create_directories(dir_ / "out");
+    const std::string older = "an older export\r\n";
+    FaultyFileSystem faulty(out_);
+    std::ostringstream ignored;
+    ASSERT_EQ(exportBooks(books_, faulty, ExportOptions{}, ignored), ExportStatus::Complete);
+    const int calls = faulty.calls();
+    const std::map<std::string_view, std::string> expected = {{InvoicesCsvName, ExpectedInvoices},
+                                                              {InvoiceLinesCsvName, ExpectedLines},
+                                                              {AccountsCsvName, ExpectedAccounts},
+                                                              {ProductsCsvName, ExpectedProducts}};
+    for (int n = 1; n <= calls; ++n) {
+        for (const auto& [name, bytes] : expected) writeFile("out/" + std::string(name), older);
+        faulty.failAt(n);
+        std::ostringstream messages;
+        const ExportStatus status = exportBooks(books_, faulty, ExportOptions{}, messages);
+        SCOPED_TRACE(faulty.logText());
+        if (!faulty.failed()) continue;  // a call whose failure the export may pass over (a removal)
+        if (status == ExportStatus::Failed) {
+            const std::string lines = messages.str();
+            EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1) << lines;
+        }
+        std::size_t files = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir_ / "out")) ++files;
+        for (const auto& [name, bytes] : expected) {
+            const std::string now = readFile("out/" + std::string(name));
+            EXPECT_TRUE(now == older || now == bytes) << name;
+        }
+        // A staging file left by a failed removal is the only other file there may be.
+        EXPECT_LE(files, expected.size() + (faulty.logText().find("! remove") != std::string::npos ? 4u : 0u));
+    }
 }
 
 TEST_F(ExportTest, AMissingFileIsOneLineAndNothingIsWritten) {
