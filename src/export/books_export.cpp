@@ -1,7 +1,6 @@
 #include "export/books_export.h"
 
 #include <cstring>
-#include <memory>
 
 #include "data/data_files.h"
 #include "data/file_failure.h"
