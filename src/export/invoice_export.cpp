@@ -1,6 +1,8 @@
 #include "export/invoice_export.h"
 
+#include <charconv>
 #include <functional>
+#include <iterator>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -116,7 +118,7 @@ private:
             shipping = item.shipping;
             lines_.plainField(ordinal);
             lines_.plainField(number);
-            lines_.plainField(std::to_string(++lineNumber));
+            lineNumberField(++lineNumber);
             lines_.field(item.productCode);
             lines_.field(item.description);
             storedAmount(lines_, item.unitPrice);
@@ -145,9 +147,20 @@ private:
     // A stored amount of a line as the program formats its value: a text
     // already in that form (as the program writes them) as it stands.
     void storedAmount(CsvWriter& csv, std::string_view stored) {
+        if (isFormattedNumberText(stored, AmountDecimals)) {
+            csv.plainField(stored);
+            return;
+        }
         amount_.clear();
         appendStoredAmount(amount_, stored, AmountDecimals);
         csv.plainField(amount_);
+    }
+
+    // A line's number, 1, 2, ...
+    void lineNumberField(std::size_t lineNumber) {
+        char digits[24];
+        const auto written = std::to_chars(std::begin(digits), std::end(digits), lineNumber);
+        lines_.plainField(std::string_view(digits, static_cast<std::size_t>(written.ptr - digits)));
     }
 
     void noteNumber(std::int32_t number, std::string_view bytes) {
