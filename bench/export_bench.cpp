@@ -153,10 +153,14 @@ int run(int argc, char** argv) {
             return 2;
         }
         const char* value = argv[++index];
-        if (arg == "--megabytes") megabytes = std::atof(value);
-        else if (arg == "--repeat") repeat = std::atoi(value);
-        else if (arg == "--seed") seed = std::strtoull(value, nullptr, 10);
-        else return 2;
+        if (arg == "--megabytes")
+            megabytes = std::atof(value);
+        else if (arg == "--repeat")
+            repeat = std::atoi(value);
+        else if (arg == "--seed")
+            seed = std::strtoull(value, nullptr, 10);
+        else
+            return 2;
     }
     if (smoke) {
         megabytes = 0.05;
@@ -191,10 +195,11 @@ int run(int argc, char** argv) {
     for (int round = 0; round < repeat; ++round) {
         bytesBest = std::min(bytesBest, millisecondsOf([&] { sink += readBytes(system, archive); }));
         linesBest = std::min(linesBest, millisecondsOf([&] { sink += readLines(archive); }));
-        exportBest = std::min(exportBest, millisecondsOf([&] { sound = sound && exportOnce(dir) == ExportStatus::Complete; }));
+        exportBest = std::min(
+            exportBest, millisecondsOf([&] { sound = sound && exportOnce(dir) == ExportStatus::Complete; }));
         nowhereBest = std::min(nowhereBest, millisecondsOf([&] {
-            sound = sound && exportOnce(dir, &nowhere) == ExportStatus::Complete;
-        }));
+                                   sound = sound && exportOnce(dir, &nowhere) == ExportStatus::Complete;
+                               }));
     }
     std::uintmax_t written = 0;
     for (std::string_view name : {InvoicesCsvName, InvoiceLinesCsvName, AccountsCsvName, ProductsCsvName})
@@ -207,17 +212,20 @@ int run(int argc, char** argv) {
     if (!smoke) {
         const long baseline = peakOfChild(argv[0], "--peak-baseline", dir);
         const long peak = peakOfChild(argv[0], "--peak-export", dir);
-        std::printf("book: %d accounts, %d products, %d records (%d of unlisted accounts, %d without items), "
-                    "%.1f MB archive; export %.1f MB of CSV; best of %d\n",
-                    facts.accounts, products, facts.records, facts.unlistedRecords, facts.itemlessRecords,
-                    static_cast<double>(facts.archiveBytes) / BytesPerMegabyte,
-                    static_cast<double>(written) / BytesPerMegabyte, repeat);
+        std::printf(
+            "book: %d accounts, %d products, %d records (%d of unlisted accounts, %d without items), "
+            "%.1f MB archive; export %.1f MB of CSV; best of %d\n",
+            facts.accounts, products, facts.records, facts.unlistedRecords, facts.itemlessRecords,
+            static_cast<double>(facts.archiveBytes) / BytesPerMegabyte,
+            static_cast<double>(written) / BytesPerMegabyte, repeat);
         std::printf("  raw read of the archive (64 KiB reads)   %7.1f ms\n", bytesBest);
         std::printf("  line read of the archive (getline)       %7.1f ms\n", linesBest);
-        std::printf("  export (four files written and synced)   %7.1f ms  (%.1f x raw read, %.2f x line read)\n",
-                    exportBest, exportBest / bytesBest, exportBest / linesBest);
-        std::printf("  the same, the bytes written nowhere      %7.1f ms  (%.1f x raw read, %.2f x line read)\n",
-                    nowhereBest, nowhereBest / bytesBest, nowhereBest / linesBest);
+        std::printf(
+            "  export (four files written and synced)   %7.1f ms  (%.1f x raw read, %.2f x line read)\n",
+            exportBest, exportBest / bytesBest, exportBest / linesBest);
+        std::printf(
+            "  the same, the bytes written nowhere      %7.1f ms  (%.1f x raw read, %.2f x line read)\n",
+            nowhereBest, nowhereBest / bytesBest, nowhereBest / linesBest);
         std::printf("  peak memory: export %.1f MB, baseline %.1f MB: %.2f x archive above the baseline\n",
                     static_cast<double>(peak) / 1e3, static_cast<double>(baseline) / 1e3,
                     static_cast<double>(peak - baseline) * 1e3 / static_cast<double>(facts.archiveBytes));

@@ -103,30 +103,34 @@ Damage readHeaderLineTwo(std::string_view line, ArchiveHeader& header) {
     std::size_t starts[HeaderLineTwoParts - 1] = {};
     std::size_t fieldEnds = 0;
     std::size_t lastFieldEnd = 0;
-    for (std::size_t end = line.find(fieldEnd); end != std::string_view::npos; end = line.find(fieldEnd, end + 1)) {
+    for (std::size_t end = line.find(fieldEnd); end != std::string_view::npos;
+         end = line.find(fieldEnd, end + 1)) {
         ++fieldEnds;
         if (fieldEnds < HeaderLineTwoParts - 1) starts[fieldEnds] = end + 1;
         lastFieldEnd = end;
     }
     if (fieldEnds + 1 < HeaderLineTwoParts)
         return "header line 2 has " + std::to_string(fieldEnds) + " field ends where 9 belong";
-    const auto cut = [](std::string_view text) { return text.substr(0, std::min(text.size(), LineCapacity)); };
+    const auto cut = [](std::string_view text) {
+        return text.substr(0, std::min(text.size(), LineCapacity));
+    };
     std::string* const fields[FieldsBeforeSalesman] = {
-        &header.buyerName,   &header.buyerPoBox, &header.buyerAddress, &header.buyerCity,
-        &header.invoiceDate, &header.dateOrdered, &header.poNumber,   &header.terms};
+        &header.buyerName,   &header.buyerPoBox,  &header.buyerAddress, &header.buyerCity,
+        &header.invoiceDate, &header.dateOrdered, &header.poNumber,     &header.terms};
     for (std::size_t i = 0; i < FieldsBeforeSalesman; ++i)
         fields[i]->assign(cut(line.substr(starts[i], starts[i + 1] - 1 - starts[i])));
     const std::size_t salesmanStart = starts[FieldsBeforeSalesman];
     header.salesman.assign(cut(line.substr(salesmanStart, lastFieldEnd - salesmanStart)));
     LineCursor rest(line.substr(lastFieldEnd + 1));
     const std::string_view number = rest.numberText();
-    if (!integerOf(number)) return "the invoice number of header line 2 is not a number: " + std::string(number);
+    if (!integerOf(number))
+        return "the invoice number of header line 2 is not a number: " + std::string(number);
     return std::nullopt;
 }
 
 // One item line; `ended` tells whether it closed the record with EndMark.
-Damage readItemLine(std::string_view line, const char* readableEnd, SourceItem& item, std::string_view& grandTotal,
-                    bool& ended) {
+Damage readItemLine(std::string_view line, const char* readableEnd, SourceItem& item,
+                    std::string_view& grandTotal, bool& ended) {
     LineCursor cursor(line);
     // A number is the text the number reader takes: its first 64 bytes.
     const auto numberText = [&cursor] {
@@ -135,7 +139,8 @@ Damage readItemLine(std::string_view line, const char* readableEnd, SourceItem& 
     };
     const std::string_view quantity = numberText();
     if (quantity.empty()) return "an item line holds no quantity";
-    if (!isNumber(quantity, QuantityDecimals)) return "the quantity is not a number: " + std::string(quantity);
+    if (!isNumber(quantity, QuantityDecimals))
+        return "the quantity is not a number: " + std::string(quantity);
     item.quantity = quantity;
     const std::optional<std::string_view> code = cursor.field();
     const std::optional<std::string_view> description = code ? cursor.field() : std::nullopt;
@@ -147,8 +152,9 @@ Damage readItemLine(std::string_view line, const char* readableEnd, SourceItem& 
         std::string_view* text;
         const char* name;
     };
-    for (const Amount& amount : {Amount{&item.unitPrice, "unit price"}, Amount{&item.lineAmountText, "line amount"},
-                                 Amount{&item.lineTaxText, "line tax"}, Amount{&item.shipping, "shipping"}}) {
+    for (const Amount& amount :
+         {Amount{&item.unitPrice, "unit price"}, Amount{&item.lineAmountText, "line amount"},
+          Amount{&item.lineTaxText, "line tax"}, Amount{&item.shipping, "shipping"}}) {
         const std::string_view text = numberText();
         if (text.empty()) return std::string("an item line is cut off before its ") + amount.name;
         if (!isNumber(text, AmountDecimals))
@@ -175,9 +181,9 @@ ArchiveSource::ArchiveSource(std::string_view bytes)
 std::size_t ArchiveSource::lineAt(std::size_t offset) {
     offset = std::min(offset, bytes_.size());
     if (offset > countedTo_) {
-        linesBefore_ += static_cast<std::size_t>(
-            std::count(bytes_.begin() + static_cast<std::ptrdiff_t>(countedTo_),
-                       bytes_.begin() + static_cast<std::ptrdiff_t>(offset), static_cast<char>(CarriageReturn)));
+        linesBefore_ += static_cast<std::size_t>(std::count(
+            bytes_.begin() + static_cast<std::ptrdiff_t>(countedTo_),
+            bytes_.begin() + static_cast<std::ptrdiff_t>(offset), static_cast<char>(CarriageReturn)));
         countedTo_ = offset;
     }
     return linesBefore_ + 1;
@@ -187,7 +193,8 @@ bool ArchiveSource::next(SourceRecord& record) {
     // A line: its bytes up to the CR, and where the line after it starts
     // (an LF directly after the CR belongs to the line end).
     const auto lineFrom = [this](std::size_t start, std::size_t& after) {
-        const std::size_t end = std::min(bytes_.find(static_cast<char>(CarriageReturn), start), bytes_.size());
+        const std::size_t end =
+            std::min(bytes_.find(static_cast<char>(CarriageReturn), start), bytes_.size());
         after = end;
         if (after < bytes_.size()) ++after;
         if (after < bytes_.size() && static_cast<unsigned char>(bytes_[after]) == LineFeed) ++after;
@@ -205,9 +212,9 @@ bool ArchiveSource::next(SourceRecord& record) {
     record.offset = position_;
     // Cleared, not replaced: the strings keep their room for the next record.
     ArchiveHeader& header = record.header;
-    for (std::string* field : {&header.accountNumber, &header.buyerName, &header.buyerPoBox, &header.buyerAddress,
-                               &header.buyerCity, &header.invoiceDate, &header.dateOrdered, &header.poNumber,
-                               &header.terms, &header.salesman}) {
+    for (std::string* field : {&header.accountNumber, &header.buyerName, &header.buyerPoBox,
+                               &header.buyerAddress, &header.buyerCity, &header.invoiceDate,
+                               &header.dateOrdered, &header.poNumber, &header.terms, &header.salesman}) {
         field->clear();
     }
     header.invoiceNumber = 0;
@@ -233,7 +240,8 @@ bool ArchiveSource::next(SourceRecord& record) {
 
     // Item lines follow until an empty line (the next record's leading line
     // end), a line starting a record, or the end of the archive.
-    while (position_ < bytes_.size() && byteAt(position_) != CarriageReturn && byteAt(position_) != RecordMark) {
+    while (position_ < bytes_.size() && byteAt(position_) != CarriageReturn &&
+           byteAt(position_) != RecordMark) {
         line = lineFrom(position_, after);
         recordEnd = position_ + line.size();
         position_ = after;

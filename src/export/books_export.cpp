@@ -53,14 +53,16 @@ struct Outputs {
 
 }  // namespace
 
-ExportStatus exportBooks(FileSystem& books, FileSystem& out, const ExportOptions& options, std::ostream& messageStream) {
+ExportStatus exportBooks(FileSystem& books, FileSystem& out, const ExportOptions& options,
+                         std::ostream& messageStream) {
     ExportMessages messages(messageStream);
     // Whatever happens below, nothing reaches the books.
     ReadOnlyFileSystem readOnlyBooks(books);
     for (std::string_view name : RequiredFiles) {
         int attributes = 0;
         if (readOnlyBooks.getAttributes(std::string(name), attributes) == ENOENT) {
-            messages.line(booksName(options) + " holds no " + std::string(name) + ": is it a folder of books?");
+            messages.line(booksName(options) + " holds no " + std::string(name) +
+                          ": is it a folder of books?");
             return ExportStatus::Failed;
         }
     }
@@ -76,7 +78,8 @@ ExportStatus exportBooks(FileSystem& books, FileSystem& out, const ExportOptions
         files.archive.close();
         outputs.finishAndPlace(out);
     } catch (const FileFailure& failure) {
-        messages.line("cannot read " + booksName(options) + "/" + failure.fileName() + ": " + failure.cause());
+        messages.line("cannot read " + booksName(options) + "/" + failure.fileName() + ": " +
+                      failure.cause());
         return ExportStatus::Failed;
     } catch (const ExportFailure& failure) {
         messages.line(failure.what());

@@ -40,6 +40,7 @@ enum class ExportStatus {
 // ever written through it) and writes the four CSV files through `out`, each
 // replaced atomically once all four are complete. Warnings and damage go to
 // `messages`, one line each.
-ExportStatus exportBooks(FileSystem& books, FileSystem& out, const ExportOptions& options, std::ostream& messages);
+ExportStatus exportBooks(FileSystem& books, FileSystem& out, const ExportOptions& options,
+                         std::ostream& messages);
 
 }  // namespace invoicedesk

@@ -64,7 +64,8 @@ std::optional<int> parse(int argc, char** argv, CommandLine& line) {
         }
         std::string_view name = argument;
         std::optional<std::string_view> value;
-        if (const std::size_t equals = argument.find('='); argument.starts_with("--") && equals != std::string_view::npos) {
+        if (const std::size_t equals = argument.find('=');
+            argument.starts_with("--") && equals != std::string_view::npos) {
             name = argument.substr(0, equals);
             value = argument.substr(equals + 1);
         }
@@ -126,7 +127,8 @@ int main(int argc, char** argv) {
     // The output is never written inside the books, so the books are never touched.
     const fs::path out = fs::weakly_canonical(fs::absolute(line.out), error);
     if (error) {
-        std::cerr << "invoice-desk-export: cannot use the output folder " << line.out << ": " << error.message() << '\n';
+        std::cerr << "invoice-desk-export: cannot use the output folder " << line.out << ": "
+                  << error.message() << '\n';
         return UsageStatus;
     }
     if (isInside(out, books)) {

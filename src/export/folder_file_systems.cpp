@@ -4,7 +4,8 @@
 
 namespace invoicedesk {
 
-FolderFileSystem::FolderFileSystem(FileSystem& base, std::string folder) : base_(base), folder_(std::move(folder)) {}
+FolderFileSystem::FolderFileSystem(FileSystem& base, std::string folder)
+    : base_(base), folder_(std::move(folder)) {}
 
 std::string FolderFileSystem::inFolder(const std::string& path) const {
     if (!path.empty() && path.front() == '/') return path;
@@ -12,7 +13,9 @@ std::string FolderFileSystem::inFolder(const std::string& path) const {
     return folder_.back() == '/' ? folder_ + path : folder_ + "/" + path;
 }
 
-int FolderFileSystem::openRead(const std::string& path, int& handle) { return base_.openRead(inFolder(path), handle); }
+int FolderFileSystem::openRead(const std::string& path, int& handle) {
+    return base_.openRead(inFolder(path), handle);
+}
 
 int FolderFileSystem::openWrite(const std::string& path, WriteMode mode, int& handle) {
     return base_.openWrite(inFolder(path), mode, handle);
@@ -22,7 +25,9 @@ int FolderFileSystem::read(int handle, char* buffer, std::size_t size, std::size
     return base_.read(handle, buffer, size, got);
 }
 
-int FolderFileSystem::write(int handle, const char* data, std::size_t size) { return base_.write(handle, data, size); }
+int FolderFileSystem::write(int handle, const char* data, std::size_t size) {
+    return base_.write(handle, data, size);
+}
 
 int FolderFileSystem::sync(int handle) { return base_.sync(handle); }
 

@@ -20,7 +20,6 @@ constexpr int AmountDecimals = 2;
 
 std::string amountText(double amount) { return formatAmount(amount, AmountDecimals); }
 
-
 // The invoices that share a number, for the warning after the last row.
 struct NumberUse {
     std::size_t firstBytesHash = 0;
@@ -32,9 +31,9 @@ class InvoiceRows {
 public:
     InvoiceRows(const ExportOptions& options, CsvWriter& invoices, CsvWriter& lines, ExportMessages& messages)
         : options_(options), invoices_(invoices), lines_(lines), messages_(messages) {
-        for (std::string_view title :
-             {"record", "number", "invoice_date", "account_number", "buyer_name", "po_box", "address", "city",
-              "po_number", "terms", "salesman", "date_ordered", "subtotal", "tax", "shipping", "total", "copies"}) {
+        for (std::string_view title : {"record", "number", "invoice_date", "account_number", "buyer_name",
+                                       "po_box", "address", "city", "po_number", "terms", "salesman",
+                                       "date_ordered", "subtotal", "tax", "shipping", "total", "copies"}) {
             invoices_.field(title);
         }
         invoices_.endRow();
@@ -58,7 +57,8 @@ public:
                                                 : std::string();
                 messages_.damage(std::string(ArchiveFileName) + " line " +
                                  std::to_string(source.lineAt(current.offset)) + " (record " +
-                                 std::to_string(current.ordinal) + invoice + "): left out: " + current.damage);
+                                 std::to_string(current.ordinal) + invoice +
+                                 "): left out: " + current.damage);
                 flushPending();  // a damaged record breaks a run of copies
                 continue;
             }
@@ -131,9 +131,9 @@ private:
         invoices_.field(ordinal);
         invoices_.field(number);
         invoices_.field(invoiceDate);
-        for (const std::string* field : {&header.accountNumber, &header.buyerName, &header.buyerPoBox,
-                                         &header.buyerAddress, &header.buyerCity, &header.poNumber, &header.terms,
-                                         &header.salesman, &header.dateOrdered}) {
+        for (const std::string* field :
+             {&header.accountNumber, &header.buyerName, &header.buyerPoBox, &header.buyerAddress,
+              &header.buyerCity, &header.poNumber, &header.terms, &header.salesman, &header.dateOrdered}) {
             invoices_.field(*field);
         }
         invoices_.plainField(amountText(subtotal));

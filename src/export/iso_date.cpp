@@ -36,7 +36,8 @@ bool takeSeparator(std::string_view& text, char separator) {
     return true;
 }
 
-std::optional<CalendarDate> checked(std::optional<int> year, std::optional<int> month, std::optional<int> day) {
+std::optional<CalendarDate> checked(std::optional<int> year, std::optional<int> month,
+                                    std::optional<int> day) {
     if (!year || !month || !day || *year < 1) return std::nullopt;
     if (*month < 1 || *month > MonthsInYear) return std::nullopt;
     if (*day < 1 || *day > daysInMonth(*year, *month)) return std::nullopt;

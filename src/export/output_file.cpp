@@ -20,7 +20,8 @@ OutputFile::~OutputFile() {
 }
 
 void OutputFile::write(std::string_view bytes) {
-    if (const int error = folder_.write(handle_, bytes.data(), bytes.size())) fail("write " + staging_, error);
+    if (const int error = folder_.write(handle_, bytes.data(), bytes.size()))
+        fail("write " + staging_, error);
 }
 
 void OutputFile::close() {

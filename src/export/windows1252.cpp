@@ -23,7 +23,8 @@ struct Utf8Of {
 };
 
 constexpr char32_t windows1252CharacterOf(unsigned char byte) {
-    if (byte >= FirstSpecialByte && byte <= LastSpecialByte) return SpecialCharacters[byte - FirstSpecialByte];
+    if (byte >= FirstSpecialByte && byte <= LastSpecialByte)
+        return SpecialCharacters[byte - FirstSpecialByte];
     return byte;  // ASCII and Latin-1 are their own code points
 }
 

@@ -1,3 +1,5 @@
+#include "export/archive_source.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -8,7 +10,6 @@
 #include "data/archive_file.h"
 #include "data/marks.h"
 #include "data/numbers.h"
-#include "export/archive_source.h"
 #include "export_fixture.h"
 
 namespace invoicedesk::testing {
@@ -39,8 +40,8 @@ void expectSameRecord(const SourceRecord& got, const ArchiveRecord& want) {
         EXPECT_EQ(x.quantity, formatAmount(y.quantity, 0));
         EXPECT_EQ(" " + std::string(x.productCode), y.productCode);
         EXPECT_EQ(x.description, y.description);
-        EXPECT_EQ(std::vector<std::optional<double>>({parseNumber(x.unitPrice), x.lineAmount, x.lineTax,
-                                                      parseNumber(x.shipping)}),
+        EXPECT_EQ(std::vector<std::optional<double>>(
+                      {parseNumber(x.unitPrice), x.lineAmount, x.lineTax, parseNumber(x.shipping)}),
                   std::vector<std::optional<double>>({y.unitPrice, y.lineAmount, y.lineTax, y.shipping}));
         EXPECT_EQ(parseNumber(x.lineAmountText), y.lineAmount);
         EXPECT_EQ(parseNumber(x.lineTaxText), y.lineTax);
@@ -111,12 +112,15 @@ TEST_F(ArchiveSourceTest, ADamagedRecordIsGivenWithItsReasonAndTheNextOneRead) {
          "header line 1 has no field end after the account number"},
         {"header line 2 with a field too few", replaced(seven, std::string("Sue") + FE, "Sue"),
          "header line 2 has 8 field ends where 9 belong"},
-        {"a repeated number that is no number", replaced(seven, std::string(1, FE) + "7\r\n ", std::string(1, FE) + "#\r\n "),
+        {"a repeated number that is no number",
+         replaced(seven, std::string(1, FE) + "7\r\n ", std::string(1, FE) + "#\r\n "),
          "the invoice number of header line 2 is not a number: #"},
-        {"a quantity that is no number", replaced(seven, " 2 ABC", " 2x ABC"), "item line 1: the quantity is not a number: 2x"},
+        {"a quantity that is no number", replaced(seven, " 2 ABC", " 2x ABC"),
+         "item line 1: the quantity is not a number: 2x"},
         {"a line cut before its description ends", replaced(seven, std::string("Widget") + FE, "Widget"),
          "item line 1: an item line is cut off before its description ends"},
-        {"a tax that is no number", replaced(seven, "0.83", "0.8.3"), "item line 1: the line tax is not a number: 0.8.3"},
+        {"a tax that is no number", replaced(seven, "0.83", "0.8.3"),
+         "item line 1: the line tax is not a number: 0.8.3"},
         {"a line cut before its line tax", replaced(seven, std::string("0.00 4.00 ") + EM + "18.33", ""),
          "item line 2: an item line is cut off before its line tax"},
         {"a grand total that is no number", replaced(seven, "18.33", "18,33"),

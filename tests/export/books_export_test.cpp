@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
@@ -67,7 +66,8 @@ TEST_F(ExportTest, TheFourFilesHoldTheBooksByteForByte) {
         {"products: price as stored, yes only for YES, placeholder left out", false, ProductsCsvName,
          ExpectedProducts},
         {"--bom starts invoices with the byte-order mark", true, InvoicesCsvName, bom + ExpectedInvoices},
-        {"--bom starts invoice lines with the byte-order mark", true, InvoiceLinesCsvName, bom + ExpectedLines},
+        {"--bom starts invoice lines with the byte-order mark", true, InvoiceLinesCsvName,
+         bom + ExpectedLines},
         {"--bom starts accounts with the byte-order mark", true, AccountsCsvName, bom + ExpectedAccounts},
         {"--bom starts products with the byte-order mark", true, ProductsCsvName, bom + ExpectedProducts},
     };
@@ -106,10 +106,11 @@ TEST_F(ExportTest, AnInvoicesSumsAreThoseOfItsPrintedPage) {
         reprintInvoice(books, view, record);
         books.printer.close();
         const std::string& page = printer.bytes();
-        const std::string sums = printedAmount(page, "SUBTOTAL    $ ") + "," + printedAmount(page, "TAX         $ ") +
-                                 "," + printedAmount(page, "SHIPPING    $ ") + "," +
-                                 printedAmount(page, "TOTAL       $ ");
-        const std::string rowStart = "\r\n" + std::to_string(ordinal) + "," + std::to_string(record.header.invoiceNumber) + ",";
+        const std::string sums =
+            printedAmount(page, "SUBTOTAL    $ ") + "," + printedAmount(page, "TAX         $ ") + "," +
+            printedAmount(page, "SHIPPING    $ ") + "," + printedAmount(page, "TOTAL       $ ");
+        const std::string rowStart =
+            "\r\n" + std::to_string(ordinal) + "," + std::to_string(record.header.invoiceNumber) + ",";
         const std::size_t row = invoices.find(rowStart);
         ASSERT_NE(row, std::string::npos) << rowStart;
         const std::string line = invoices.substr(row + 2, invoices.find("\r\n", row + 2) - row - 2);
@@ -124,10 +125,10 @@ std::map<std::string, std::string> snapshot(const std::filesystem::path& folder)
         const std::string path = entry.path().string();
         struct stat status {};
         ::lstat(path.c_str(), &status);
-        std::string facts = "mode " + std::to_string(status.st_mode) + " size " + std::to_string(status.st_size) +
-                            " mtime " + std::to_string(status.st_mtim.tv_sec) + "." +
-                            std::to_string(status.st_mtim.tv_nsec) + " ctime " +
-                            std::to_string(status.st_ctim.tv_sec) + "." + std::to_string(status.st_ctim.tv_nsec);
+        std::string facts =
+            "mode " + std::to_string(status.st_mode) + " size " + std::to_string(status.st_size) + " mtime " +
+            std::to_string(status.st_mtim.tv_sec) + "." + std::to_string(status.st_mtim.tv_nsec) + " ctime " +
+            std::to_string(status.st_ctim.tv_sec) + "." + std::to_string(status.st_ctim.tv_nsec);
         char names[4096];
         const ssize_t length = ::llistxattr(path.c_str(), names, sizeof names);
         for (ssize_t at = 0; at < length; at += static_cast<ssize_t>(std::strlen(names + at)) + 1) {
@@ -136,7 +137,8 @@ std::map<std::string, std::string> snapshot(const std::filesystem::path& folder)
             facts += " " + std::string(names + at) + "=" + std::string(value, size > 0 ? size : 0);
         }
         std::ifstream in(path, std::ios::binary);
-        facts += " bytes " + std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        facts +=
+            " bytes " + std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         files[entry.path().filename().string()] = facts;
     }
     return files;
@@ -144,7 +146,9 @@ std::map<std::string, std::string> snapshot(const std::filesystem::path& folder)
 
 TEST_F(ExportTest, TheBooksAreNeitherChangedNorReattributed) {
     // The archive as the program keeps it: read-only and hidden.
-    ASSERT_EQ(fileSystem_.setAttributes((dir_ / "books/aa22.yyy").string(), attribute::ReadOnly | attribute::Hidden), 0);
+    ASSERT_EQ(fileSystem_.setAttributes((dir_ / "books/aa22.yyy").string(),
+                                        attribute::ReadOnly | attribute::Hidden),
+              0);
     const auto before = snapshot(dir_ / "books");
     std::filesystem::create_directories(dir_ / "out");
     writeFile("out/invoices.csv", "an older export");
@@ -175,9 +179,11 @@ TEST_F(ExportTest, TheDateRangeKeepsTheInvoicesDatedInItBothEndsIncluded) {
     EXPECT_NE(invoices.find("\r\n2,8,1994-03-08,"), std::string::npos);
     EXPECT_NE(invoices.find("\r\n3,9,1994-03-09,"), std::string::npos);
     EXPECT_NE(invoices.find("\r\n4,10,soon,"), std::string::npos);
-    EXPECT_EQ(readFile("out/invoice-lines.csv"), LinesHeader + "2,8,1,BOLT,\"Hex bolt, zinc\",2.00,3,6.00,0.00\r\n");
+    EXPECT_EQ(readFile("out/invoice-lines.csv"),
+              LinesHeader + "2,8,1,BOLT,\"Hex bolt, zinc\",2.00,3,6.00,0.00\r\n");
     EXPECT_EQ(messages(),
-              "invoice-desk-export: invoice 10 (record 4): the invoice date \"soon\" is not a date; kept, as stored\n");
+              "invoice-desk-export: invoice 10 (record 4): the invoice date \"soon\" is not a date; kept, as "
+              "stored\n");
 }
 
 TEST_F(ExportTest, InvoicesSharingANumberWithDifferentContentsAreRowsOfTheirOwnNamedOnce) {
@@ -188,7 +194,8 @@ TEST_F(ExportTest, InvoicesSharingANumberWithDifferentContentsAreRowsOfTheirOwnN
     const std::string invoices = readFile("out/invoices.csv");
     EXPECT_NE(invoices.find("\r\n1,7,1994-03-07,100,"), std::string::npos);
     EXPECT_NE(invoices.find("\r\n2,7,1994-03-08,300,"), std::string::npos);
-    EXPECT_NE(invoices.find("18.33,2\r\n"), std::string::npos) << "records 3 and 4 are one invoice in two copies";
+    EXPECT_NE(invoices.find("18.33,2\r\n"), std::string::npos)
+        << "records 3 and 4 are one invoice in two copies";
     EXPECT_EQ(messages(), "invoice-desk-export: invoice 7 appears 3 times with different contents\n");
 }
 
@@ -201,12 +208,13 @@ TEST_F(ExportTest, ADamagedRecordIsNamedAndLeftOutAndTheRestWritten) {
     // A product line that lost its field ends.
     writeFile("books/aa3.yyy", FixtureProducts + "NAILS box\r\n");
     EXPECT_EQ(runExport(), ExportStatus::DamageLeftOut);
-    EXPECT_EQ(messages(),
-              "invoice-desk-export: aa3.yyy line 5: left out: the product line has 0 field ends where 3 belong\n"
-              "invoice-desk-export: aa22.yyy line 6 (record 2, invoice 8): left out: item line 1: "
-              "the line amount is not a number: 6,00\n"
-              "invoice-desk-export: aa22.yyy line 12 (record 4, invoice 7): left out: "
-              "the record is cut off before its end mark\n");
+    EXPECT_EQ(
+        messages(),
+        "invoice-desk-export: aa3.yyy line 5: left out: the product line has 0 field ends where 3 belong\n"
+        "invoice-desk-export: aa22.yyy line 6 (record 2, invoice 8): left out: item line 1: "
+        "the line amount is not a number: 6,00\n"
+        "invoice-desk-export: aa22.yyy line 12 (record 4, invoice 7): left out: "
+        "the record is cut off before its end mark\n");
     EXPECT_EQ(readFile("out/products.csv"), ExpectedProducts);
     const std::string invoices = readFile("out/invoices.csv");
     EXPECT_NE(invoices.find("\r\n1,7,"), std::string::npos);
@@ -248,7 +256,8 @@ TEST_F(ExportTest, AFailedOutputLeavesEveryEarlierFileWholeAndNoStagingFile) {
             EXPECT_TRUE(now == older || now == bytes) << name;
         }
         // A staging file left by a failed removal is the only other file there may be.
-        EXPECT_LE(files, expected.size() + (faulty.logText().find("! remove") != std::string::npos ? 4u : 0u));
+        EXPECT_LE(files,
+                  expected.size() + (faulty.logText().find("! remove") != std::string::npos ? 4u : 0u));
     }
 }
 

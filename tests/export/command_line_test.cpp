@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -21,7 +20,8 @@ class CommandLineTest : public ExportTest {
 protected:
     // Runs the program in the test's directory.
     Outcome run(const std::string& arguments) {
-        const std::string command = std::string("'") + INVOICE_DESK_EXPORT + "' " + arguments + " >stdout.txt 2>stderr.txt";
+        const std::string command =
+            std::string("'") + INVOICE_DESK_EXPORT + "' " + arguments + " >stdout.txt 2>stderr.txt";
         const int status = std::system(command.c_str());
         Outcome result;
         result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -43,7 +43,8 @@ TEST_F(CommandLineTest, HelpAndWrongOptionsBehaveAsCommandLineUsersExpect) {
     const Case cases[] = {
         {"--colour", "invoice-desk-export: unknown option '--colour'\n"},
         {"--books", "invoice-desk-export: option '--books' needs a value\n"},
-        {"--books books --out out --from 1994-02-30", "invoice-desk-export: '1994-02-30' is not a date YYYY-MM-DD\n"},
+        {"--books books --out out --from 1994-02-30",
+         "invoice-desk-export: '1994-02-30' is not a date YYYY-MM-DD\n"},
         {"--to=3/7/1994", "invoice-desk-export: '3/7/1994' is not a date YYYY-MM-DD\n"},
     };
     for (const Case& c : cases) {
@@ -57,7 +58,8 @@ TEST_F(CommandLineTest, HelpAndWrongOptionsBehaveAsCommandLineUsersExpect) {
 }
 
 TEST_F(CommandLineTest, AnOutputFolderInsideTheBooksIsRefusedAndNothingMade) {
-    for (const char* arguments : {"--books books --out books/export", "--books books --out books", "--books ."}) {
+    for (const char* arguments :
+         {"--books books --out books/export", "--books books --out books", "--books ."}) {
         SCOPED_TRACE(arguments);
         const Outcome refused = run(arguments);
         EXPECT_EQ(refused.status, 2);
@@ -80,7 +82,8 @@ TEST_F(CommandLineTest, TheOutputFolderIsMadeWhereTheCommandStartedAndTheExitSta
     writeBooks(archive);
     const Outcome damaged = run("--books=books --out=exports/today");
     EXPECT_EQ(damaged.status, 1);
-    EXPECT_NE(damaged.err.find("left out: the record is cut off before its end mark"), std::string::npos) << damaged.err;
+    EXPECT_NE(damaged.err.find("left out: the record is cut off before its end mark"), std::string::npos)
+        << damaged.err;
 
     std::filesystem::remove(dir_ / "books/aa22.yyy");
     const Outcome missing = run("--books books --out exports/today");

@@ -20,29 +20,31 @@ inline const std::string FixtureAccounts =
     std::string("100\r\nCaf\xE9 Ol\xE9") + FE + "PO Box 5" + FE + "1 Rue Road" + FE + "Salem, OR" + FE +
     "\r\n200\r\nBob's \"Big\" Garage" + FE + FE + "12 Oak Road" + FE + "Eugene OR" + FE;
 
-inline const std::string FixtureProducts = std::string("QQQQ\r\n") + "ABC" + FE + "Widget" + FE + "5.00 " + FE +
-                                           "YES\r\n" + "BOLT" + FE + "Hex bolt, zinc" + FE + "1.999 " + FE +
-                                           "NO\r\n" + "GLUE" + FE + "Glue" + FE + "2 " + FE + "yes\r\n";
+inline const std::string FixtureProducts = std::string("QQQQ\r\n") + "ABC" + FE + "Widget" + FE + "5.00 " +
+                                           FE + "YES\r\n" + "BOLT" + FE + "Hex bolt, zinc" + FE + "1.999 " +
+                                           FE + "NO\r\n" + "GLUE" + FE + "Glue" + FE + "2 " + FE + "yes\r\n";
 
-inline const std::string FixtureSetup = "Acme Supply\r\nPO Box 1\r\n1 Main St\r\nSalem, OR\r\n0.0825\r\nThank you";
+inline const std::string FixtureSetup =
+    "Acme Supply\r\nPO Box 1\r\n1 Main St\r\nSalem, OR\r\n0.0825\r\nThank you";
 
 inline ArchiveRecord invoiceSeven() {
-    return ArchiveRecord{{"100", 7, "Caf\xE9 Ol\xE9", "PO Box 5", "1 Rue Road", "Salem, OR", "3/7/1994", "3/1/1994",
-                          "PO-1", "Net 30", "Sue"},
-                         {{2, " ABC", "Widget", 5, 10, 0.83, 4}, {1, " MISC", "Freight crate", 3.5, 3.5, 0, 4}},
-                         18.33};
+    return ArchiveRecord{
+        {"100", 7, "Caf\xE9 Ol\xE9", "PO Box 5", "1 Rue Road", "Salem, OR", "3/7/1994", "3/1/1994", "PO-1",
+         "Net 30", "Sue"},
+        {{2, " ABC", "Widget", 5, 10, 0.83, 4}, {1, " MISC", "Freight crate", 3.5, 3.5, 0, 4}},
+        18.33};
 }
 
 inline ArchiveRecord invoiceEight() {
-    return ArchiveRecord{{"300", 8, "Gone Ltd", "", "9 Elm St", "Bend OR", "3/8/1994", "3/8/1994", "", "Net 30",
-                          "Al"},
-                         {{3, " BOLT", "Hex bolt, zinc", 2, 6, 0, 0}},
-                         6};
+    return ArchiveRecord{
+        {"300", 8, "Gone Ltd", "", "9 Elm St", "Bend OR", "3/8/1994", "3/8/1994", "", "Net 30", "Al"},
+        {{3, " BOLT", "Hex bolt, zinc", 2, 6, 0, 0}},
+        6};
 }
 
 inline ArchiveRecord invoiceNine() {
-    return ArchiveRecord{{"200", 9, "Bob's \"Big\" Garage", "", "12 Oak Road", "Eugene OR", "3/9/1994", "3/9/1994",
-                          "PO-9", "Net 10", "Sue"},
+    return ArchiveRecord{{"200", 9, "Bob's \"Big\" Garage", "", "12 Oak Road", "Eugene OR", "3/9/1994",
+                          "3/9/1994", "PO-9", "Net 10", "Sue"},
                          {},
                          0};
 }
@@ -53,7 +55,8 @@ inline std::string archiveOf(const std::vector<ArchiveRecord>& records) {
     return bytes;
 }
 
-inline const std::string FixtureArchive = archiveOf({invoiceSeven(), invoiceSeven(), invoiceEight(), invoiceNine()});
+inline const std::string FixtureArchive =
+    archiveOf({invoiceSeven(), invoiceSeven(), invoiceEight(), invoiceNine()});
 
 // The books in "books/", the export's output in "out/".
 class ExportTest : public TempDirTest {

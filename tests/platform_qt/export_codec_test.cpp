@@ -19,7 +19,8 @@ TEST(ExportCodecTest, EveryByteHasTheCharacterOfTheProgramsCodec) {
         const std::string one(1, static_cast<char>(byte));
         const QString qt = fromWindows1252(one);
         ASSERT_EQ(qt.toUcs4().size(), 1);
-        EXPECT_EQ(static_cast<std::uint32_t>(windows1252Character(static_cast<unsigned char>(byte))), qt.toUcs4().front());
+        EXPECT_EQ(static_cast<std::uint32_t>(windows1252Character(static_cast<unsigned char>(byte))),
+                  qt.toUcs4().front());
         std::string utf8;
         appendUtf8(utf8, one);
         EXPECT_EQ(utf8, qt.toUtf8().toStdString());
