@@ -105,13 +105,19 @@ std::size_t readBytes(FileSystem& fileSystem, const std::vector<std::string_view
     return total;
 }
 
-// Best time of each of several paths, taken in turns so that a busy machine
-// slows them alike.
+// Every time of each of several paths, taken in turns so that a busy
+// machine slows them alike; the median of each is reported.
 struct Timings {
-    std::vector<double> best;
-    explicit Timings(std::size_t paths) : best(paths, 1e300) {}
-    void take(std::size_t path, const std::function<void()>& run) {
-        best[path] = std::min(best[path], millisecondsOf(run));
+    std::vector<std::vector<double>> runs;
+    explicit Timings(std::size_t paths) : runs(paths) {}
+    void take(std::size_t path, const std::function<void()>& run) { runs[path].push_back(millisecondsOf(run)); }
+    std::vector<double> medians() const {
+        std::vector<double> medians;
+        for (std::vector<double> times : runs) {
+            std::sort(times.begin(), times.end());
+            medians.push_back(times.empty() ? 0.0 : times[times.size() / 2]);
+        }
+        return medians;
     }
 };
 
@@ -136,7 +142,7 @@ struct SizeResult {
     double megabytes = 0;
     BookFacts facts;
     int products = 0;
-    std::vector<double> best;
+    std::vector<double> best;  // the medians
     long peakKilobytes = 0;
     long baselineKilobytes = 0;
 };
@@ -227,7 +233,7 @@ SizeResult measureSize(const char* self, const std::filesystem::path& dir, doubl
         timings.take(ProductBytes, [&] { sink += readBytes(books.fileSystem, ProductFiles); });
         timings.take(ChooseProduct, [&] { product = lookUpProduct(files, lastCode); });
     }
-    result.best = timings.best;
+    result.best = timings.medians();
 
     const bool sound = sink > 0 && found && found->header.invoiceNumber == lastNumber && product &&
                        books.printer.last == EndOfReport;
@@ -243,20 +249,19 @@ SizeResult measureSize(const char* self, const std::filesystem::path& dir, doubl
 }
 
 void printTable(const std::vector<SizeResult>& results, int repeat) {
-    std::printf("Best of %d; ratio = path / plain line read of the same files (raw: / bytes alone)\n\n", repeat);
-    std::printf("| archive | accounts | products | records | line read | find last    | sales report | "
-                "choose product | report peak | baseline | peak - baseline |\n");
-    std::printf("|---|---|---|---|---|---|---|---|---|---|---|\n");
+    std::printf("Median of %d runs; x raw = the path / a raw sequential read (64 KiB reads) of the files it reads, "
+                "in the same run\n\n", repeat);
+    std::printf("| archive | accounts | products | records | raw read (archive) | find last | raw read (report files) "
+                "| sales report | choose product | report peak | baseline | peak - baseline |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|\n");
     for (const SizeResult& r : results) {
-        const auto& b = r.best;
-        std::printf("| %.1f MB | %d | %d | %d | %.1f ms | %.1f ms %.2fx (raw %.0fx) | %.1f ms %.2fx (raw %.0fx) | "
-                    "%.3f ms %.2fx (raw %.0fx) | %.1f MB | %.1f MB | %.2f x archive |\n",
+        const auto& m = r.best;
+        std::printf("| %.1f MB | %d | %d | %d | %.2f ms | %.2f ms (%.1fx raw) | %.2f ms | %.1f ms (%.1fx raw) | "
+                    "%.3f ms (%.1fx raw) | %.1f MB | %.1f MB | %.2f x archive |\n",
                     static_cast<double>(r.facts.archiveBytes) / BytesPerMegabyte, r.facts.accounts, r.products,
-                    r.facts.records, b[ArchiveLines], b[FindLast], b[FindLast] / b[ArchiveLines],
-                    b[FindLast] / b[ArchiveBytes], b[Report], b[Report] / b[ReportLines],
-                    b[Report] / b[ReportBytes], b[ChooseProduct], b[ChooseProduct] / b[ProductLines],
-                    b[ChooseProduct] / b[ProductBytes], static_cast<double>(r.peakKilobytes) / 1e3,
-                    static_cast<double>(r.baselineKilobytes) / 1e3,
+                    r.facts.records, m[ArchiveBytes], m[FindLast], m[FindLast] / m[ArchiveBytes], m[ReportBytes],
+                    m[Report], m[Report] / m[ReportBytes], m[ChooseProduct], m[ChooseProduct] / m[ProductBytes],
+                    static_cast<double>(r.peakKilobytes) / 1e3, static_cast<double>(r.baselineKilobytes) / 1e3,
                     static_cast<double>(r.peakKilobytes - r.baselineKilobytes) * 1e3 /
                         static_cast<double>(r.facts.archiveBytes));
     }

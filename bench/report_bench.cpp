@@ -16,6 +16,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "book_generator.h"
 #include "data/archive_file.h"
@@ -82,7 +83,8 @@ double timed(const std::function<void()>& run) {
     return took.count();
 }
 
-// One plain sequential read of the archive's bytes through the file seam.
+// One raw sequential read of the archive's bytes through the file seam, in
+// 64 KiB reads.
 std::size_t readArchiveBytes(FileSystem& fileSystem) {
     int handle = 0;
     if (fileSystem.openRead(std::string(ArchiveFileName), handle) != 0) std::abort();
@@ -96,6 +98,12 @@ std::size_t readArchiveBytes(FileSystem& fileSystem) {
     return total;
 }
 
+double median(std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// Every record read whole through the archive reader.
 std::size_t scanRecords(TextFile& archive) {
     std::size_t records = 0;
     scanArchive(archive, [&](ArchiveRecord&&) {
@@ -132,18 +140,19 @@ int run(const Options& options) {
     SalesReportSummary summary;
     // The three are taken in turn in every round, so that a busy machine
     // slows them alike.
-    double readMs = 1e300;
-    double scanMs = 1e300;
-    double reportMs = 1e300;
+    std::vector<double> reads, scans, reports;
     for (int round = 0; round < repeat; ++round) {
-        readMs = std::min(readMs, timed([&] { bytesRead = readArchiveBytes(fileSystem); }));
-        scanMs = std::min(scanMs, timed([&] { records = scanRecords(files.archive); }));
-        reportMs = std::min(reportMs, timed([&] {
-                                printer.count = 0;
-                                files.printer.create("lpt1");
-                                summary = printSalesReport(files);
-                            }));
+        reads.push_back(timed([&] { bytesRead = readArchiveBytes(fileSystem); }));
+        scans.push_back(timed([&] { records = scanRecords(files.archive); }));
+        reports.push_back(timed([&] {
+            printer.count = 0;
+            files.printer.create("lpt1");
+            summary = printSalesReport(files);
+        }));
     }
+    const double readMs = median(reads);
+    const double scanMs = median(scans);
+    const double reportMs = median(reports);
 
     std::filesystem::current_path(previous);
     std::error_code ignored;
@@ -166,11 +175,11 @@ int run(const Options& options) {
         "generated in %.1f s\n",
         facts.accounts, facts.records, facts.unlistedRecords, facts.itemlessRecords,
         static_cast<double>(facts.archiveBytes) / 1e6, generation.count());
-    std::printf("report output: %.1f MB; best of %d runs\n", static_cast<double>(printer.count) / 1e6,
+    std::printf("report output: %.1f MB; median of %d runs\n", static_cast<double>(printer.count) / 1e6,
                 repeat);
-    std::printf("  plain read of the archive   %9.1f ms\n", readMs);
-    std::printf("  one record scan (parsed)    %9.1f ms  (%.2f x plain read)\n", scanMs, scanMs / readMs);
-    std::printf("  sales report                %9.1f ms  (%.2f x plain read, %.2f x record scan)\n", reportMs,
+    std::printf("  raw read of the archive     %9.1f ms\n", readMs);
+    std::printf("  one record scan (parsed)    %9.1f ms  (%.2f x raw read)\n", scanMs, scanMs / readMs);
+    std::printf("  sales report                %9.1f ms  (%.2f x raw read, %.2f x record scan)\n", reportMs,
                 reportMs / readMs, reportMs / scanMs);
     std::printf("  per-account rescan, estimated %.0f s (%d record scans)\n",
                 scanMs * facts.accounts / 1000.0, facts.accounts);

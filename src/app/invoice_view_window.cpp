@@ -100,7 +100,7 @@ InvoiceViewWindow::InvoiceViewWindow(std::shared_ptr<InvoiceViewModel> model, Ap
 }
 
 void InvoiceViewWindow::run(const std::function<void()>& handler) {
-    runWindowCommand(state_.files, *model_, *this, handler);
+    runWindowCommand(state_.files, ui_, *model_, *this, handler);
 }
 
 }  // namespace invoicedesk

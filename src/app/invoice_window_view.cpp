@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QFrame>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -119,21 +120,33 @@ QPushButton* makeButton(const ButtonState& state, QWidget* parent) {
 
 }  // namespace
 
-ProductListBox::ProductListBox(QWidget* parent) : QListWidget(parent) {
+ProductListBox::ProductListBox(QWidget* parent) : QListView(parent), entries_(new QStringListModel(this)) {
+    setModel(entries_);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setSortingEnabled(false);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Every entry is one line of the same font: without this the list measures
+    // each of thousands of entries before the window first shows.
+    setUniformItemSizes(true);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
+void ProductListBox::setEntries(const QStringList& entries) { entries_->setStringList(entries); }
+
+int ProductListBox::count() const { return static_cast<int>(entries_->rowCount()); }
+
+QString ProductListBox::entryText(int row) const { return entries_->index(row).data().toString(); }
+
+QRect ProductListBox::entryRect(int row) const { return visualRect(entries_->index(row)); }
+
 void ProductListBox::mousePressEvent(QMouseEvent* event) {
-    QListWidget::mousePressEvent(event);
+    QListView::mousePressEvent(event);
     const QModelIndex index = indexAt(event->position().toPoint());
     pressedRow_ = event->button() == Qt::LeftButton && index.isValid() ? index.row() : -1;
 }
 
 void ProductListBox::mouseReleaseEvent(QMouseEvent* event) {
-    QListWidget::mouseReleaseEvent(event);
+    QListView::mouseReleaseEvent(event);
     const int row = pressedRow_;
     pressedRow_ = -1;
     // The line is added once the click is over, so that the questions it
@@ -147,7 +160,7 @@ void ProductListBox::mouseMoveEvent(QMouseEvent* event) {
     // Dragging with the button held would run through the entries and add a
     // line for each: the selection follows clicks only.
     if (event->buttons() != Qt::NoButton) return;
-    QListWidget::mouseMoveEvent(event);
+    QListView::mouseMoveEvent(event);
 }
 
 void ProductListBox::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -156,13 +169,16 @@ void ProductListBox::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void ProductListBox::keyPressEvent(QKeyEvent* event) {
-    const int before = currentRow();
-    const bool wasSelected = currentItem() != nullptr && currentItem()->isSelected();
-    QListWidget::keyPressEvent(event);
-    const bool nowSelected = currentItem() != nullptr && currentItem()->isSelected();
+    const auto currentSelected = [this] {
+        return currentIndex().isValid() && selectionModel()->isSelected(currentIndex());
+    };
+    const int before = currentIndex().row();
+    const bool wasSelected = currentSelected();
+    QListView::keyPressEvent(event);
+    const int now = currentIndex().row();
     // Only a key that moved the selection (an arrow, a page key, a letter)
     // chooses an entry.
-    if (nowSelected && (currentRow() != before || !wasSelected)) emit userSelected(currentRow());
+    if (currentSelected() && (now != before || !wasSelected)) emit userSelected(now);
 }
 
 InvoiceWindowView::InvoiceWindowView(std::shared_ptr<InvoiceWindowModel> model, AppState& state, Ui& ui,
@@ -203,7 +219,10 @@ InvoiceWindowView::InvoiceWindowView(std::shared_ptr<InvoiceWindowModel> model, 
     productList_ = new ProductListBox(canvas_);
     productList_->setObjectName(QString::number(ProductListId));
     productList_->setGeometry(toQRect(ProductList));
-    for (const std::string& entry : model_->productEntries()) productList_->addItem(fromWindows1252(entry));
+    QStringList entries;
+    entries.reserve(static_cast<qsizetype>(model_->productEntries().size()));
+    for (const std::string& entry : model_->productEntries()) entries.append(fromWindows1252(entry));
+    productList_->setEntries(entries);
     connect(productList_, &ProductListBox::userSelected, this,
             [this](int row) { run([this, row] { model_->selectionChanged(row); }); });
 
@@ -239,7 +258,7 @@ void InvoiceWindowView::closeEvent(QCloseEvent* event) {
 }
 
 void InvoiceWindowView::run(const std::function<void()>& handler) {
-    runWindowCommand(state_.files, *model_, *this, handler);
+    runWindowCommand(state_.files, ui_, *model_, *this, handler);
     showModelState();
 }
 

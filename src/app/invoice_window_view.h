@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QAbstractScrollArea>
-#include <QListWidget>
+#include <QListView>
 #include <QPointer>
+#include <QStringList>
+#include <QStringListModel>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -20,10 +22,19 @@ namespace invoicedesk {
 // product means adding it) and a move of the selection with the keyboard.
 // A change the program makes, the second click of a double click and a drag
 // across the entries report nothing.
-class ProductListBox final : public QListWidget {
+//
+// The entries are plain strings of one model, drawn at one uniform height,
+// so that a list of thousands opens as fast as a short one.
+class ProductListBox final : public QListView {
     Q_OBJECT
 public:
     explicit ProductListBox(QWidget* parent);
+
+    void setEntries(const QStringList& entries);
+    int count() const;
+    QString entryText(int row) const;
+    // Where the entry is drawn, in the coordinates of the viewport.
+    QRect entryRect(int row) const;
 
 signals:
     void userSelected(int row);
@@ -36,6 +47,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    QStringListModel* entries_;
     int pressedRow_ = -1;
 };
 

@@ -12,7 +12,7 @@
 #include "data/clock.h"
 #include "data/file_system.h"
 #include "data/printer_device.h"
-#include "platform/qt/application_style.h"
+#include "master/books_lock.h"
 #include "platform/qt/qt_ui.h"
 
 namespace {
@@ -29,15 +29,17 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QString::fromLatin1(ApplicationName));
     // The run ends when the main window closes, whatever other windows are open.
     QApplication::setQuitOnLastWindowClosed(false);
-    invoicedesk::useApplicationStyle(application);
 
     invoicedesk::PosixFileSystem fileSystem;
+    invoicedesk::QtUi ui;
+    // Held until the program ends, with the file system that took it.
+    if (!invoicedesk::lockBooks(ui, fileSystem)) return invoicedesk::BooksInUseExitCode;
+
     const std::unique_ptr<invoicedesk::PrinterPort> printer = invoicedesk::makePrinterPortFromEnvironment(
         std::getenv(invoicedesk::PrinterEnvironmentVariable), fileSystem);
     invoicedesk::SystemClock clock;
     invoicedesk::AppState state(fileSystem, *printer, clock);
 
-    invoicedesk::QtUi ui;
     invoicedesk::MainMenuWindow window(state, ui);
     ui.setMainWindow(&window);
     ui.setViewFactory([&](const std::shared_ptr<invoicedesk::WindowModel>& model, QWidget* owner) {

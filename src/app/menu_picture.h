@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArrayView>
 #include <QImage>
 #include <QRect>
 
@@ -15,10 +14,6 @@ inline constexpr QRect MenuPictureTarget(95, 135, 460, 257);
 
 // Loads the picture from the program's resources.
 QImage loadMenuPicture();
-
-// The image of a 16-colour uncompressed BMP file (the picture's form), or a
-// null image for any other bytes.
-QImage decodeSixteenColourBmp(QByteArrayView bytes);
 
 // Draws the whole picture stretched into MenuPictureTarget, each target pixel
 // a plain copy of its source pixel (no smoothing).

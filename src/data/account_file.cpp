@@ -54,7 +54,10 @@ void appendAccount(DataFiles& files, const AccountRecord& account) {
     file.openRead(AccountsFileName);
     // The first account starts at the first byte; a later one needs the line
     // end before it unless the file already ends with one (after a rewrite).
-    const bool needsLineEnd = !file.unread().empty() && !endsWithLineEnd(file.unread());
+    // The append goes before a byte 26, so only what comes before it counts.
+    std::string_view visible = file.unread();
+    visible = visible.substr(0, visible.find(static_cast<char>(EndOfFileByte)));
+    const bool needsLineEnd = !visible.empty() && !endsWithLineEnd(visible);
     file.close();
 
     file.openAppend(AccountsFileName);

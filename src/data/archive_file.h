@@ -74,22 +74,30 @@ void appendArchiveRecord(DataFiles& files, const ArchiveRecord& record);
 void openArchiveForAppend(DataFiles& files);
 void finishArchiveRecord(DataFiles& files, const ArchiveRecord& record);
 
-// The one archive scan: every record in file order, each line consumed whole;
-// empty lines and lines not starting with RecordMark are passed over; a record
-// without items (followed by an empty line, a header line or the end of the
-// file) is a record with no items. `visit` returns false to stop; the file then
-// stands at the line after that record. Uses the given file object (opened for
-// reading here, left open). Missing: 2; a number that is not one: 106.
+// The readers of the archive, each through ArchiveReader (archive_reader.h)
+// and each reading what its command reads. Missing: 2; a number that is not
+// one, where it is read: 106.
+
+// Every record in file order, read whole (header line 2 included); `visit`
+// returns false to stop. Uses the given file object (left open).
 void scanArchive(TextFile& archive, const std::function<bool(ArchiveRecord&&)>& visit);
 
-// The first record whose invoice number equals `wantedNumber` as a number.
+// Find Invoice: header line 1 of each record until the first whose invoice
+// number equals `wantedNumber` as a number, then that record alone, whole.
 std::optional<ArchiveRecord> findArchivedInvoice(TextFile& archive, double wantedNumber);
 
-// Every record of the account (whole text, case-sensitive), in file order
-// (the per-account rescan).
+// The reprint's search for the same record: header line 1 of each record
+// until the number matches, header line 2 dropped, the items. The header
+// holds the account and invoice numbers alone.
+std::optional<ArchiveRecord> refindArchivedItems(TextFile& archive, double wantedNumber);
+
+// Every record of the account (whole text, case-sensitive), in file order,
+// as the sales report reads them account by account: header line 1 of every
+// record, header line 2 dropped, the items of the account's records. The
+// headers hold the account and invoice numbers alone.
 std::vector<ArchiveRecord> recordsOfAccount(TextFile& archive, std::string_view accountNumber);
 
-// Every record, in file order: one scan for a reader that needs them all.
+// Every record, in file order, read whole.
 std::vector<ArchiveRecord> readArchiveRecords(TextFile& archive);
 
 // Empties the archive to the placeholder "11" under the attribute protocol,

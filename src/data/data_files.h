@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "data/clock.h"
+#include "data/failure_notes.h"
 #include "data/file_system.h"
 #include "data/printer_port.h"
 #include "data/text_file.h"
@@ -31,6 +32,10 @@ struct DataFiles {
 
     // Lines sent to the printer, for the page layout of the printing commands.
     std::int16_t printedLines = 0;
+
+    // What the command under way has made lasting, for the run-time error
+    // box should a failure end it.
+    FailureNotes failureNotes;
 };
 
 // File names.

@@ -36,23 +36,9 @@ void keep(std::string& copied, unsigned char byte) {
     if (copied.size() <= FieldCapacity) copied += static_cast<char>(byte);
 }
 
-}  // namespace
-
-std::string readField(TextFile& file, std::source_location at) {
-    // Where no byte 26 lies ahead and the FieldEnd is there, the loop below
-    // reads just the bytes up to it: they are taken from the loaded bytes
-    // at once.
-    if (file.state() == TextFile::State::Reading && !file.endOfFileByteAhead()) {
-        const std::string_view rest = file.unread();
-        const void* end = rest.empty() ? nullptr : std::memchr(rest.data(), FieldEnd, rest.size());
-        if (end != nullptr) {
-            const auto length = static_cast<std::size_t>(static_cast<const char*>(end) - rest.data());
-            std::string text = firstLine(rest.substr(0, length));
-            file.advance(length + 1);
-            return text;
-        }
-    }
-    // The bytes before the FieldEnd, as the scratch copy would hold them.
+// The bytes before the FieldEnd, as the scratch copy would hold them, read
+// byte by byte.
+std::string copiedField(TextFile& file, const std::source_location& at) {
     std::string copied;
     unsigned char byte = 0;
     do {
@@ -60,6 +46,32 @@ std::string readField(TextFile& file, std::source_location at) {
         if (byte != FieldEnd) keep(copied, byte);
     } while (byte != FieldEnd && !file.atEnd(at));
     return firstLine(copied);
+}
+
+}  // namespace
+
+std::string_view readFieldView(TextFile& file, std::string& store, std::source_location at) {
+    // Where no byte 26 lies ahead and the FieldEnd is there, the loop of
+    // readField reads just the bytes up to it: they are taken as they lie.
+    if (file.state() == TextFile::State::Reading && !file.endOfFileByteAhead()) {
+        const std::string_view rest = file.unread();
+        const void* end = rest.empty() ? nullptr : std::memchr(rest.data(), FieldEnd, rest.size());
+        if (end != nullptr) {
+            const auto length = static_cast<std::size_t>(static_cast<const char*>(end) - rest.data());
+            const std::string_view field = rest.substr(0, length);
+            const std::size_t lineEnd = field.find(static_cast<char>(CarriageReturn));
+            file.advance(length + 1);
+            return field.substr(0, std::min({lineEnd, field.size(), FieldCapacity}));
+        }
+    }
+    store = copiedField(file, at);
+    return store;
+}
+
+std::string readField(TextFile& file, std::source_location at) {
+    std::string store;
+    const std::string_view field = readFieldView(file, store, at);
+    return field.data() == store.data() ? store : std::string(field);
 }
 
 std::string copyFieldWithEnd(TextFile& file, std::source_location at) {

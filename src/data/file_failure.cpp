@@ -33,15 +33,17 @@ std::string boxTextOf(int code, const FailurePlace& place) {
     return box;
 }
 
+std::string fileAndCauseOf(const std::string& fileName, const std::string& cause) {
+    std::string text = fileName;
+    if (!fileName.empty() && !cause.empty()) text += ": ";
+    return text + cause;
+}
+
 // what(): the box text, then the file and the cause for standard error.
 std::string describe(int code, const FailurePlace& place, const std::string& fileName,
                      const std::string& cause) {
     std::string text = boxTextOf(code, place);
-    if (!fileName.empty() || !cause.empty()) {
-        text += " (" + fileName;
-        if (!fileName.empty() && !cause.empty()) text += ": ";
-        text += cause + ")";
-    }
+    if (!fileName.empty() || !cause.empty()) text += " (" + fileAndCauseOf(fileName, cause) + ")";
     return text;
 }
 
@@ -59,7 +61,15 @@ FileFailure::FileFailure(int code, std::string fileName, std::string cause,
       fileName_(std::move(fileName)),
       cause_(std::move(cause)) {}
 
+FileFailure::FileFailure(int code, std::string fileName, std::string cause, std::string commandOutput,
+                         const std::source_location& location)
+    : FileFailure(code, std::move(fileName), std::move(cause), location) {
+    commandOutput_ = std::move(commandOutput);
+}
+
 std::string FileFailure::boxText() const { return boxTextOf(code_, place_); }
+
+std::string FileFailure::fileAndCause() const { return fileAndCauseOf(fileName_, cause_); }
 
 int failureCodeFromErrno(int error) {
     switch (error) {
@@ -76,6 +86,9 @@ int failureCodeFromErrno(int error) {
         case EROFS:
         case EBUSY:
         case ETXTBSY:
+        // A link, or anything but a regular file, where a data file should be.
+        case ELOOP:
+        case EISDIR:
             return failure_code::AccessDenied;
         default:
             // No space, an I/O error, a quota, a broken pipe and anything the

@@ -35,11 +35,18 @@ class FileFailure : public std::runtime_error {
 public:
     FileFailure(int code, std::string fileName, std::string cause,
                 const std::source_location& location);
+    // A failed printer command: also the last bytes it wrote to its standard
+    // error (CommandErrorOutput), for the run-time error box's details.
+    FileFailure(int code, std::string fileName, std::string cause, std::string commandOutput,
+                const std::source_location& location);
 
     int code() const { return code_; }
     FailurePlace place() const { return place_; }
     const std::string& fileName() const { return fileName_; }
     const std::string& cause() const { return cause_; }
+    const std::string& commandOutput() const { return commandOutput_; }
+    // "file: cause", as standard error shows them after the box text.
+    std::string fileAndCause() const;
 
     // "Runtime error %d at %04X:%04X."
     std::string boxText() const;
@@ -49,6 +56,7 @@ private:
     FailurePlace place_;
     std::string fileName_;
     std::string cause_;
+    std::string commandOutput_;
 };
 
 // Maps an operating-system errno value to the failure code the program shows.

@@ -1,7 +1,6 @@
 #include "data/file_system.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -29,35 +28,76 @@ int readOnlyFromPermissions(const struct stat& status) {
 
 // Read-only mirrored into the permission bits, so that other tools see it.
 // Clearing it gives the owner write permission back.
-int mirrorReadOnly(const std::string& path, const struct stat& status, int attributes) {
+int mirrorReadOnly(int fd, const struct stat& status, int attributes) {
     const mode_t mode = status.st_mode & 07777;
     const mode_t wanted = (attributes & attribute::ReadOnly) != 0 ? (mode & ~WriteBits) : (mode | S_IWUSR);
     if (wanted == mode) return 0;
-    return ::chmod(path.c_str(), wanted) == 0 ? 0 : lastError();
+    return ::fchmod(fd, wanted) == 0 ? 0 : lastError();
 }
 
-int writeAttributeRecord(const std::string& path, int attributes) {
+int writeAttributeRecord(int fd, int attributes) {
     char text[16];
     std::snprintf(text, sizeof text, "0x%X", attributes & AttributeMask);
     std::size_t length = 0;
     while (text[length] != '\0') ++length;
-    if (::setxattr(path.c_str(), AttributeName, text, length, 0) == 0) return 0;
+    if (::fsetxattr(fd, AttributeName, text, length, 0) == 0) return 0;
     const int error = lastError();
     return noExtendedAttributes(error) ? 0 : error;
 }
 
-}  // namespace
-
-int PosixFileSystem::openRead(const std::string& path, int& handle) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return lastError();
+// Opens a data file by its last name without following a link and without
+// blocking on a FIFO, and keeps it only when it is a regular file; the
+// descriptor then blocks again as usual. A link or anything else: ELOOP.
+int openRegular(const std::string& path, int flags, int& handle, struct stat* status = nullptr) {
+    const int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) return errno == ENXIO ? ELOOP : lastError();  // ENXIO: a FIFO nobody reads
+    struct stat own {};
+    struct stat& checked = status != nullptr ? *status : own;
+    int error = ::fstat(fd, &checked) == 0 ? 0 : lastError();
+    if (error == 0 && !S_ISREG(checked.st_mode)) error = ELOOP;
+    if (error == 0 && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) error = lastError();
+    if (error != 0) {
+        ::close(fd);
+        return error;
+    }
     handle = fd;
     return 0;
 }
 
+// A file's status by its descriptor, for the attributes: opened for reading
+// where it can be, or only located where it cannot (a file without read
+// permission still has attributes).
+int openForAttributes(const std::string& path, int& handle, struct stat& status, bool& located) {
+    located = false;
+    int error = openRegular(path, O_RDONLY, handle, &status);
+    if (error != EACCES) return error;
+    const int fd = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return lastError();
+    error = ::fstat(fd, &status) == 0 ? 0 : lastError();
+    if (error == 0 && !S_ISREG(status.st_mode)) error = ELOOP;
+    if (error != 0) {
+        ::close(fd);
+        return error;
+    }
+    handle = fd;
+    located = true;
+    return 0;
+}
+
+}  // namespace
+
+PosixFileSystem::~PosixFileSystem() {
+    if (lockHandle_ >= 0) ::close(lockHandle_);
+}
+
+int PosixFileSystem::openRead(const std::string& path, int& handle) { return openRegular(path, O_RDONLY, handle); }
+
 int PosixFileSystem::openWrite(const std::string& path, WriteMode mode, int& handle) {
-    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == WriteMode::Truncate ? O_TRUNC : O_APPEND);
-    const int fd = ::open(path.c_str(), flags, 0666);
+    return openRegular(path, O_WRONLY | O_CREAT | (mode == WriteMode::Truncate ? O_TRUNC : O_APPEND), handle);
+}
+
+int PosixFileSystem::openDestination(const std::string& path, int& handle) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
     if (fd < 0) return lastError();
     handle = fd;
     return 0;
@@ -78,21 +118,6 @@ int PosixFileSystem::fileSize(int handle, std::size_t& size) {
     struct stat status {};
     if (::fstat(handle, &status) != 0) return lastError();
     size = static_cast<std::size_t>(status.st_size);
-    return 0;
-}
-
-int PosixFileSystem::mapRead(int handle, std::size_t size, MappedBytes& mapped) {
-    mapped.reset();
-    if (size == 0) return EINVAL;
-    // Private and read-only: the page cache's own pages, faulted in at once.
-#if defined(MAP_POPULATE)
-    constexpr int Populate = MAP_POPULATE;
-#else
-    constexpr int Populate = 0;
-#endif
-    void* data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | Populate, handle, 0);
-    if (data == MAP_FAILED) return lastError();
-    mapped = MappedBytes(static_cast<char*>(data), size, [](char* bytes, std::size_t count) { ::munmap(bytes, count); });
     return 0;
 }
 
@@ -137,9 +162,13 @@ int PosixFileSystem::syncDirectory() {
 
 int PosixFileSystem::getAttributes(const std::string& path, int& attributes) {
     struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) return lastError();
+    int fd = -1;
+    bool located = false;
+    if (const int error = openForAttributes(path, fd, status, located)) return error;
     char text[16] = {};
-    const ssize_t length = ::getxattr(path.c_str(), AttributeName, text, sizeof text - 1);
+    const ssize_t length = located ? -1 : ::fgetxattr(fd, AttributeName, text, sizeof text - 1);
+    const int readError = length < 0 && !located ? errno : 0;
+    ::close(fd);
     if (length > 0) {
         char* end = nullptr;
         const long value = std::strtol(text, &end, 16);
@@ -147,8 +176,8 @@ int PosixFileSystem::getAttributes(const std::string& path, int& attributes) {
             attributes = static_cast<int>(value) & AttributeMask;
             return 0;
         }
-    } else if (length < 0 && errno != ENODATA && !noExtendedAttributes(errno)) {
-        return lastError();
+    } else if (readError != 0 && readError != ENODATA && !noExtendedAttributes(readError)) {
+        return readError;
     }
     // No record of our own (a file made by another tool, or a file system
     // without extended attributes): read-only from the permission bits.
@@ -158,16 +187,16 @@ int PosixFileSystem::getAttributes(const std::string& path, int& attributes) {
 
 int PosixFileSystem::setAttributes(const std::string& path, int attributes) {
     struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) return lastError();
+    int fd = -1;
+    if (const int error = openRegular(path, O_RDONLY, fd, &status)) return error;
     // Without root, a user attribute can only be set on a writable file:
     // give write permission back first, take it away last.
     const bool readOnly = (attributes & attribute::ReadOnly) != 0;
-    if (!readOnly) {
-        if (const int error = mirrorReadOnly(path, status, attributes)) return error;
-    }
-    if (const int error = writeAttributeRecord(path, attributes)) return error;
-    if (readOnly) return mirrorReadOnly(path, status, attributes);
-    return 0;
+    int error = readOnly ? 0 : mirrorReadOnly(fd, status, attributes);
+    if (error == 0) error = writeAttributeRecord(fd, attributes);
+    if (error == 0 && readOnly) error = mirrorReadOnly(fd, status, attributes);
+    ::close(fd);
+    return error;
 }
 
 }  // namespace invoicedesk

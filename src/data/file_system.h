@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstddef>
 #include <string>
-#include <utility>
 
 namespace invoicedesk {
 
@@ -16,42 +15,6 @@ inline constexpr int Archive = 32;
 
 enum class WriteMode { Truncate, Append };
 
-// A file's bytes mapped into memory for reading (FileSystem::mapRead), given
-// back when destroyed. Only read through: the mapping is never written.
-class MappedBytes {
-public:
-    using Unmap = void (*)(char* data, std::size_t size);
-
-    MappedBytes() = default;
-    MappedBytes(char* data, std::size_t size, Unmap unmap) : data_(data), size_(size), unmap_(unmap) {}
-    MappedBytes(MappedBytes&& other) noexcept { *this = std::move(other); }
-    MappedBytes& operator=(MappedBytes&& other) noexcept {
-        if (this != &other) {
-            reset();
-            data_ = std::exchange(other.data_, nullptr);
-            size_ = std::exchange(other.size_, 0);
-            unmap_ = std::exchange(other.unmap_, nullptr);
-        }
-        return *this;
-    }
-    MappedBytes(const MappedBytes&) = delete;
-    MappedBytes& operator=(const MappedBytes&) = delete;
-    ~MappedBytes() { reset(); }
-
-    char* data() const { return data_; }
-    std::size_t size() const { return size_; }
-    void reset() {
-        if (data_ != nullptr && unmap_ != nullptr) unmap_(data_, size_);
-        data_ = nullptr;
-        size_ = 0;
-    }
-
-private:
-    char* data_ = nullptr;
-    std::size_t size_ = 0;
-    Unmap unmap_ = nullptr;
-};
-
 // The one seam through which every operating-system call on a file goes.
 // Every operation returns 0 on success or an errno value; none throws.
 // Tests swap in a double that fails the n-th call with a chosen error.
@@ -59,9 +22,37 @@ class FileSystem {
 public:
     virtual ~FileSystem() = default;
 
+    // Inside the data directory no symbolic link is followed and only a
+    // regular file is opened: a link, or a FIFO, a device or a folder where a
+    // data file should be, gives ELOOP (opened without blocking and checked,
+    // so a planted FIFO cannot hang the program).
     virtual int openRead(const std::string& path, int& handle) = 0;
-    // Creates the file when it is missing.
+    // Creates the file when it is missing. Links and non-regular files as openRead.
     virtual int openWrite(const std::string& path, WriteMode mode, int& handle) = 0;
+    // A printer destination the user named (INVOICE_DESK_PRINTER): a device,
+    // a FIFO, a link or a file, followed and appended to, created when missing.
+    virtual int openDestination(const std::string& path, int& handle) = 0;
+    // Creates a file of its own next to `prefix`: `prefix` and six random
+    // characters, made exclusively (never an existing name, never through a
+    // link), open for writing; `path` gets its name.
+    virtual int createUnique(const std::string& prefix, std::string& path, int& handle) = 0;
+    // Copies up to `size` bytes from the position of `from` to the position of
+    // `to` inside the kernel (copy_file_range), moving both on; `copied` may be
+    // short, and 0 before the end of `from` means the system would not copy.
+    // EXDEV, ENOSYS, EOPNOTSUPP and EINVAL say this copy is not available
+    // here: the caller then reads and writes.
+    virtual int copyRange(int from, int to, std::size_t size, std::size_t& copied) = 0;
+    // Takes the advisory lock on the current directory for as long as this
+    // object lives (flock on the directory itself; no file is made).
+    // EWOULDBLOCK: another process holds it. EREMOTE: the directory is on a
+    // network file system, where the lock would not reach other computers.
+    virtual int lockDirectory() = 0;
+    // The folder `path` (never through a link: ELOOP), and files inside it
+    // by name, relative to its descriptor.
+    virtual int openDirectory(const std::string& path, int& handle) = 0;
+    // Creates `name` in the folder exclusively: EEXIST when it is taken.
+    virtual int createInDirectory(int directory, const std::string& name, int& handle) = 0;
+    virtual int removeInDirectory(int directory, const std::string& name) = 0;
     // Reads up to `size` bytes; `got` is 0 at the end of the file.
     virtual int read(int handle, char* buffer, std::size_t size, std::size_t& got) = 0;
     // Writes all `size` bytes or fails.
@@ -74,16 +65,6 @@ public:
     virtual int fileSize(int handle, std::size_t& size) {
         (void)handle;
         size = 0;
-        return ENOSYS;
-    }
-    // The first `size` bytes of a file open for reading (its size, as
-    // fileSize told it), mapped into memory: a large file is then read where
-    // the system holds it, without a copy. A seam that cannot map returns an
-    // errno value; the reader then reads.
-    virtual int mapRead(int handle, std::size_t size, MappedBytes& mapped) {
-        (void)handle;
-        (void)size;
-        mapped.reset();
         return ENOSYS;
     }
     // Replaces `to` atomically when it exists.
@@ -103,20 +84,34 @@ public:
 // kept in the user.DOSATTRIB extended attribute where the file system has them).
 class PosixFileSystem final : public FileSystem {
 public:
+    PosixFileSystem() = default;
+    PosixFileSystem(const PosixFileSystem&) = delete;
+    PosixFileSystem& operator=(const PosixFileSystem&) = delete;
+    ~PosixFileSystem() override;
+
     int openRead(const std::string& path, int& handle) override;
     int openWrite(const std::string& path, WriteMode mode, int& handle) override;
+    int openDestination(const std::string& path, int& handle) override;
+    int createUnique(const std::string& prefix, std::string& path, int& handle) override;
+    int copyRange(int from, int to, std::size_t size, std::size_t& copied) override;
+    int lockDirectory() override;
+    int openDirectory(const std::string& path, int& handle) override;
+    int createInDirectory(int directory, const std::string& name, int& handle) override;
+    int removeInDirectory(int directory, const std::string& name) override;
     int read(int handle, char* buffer, std::size_t size, std::size_t& got) override;
     int write(int handle, const char* data, std::size_t size) override;
     int sync(int handle) override;
     int close(int handle) override;
     int fileSize(int handle, std::size_t& size) override;
-    int mapRead(int handle, std::size_t size, MappedBytes& mapped) override;
     int rename(const std::string& from, const std::string& to) override;
     int remove(const std::string& path) override;
     int syncDirectory() override;
     int getAttributes(const std::string& path, int& attributes) override;
     int setAttributes(const std::string& path, int attributes) override;
     int makeDirectory(const std::string& path) override;
+
+private:
+    int lockHandle_ = -1;  // the current directory while it is locked
 };
 
 }  // namespace invoicedesk

@@ -1,9 +1,40 @@
 #include "data/master_rewrite.h"
 
+#include <cstdio>
+#include <string>
+
+#include "data/backup_copy.h"
+#include "data/file_failure.h"
+#include "data/own_form.h"
+
 namespace invoicedesk {
+namespace {
+
+// "dbase.yyy" -> "dbase".
+std::string stemOf(std::string_view name) { return std::string(name.substr(0, name.rfind('.'))); }
+
+// A master file not in the program's own form loses bytes no reader saw when
+// it is rewritten: it is copied to the backup folder first.
+void backUpIfNotInOwnForm(DataFiles& files, std::string_view master, const std::source_location& at) {
+    TextFile& file = files.master;
+    file.openRead(master, at);
+    const bool ownForm = isInOwnForm(file.unread());
+    file.close(at);
+    if (ownForm) return;
+    std::string path;
+    if (const StagingError failure =
+            copyToBackup(files.fileSystem, std::string(master), stemOf(master), files.clock.now(), path)) {
+        throw FileFailure(failureCodeFromErrno(failure.error), std::string(master), failure.operation, at);
+    }
+    std::fprintf(stderr, "%.*s was not in the program's own form; its old bytes were copied to %s\n",
+                 static_cast<int>(master.size()), master.data(), path.c_str());
+}
+
+}  // namespace
 
 void replaceThroughStaging(DataFiles& files, std::string_view master, std::string_view content,
                            std::source_location at) {
+    backUpIfNotInOwnForm(files, master, at);
     TextFile& staging = files.staging;
     staging.createStaging(StagingFileName, at);
     staging.writeText(content, 0, at);

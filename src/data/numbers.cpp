@@ -116,8 +116,8 @@ bool incrementDigits(std::string& digits) {
 // optionally a point with digits, at most 15 digits in all. Its digits make
 // an integer a double holds exactly, and a power of ten up to 10^15 is exact
 // too, so one division rounds the value correctly, as from_chars does: the
-// same double, without the general parser. Any other form: nullopt.
-std::optional<double> parseSimpleDecimal(std::string_view text) {
+// same double, without the general parser. Any other form: false.
+bool parseSimpleDecimal(std::string_view text, double& value) {
     constexpr int MaxExactDigits = 15;
     static constexpr std::array<double, MaxExactDigits + 1> PowersOfTen = {
         1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
@@ -130,7 +130,7 @@ std::optional<double> parseSimpleDecimal(std::string_view text) {
     for (; at < text.size() && isDigit(text[at]); ++at, ++digitCount) {
         digits = digits * 10 + static_cast<std::uint64_t>(text[at] - '0');
     }
-    if (at == integerStart) return std::nullopt;
+    if (at == integerStart) return false;
     int fractionCount = 0;
     if (at < text.size() && text[at] == Point) {
         ++at;
@@ -138,19 +138,22 @@ std::optional<double> parseSimpleDecimal(std::string_view text) {
         for (; at < text.size() && isDigit(text[at]); ++at, ++digitCount, ++fractionCount) {
             digits = digits * 10 + static_cast<std::uint64_t>(text[at] - '0');
         }
-        if (at == fractionStart) return std::nullopt;
+        if (at == fractionStart) return false;
     }
-    if (at != text.size() || digitCount > MaxExactDigits) return std::nullopt;
-    const double value = static_cast<double>(digits) / PowersOfTen[static_cast<std::size_t>(fractionCount)];
-    return negative ? -value : value;
+    if (at != text.size() || digitCount > MaxExactDigits) return false;
+    // A whole number needs no division (by 1, which changes nothing).
+    const double whole = static_cast<double>(digits);
+    const double magnitude = fractionCount == 0 ? whole : whole / PowersOfTen[static_cast<std::size_t>(fractionCount)];
+    value = negative ? -magnitude : magnitude;
+    return true;
 }
 
 }  // namespace
 
-std::optional<double> parseNumber(std::string_view text) {
-    if (const std::optional<double> simple = parseSimpleDecimal(text)) return simple;
+bool parseNumber(std::string_view text, double& number) {
+    if (parseSimpleDecimal(text, number)) return true;
     const std::optional<NumberText> parts = splitNumber(text, true);
-    if (!parts) return std::nullopt;
+    if (!parts) return false;
     // from_chars takes no leading plus; it is locale-independent, unlike strtod.
     std::string_view unsigned_text = text;
     if (!unsigned_text.empty() && (unsigned_text.front() == Plus || unsigned_text.front() == Minus)) {
@@ -162,13 +165,20 @@ std::optional<double> parseNumber(std::string_view text) {
     if (error == std::errc::result_out_of_range) {
         // Out of range either way: too large is not a number, too small is 0.
         const std::optional<long long> power = leadingPower(*parts);
-        if (power && *power >= 0) return std::nullopt;
+        if (power && *power >= 0) return false;
         value = 0;
     } else if (error != std::errc() || end != unsigned_text.data() + unsigned_text.size()) {
-        return std::nullopt;
+        return false;
     }
-    if (!std::isfinite(value)) return std::nullopt;
-    return parts->negative ? -value : value;
+    if (!std::isfinite(value)) return false;
+    number = parts->negative ? -value : value;
+    return true;
+}
+
+std::optional<double> parseNumber(std::string_view text) {
+    double value = 0;
+    if (!parseNumber(text, value)) return std::nullopt;
+    return value;
 }
 
 std::optional<std::int32_t> parseInteger(std::string_view text) {
@@ -256,8 +266,10 @@ std::string formatAmount(double amount, int decimals) {
     const std::size_t minimumLength = static_cast<std::size_t>(decimals) + 1;
     if (kept.size() < minimumLength) kept.insert(0, minimumLength - kept.size(), '0');
 
+    // The sign follows the value, not its rounded text: an amount below zero
+    // that rounds to zero keeps its minus ("-0.00"); -0.0 is not below zero.
     std::string result;
-    if (amount < 0 && !isZero) result += Minus;
+    if (amount < 0) result += Minus;
     result.append(kept, 0, kept.size() - static_cast<std::size_t>(decimals));
     if (decimals > 0) {
         result += Point;

@@ -12,6 +12,9 @@ namespace invoicedesk {
 // of it), an optional exponent (E or e, an optional sign, digits). Nothing
 // else may follow. A value a double cannot hold (1e999) is not a number.
 std::optional<double> parseNumber(std::string_view text);
+// The same, the value through `value` (left alone when false): for the long
+// reads, where an optional returned for every number costs a stalled load.
+bool parseNumber(std::string_view text, double& value);
 // The same syntax without point and exponent, for a 32-bit signed integer.
 std::optional<std::int32_t> parseInteger(std::string_view text);
 
@@ -26,7 +29,9 @@ NumberConversion toNumber(std::string_view text);
 
 // Fixed point with `decimals` decimals (0 to 11): the value rounded to 12
 // significant digits, then to the decimals kept, half away from zero.
-// 12.5 -> "12.50" (2), 1.6 -> "2" (0), 1.005 -> "1.01" (2).
+// 12.5 -> "12.50" (2), 1.6 -> "2" (0), 1.005 -> "1.01" (2). A minus first
+// whenever the amount is below zero, even where it rounds to zero:
+// -0.004 -> "-0.00" (2), -0.4 -> "-0" (0); -0.0 -> "0.00".
 std::string formatAmount(double amount, int decimals);
 std::string formatInteger(std::int32_t value);
 

@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <string>
 #include <utility>
 
+#include "data/command_error_output.h"
 #include "data/file_failure.h"
 
 extern char** environ;
@@ -32,8 +34,11 @@ std::string describeErrno(std::string_view operation, int error) {
 // A device or a file, appended to through the file-system seam.
 class FilePrinterPort final : public PrinterPort {
 public:
-    FilePrinterPort(std::string path, FileSystem& fileSystem)
-        : path_(std::move(path)), fileSystem_(fileSystem) {}
+    // `namedByUser`: a destination from the environment, which may be a link
+    // or a device; the default file in the books folder is opened as a data
+    // file is, never through a link.
+    FilePrinterPort(std::string path, FileSystem& fileSystem, bool namedByUser)
+        : path_(std::move(path)), fileSystem_(fileSystem), namedByUser_(namedByUser) {}
 
     ~FilePrinterPort() override {
         if (open_) fileSystem_.close(handle_);
@@ -42,7 +47,9 @@ public:
     void send(std::string_view bytes, const std::source_location& location) override {
         if (bytes.empty()) return;
         if (!open_) {
-            if (const int error = fileSystem_.openWrite(path_, WriteMode::Append, handle_)) {
+            const int error = namedByUser_ ? fileSystem_.openDestination(path_, handle_)
+                                           : fileSystem_.openWrite(path_, WriteMode::Append, handle_);
+            if (error != 0) {
                 throw FileFailure(failureCodeFromErrno(error), path_, describeErrno("open", error), location);
             }
             open_ = true;
@@ -70,6 +77,7 @@ private:
 
     std::string path_;
     FileSystem& fileSystem_;
+    bool namedByUser_;
     int handle_ = -1;
     bool open_ = false;
 };
@@ -88,6 +96,8 @@ public:
 
     ~CommandPrinterPort() override {
         if (!open_) return;
+        // Not read any more: the command must not block on it.
+        errors_.close();
         ::close(pipe_);
         int status = 0;
         while (::waitpid(child_, &status, 0) < 0 && errno == EINTR) {
@@ -97,19 +107,11 @@ public:
     void send(std::string_view bytes, const std::source_location& location) override {
         if (bytes.empty()) return;
         if (!open_) start(location);
-        const char* data = bytes.data();
-        std::size_t size = bytes.size();
-        while (size > 0) {
-            const ssize_t count = ::write(pipe_, data, size);
-            if (count < 0) {
-                if (errno == EINTR) continue;
-                const int error = errno;
-                abandon();
-                failWrite(destination(), error, location);
-            }
-            data += count;
-            size -= static_cast<std::size_t>(count);
+        if (const int error = errors_.writeAll(pipe_, bytes)) {
+            abandon();
+            failCommand(describeErrno("write", error), location);
         }
+        errors_.readAvailable();
     }
 
     void endJob(const std::source_location& location) override {
@@ -117,28 +119,28 @@ public:
         open_ = false;
         const int closeError = ::close(pipe_) == 0 || errno == EINTR ? 0 : errno;
         int status = 0;
-        pid_t waited = 0;
-        while ((waited = ::waitpid(child_, &status, 0)) < 0 && errno == EINTR) {
-        }
-        if (waited < 0) {
-            const int error = errno;
-            throw FileFailure(failure_code::DiskWriteError, destination(), describeErrno("wait", error),
-                              location);
-        }
-        if (closeError != 0) {
-            throw FileFailure(failure_code::DiskWriteError, destination(), describeErrno("close", closeError),
-                              location);
-        }
+        const bool waited = errors_.waitForExit(child_, status);
+        const int waitError = waited ? 0 : errno;
+        errors_.close();
+        if (!waited) failCommand(describeErrno("wait", waitError), location);
+        if (closeError != 0) failCommand(describeErrno("close", closeError), location);
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
             const std::string cause =
                 WIFEXITED(status) ? "the command exited with status " + std::to_string(WEXITSTATUS(status))
                                   : "the command ended by signal " + std::to_string(WTERMSIG(status));
-            throw FileFailure(failure_code::DiskWriteError, destination(), cause, location);
+            failCommand(cause, location);
         }
     }
 
 private:
     std::string destination() const { return std::string(1, CommandPrefix) + command_; }
+
+    // A failure of the job: 101, with what the command wrote to its standard
+    // error, so that its own words reach the user.
+    [[noreturn]] void failCommand(std::string cause, const std::source_location& location) const {
+        throw FileFailure(failure_code::DiskWriteError, destination(), std::move(cause), errors_.lastBytes(),
+                          location);
+    }
 
     void start(const std::source_location& location) {
         int ends[2];
@@ -147,11 +149,18 @@ private:
             throw FileFailure(failureCodeFromErrno(error), destination(), describeErrno("pipe", error),
                               location);
         }
+        if (const int error = errors_.open()) {
+            ::close(ends[0]);
+            ::close(ends[1]);
+            throw FileFailure(failureCodeFromErrno(error), destination(), describeErrno("pipe", error),
+                              location);
+        }
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         // The read end becomes the command's standard input (dup2 clears
         // close-on-exec); both original ends close at exec.
         posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, errors_.commandEnd(), STDERR_FILENO);
         posix_spawnattr_t attributes;
         posix_spawnattr_init(&attributes);
         // The command gets the usual SIGPIPE action back.
@@ -169,8 +178,10 @@ private:
         posix_spawn_file_actions_destroy(&actions);
         posix_spawnattr_destroy(&attributes);
         ::close(ends[0]);
+        errors_.closeCommandEnd();
         if (error != 0) {
             ::close(ends[1]);
+            errors_.close();
             throw FileFailure(failureCodeFromErrno(error), destination(), describeErrno("spawn", error),
                               location);
         }
@@ -180,15 +191,19 @@ private:
     }
 
     // After a failed write the job is over: the pipe is closed and the command
-    // reaped if it has already ended (the program ends with the failure).
+    // given a moment to end and say why (the program ends with the failure).
     void abandon() {
         open_ = false;
         ::close(pipe_);
         int status = 0;
-        ::waitpid(child_, &status, WNOHANG);
+        errors_.waitForExit(child_, status, AbandonedCommandWait);
+        errors_.close();
     }
 
+    static constexpr std::chrono::milliseconds AbandonedCommandWait{1000};
+
     std::string command_;
+    CommandErrorOutput errors_;
     int pipe_ = -1;
     pid_t child_ = -1;
     bool open_ = false;
@@ -197,7 +212,7 @@ private:
 // The file port together with the file system it writes through.
 class OwningFilePrinterPort final : public PrinterPort {
 public:
-    explicit OwningFilePrinterPort(std::string path) : port_(std::move(path), fileSystem_) {}
+    OwningFilePrinterPort(std::string path, bool namedByUser) : port_(std::move(path), fileSystem_, namedByUser) {}
     void send(std::string_view bytes, const std::source_location& location) override {
         port_.send(bytes, location);
     }
@@ -212,17 +227,17 @@ private:
 
 std::unique_ptr<PrinterPort> makePrinterPortFromEnvironment(const char* setting, FileSystem& fileSystem) {
     if (setting == nullptr || *setting == '\0') {
-        return std::make_unique<FilePrinterPort>(DefaultPrinterFileName, fileSystem);
+        return std::make_unique<FilePrinterPort>(DefaultPrinterFileName, fileSystem, false);
     }
     if (*setting == CommandPrefix) return std::make_unique<CommandPrinterPort>(setting + 1);
-    return std::make_unique<FilePrinterPort>(setting, fileSystem);
+    return std::make_unique<FilePrinterPort>(setting, fileSystem, true);
 }
 
 std::unique_ptr<PrinterPort> makePrinterPortFromEnvironment(const char* setting) {
     if (setting != nullptr && *setting == CommandPrefix)
         return std::make_unique<CommandPrinterPort>(setting + 1);
     const bool unset = setting == nullptr || *setting == '\0';
-    return std::make_unique<OwningFilePrinterPort>(unset ? DefaultPrinterFileName : setting);
+    return std::make_unique<OwningFilePrinterPort>(unset ? DefaultPrinterFileName : setting, !unset);
 }
 
 }  // namespace invoicedesk

@@ -9,9 +9,11 @@ namespace invoicedesk {
 
 // The printer destination named by `setting` (the value of the environment
 // variable INVOICE_DESK_PRINTER, which may be null):
-//   - null or empty: "LPT1.prn" in the current directory, appended to;
+//   - null or empty: "LPT1.prn" in the current directory, appended to (a
+//     data file of the books folder: never through a link);
 //   - "|command": a pipe to `/bin/sh -c command`, one command run per job;
-//   - anything else: the path of a device (/dev/usb/lp0) or a file, appended to.
+//   - anything else: the path of a device (/dev/usb/lp0) or a file, appended
+//     to; the user chose it, so it may be a link.
 // A device or file is written through `fileSystem`, which must outlive the port.
 //
 // Every send is written through at once, unchanged and in order. The
@@ -20,6 +22,10 @@ namespace invoicedesk {
 // checks its exit status. Failures throw FileFailure: the destination cannot
 // be opened: its errno's code (2, 5, ...); a failed write or a broken pipe:
 // 101; a command that does not exit with status 0: 101.
+//
+// A command's standard error goes through a pipe of its own
+// (CommandErrorOutput): passed on to the program's standard error, and the
+// last 2 KB carried by a failure of its job (FileFailure::commandOutput).
 //
 // A broken pipe must not kill the program: the pipe port ignores SIGPIPE for
 // the process when a job starts if it is still at its default action (main

@@ -88,31 +88,59 @@ std::vector<std::string> listProductCodes(DataFiles& files) {
     return codes;
 }
 
-void addProductCode(DataFiles& files, std::string_view code) {
+namespace {
+
+// "aa2.yyy" as it will be with `code` added.
+std::string codeListWith(DataFiles& files, std::string_view code) {
     TextFile& file = files.master;
     file.openRead(CodeListFileName);
     std::string kept = compactedLines(file);
     file.close();
-    replaceThroughStaging(files, CodeListFileName,
-                          appendedAndCompacted(std::move(kept), AdHocProductCode, code));
+    return appendedAndCompacted(std::move(kept), AdHocProductCode, code);
 }
 
-void addProductRecord(DataFiles& files, const ProductRecord& product,
-                      const std::function<bool()>& askTaxable) {
+// "aa3.yyy" compacted, the new entry not yet added. Opened for appending
+// first, as the add always did, so that a missing (2) or read-only (5) file
+// fails before the question; closed with nothing appended, it stays as it is.
+std::string productLinesKept(DataFiles& files) {
     TextFile& file = files.master;
-    // Opened for appending first, as the add always did, so that a missing
-    // (2) or read-only (5) file fails before the question; closed with
-    // nothing appended, it stays as it is.
     file.openAppend(ProductsFileName);
     file.close();
     file.openRead(ProductsFileName);
     std::string kept = compactedLines(file);
     file.close();
+    return kept;
+}
 
+std::string productLinesWith(std::string kept, const ProductRecord& product, bool taxable) {
     ProductRecord entry = product;
-    entry.taxable = askTaxable() ? TaxableYes : TaxableNo;
-    replaceThroughStaging(files, ProductsFileName,
-                          appendedAndCompacted(std::move(kept), ProductsPlaceholder, encodeProductRecord(entry)));
+    entry.taxable = taxable ? TaxableYes : TaxableNo;
+    return appendedAndCompacted(std::move(kept), ProductsPlaceholder, encodeProductRecord(entry));
+}
+
+}  // namespace
+
+void addProductCode(DataFiles& files, std::string_view code) {
+    replaceThroughStaging(files, CodeListFileName, codeListWith(files, code));
+}
+
+void addProductRecord(DataFiles& files, const ProductRecord& product,
+                      const std::function<bool()>& askTaxable) {
+    std::string kept = productLinesKept(files);
+    const bool taxable = askTaxable();
+    replaceThroughStaging(files, ProductsFileName, productLinesWith(std::move(kept), product, taxable));
+}
+
+void addProduct(DataFiles& files, const ProductRecord& product, const std::function<bool()>& askTaxable) {
+    // Both files are read and the answer is in before either is written, so
+    // that the code never stands in the list without its record while the
+    // question is open.
+    const std::string codeList = codeListWith(files, product.code);
+    std::string kept = productLinesKept(files);
+    const bool taxable = askTaxable();
+    const std::string products = productLinesWith(std::move(kept), product, taxable);
+    replaceThroughStaging(files, CodeListFileName, codeList);
+    replaceThroughStaging(files, ProductsFileName, products);
 }
 
 std::optional<ProductLookup> lookUpProduct(DataFiles& files, std::string_view code) {

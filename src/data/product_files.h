@@ -51,6 +51,12 @@ std::string encodeProductRecord(const ProductRecord& product);
 void addProductRecord(DataFiles& files, const ProductRecord& product,
                       const std::function<bool()>& askTaxable);
 
+// A new product: its code added to "aa2.yyy" and its record to "aa3.yyy" as
+// the two calls above do, with `askTaxable` called after both files have been
+// read and checked and before either is written. The bytes of both files are
+// those of addProductCode followed by addProductRecord.
+void addProduct(DataFiles& files, const ProductRecord& product, const std::function<bool()>& askTaxable);
+
 // The first product after the placeholder line whose code equals `code`;
 // none when the search reaches the end of the file. A price that is not a
 // number (an empty one included): 106. Missing: 2.

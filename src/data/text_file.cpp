@@ -7,9 +7,9 @@
 #include <utility>
 
 #include "data/file_failure.h"
-#include "data/large_pages.h"
 #include "data/marks.h"
 #include "data/numbers.h"
+#include "data/staged_replacement.h"
 
 namespace invoicedesk {
 namespace {
@@ -70,7 +70,7 @@ void TextFile::create(std::string_view name, std::source_location at) {
     const int attributes = attributesOf(name_, exists, at);
     if (exists && blocksEmptying(attributes))
         fail(failure_code::AccessDenied, "cannot empty a read-only or hidden file", at);
-    writeKind_ = name_ == StagingFileName ? WriteKind::Staging : WriteKind::Replace;
+    writeKind_ = WriteKind::Replace;
     state_ = State::Writing;
 }
 
@@ -83,24 +83,18 @@ void TextFile::openAppend(std::string_view name, std::source_location at) {
     const int attributes = attributesOf(name_, exists, at);
     if (!exists) fail(failure_code::FileNotFound, "cannot append to a missing file", at);
     if (isReadOnly(attributes)) fail(failure_code::AccessDenied, "cannot append to a read-only file", at);
-    // The old content goes into the replacement written at close.
-    loadWholeFile(at);
-    content_.assign(loadedBytes());
-    releaseLoaded();
-    appendedFrom_ = content_.size();
-    writeKind_ = name_ == StagingFileName ? WriteKind::Staging : WriteKind::Append;
+    // Only the new bytes are kept: close copies the old ones into the
+    // replacement inside the system.
+    writeKind_ = WriteKind::Append;
     state_ = State::Writing;
 }
 
 void TextFile::createStaging(std::string_view name, std::source_location at) {
     closeIfOpen(at);
+    // The name the file gets is its own, chosen at close.
     name_ = name;
     content_.clear();
     printer_ = false;
-    bool exists = false;
-    const int attributes = attributesOf(name_, exists, at);
-    if (exists && blocksEmptying(attributes))
-        fail(failure_code::AccessDenied, "cannot empty a read-only or hidden file", at);
     writeKind_ = WriteKind::Staging;
     state_ = State::Writing;
 }
@@ -132,50 +126,36 @@ void TextFile::closeIfOpen(const std::source_location& at) {
 }
 
 void TextFile::writeOut(const std::string& written, const std::source_location& at) {
+    std::string staging;
     switch (writeKind_) {
         case WriteKind::Printer:
             return;  // every write went to the port at once
         case WriteKind::Staging:
-            writeWholeFile(name_, written, at);
+            if (const StagingError failure = writeStagingFile(fileSystem_, written, staging))
+                failErrno(failure.error, failure.operation, at);
+            name_ = staging;
             return;
         case WriteKind::Append:
-            if (written.size() == appendedFrom_) return;  // nothing appended: the file stays as it is
+            if (written.empty()) return;  // nothing appended: the file stays as it is
+            if (const StagingError failure = stageInsertion(fileSystem_, name_, written, staging))
+                failErrno(failure.error, failure.operation, at);
             break;
         case WriteKind::Replace:
+            if (const StagingError failure = writeStagingFile(fileSystem_, written, staging))
+                failErrno(failure.error, failure.operation, at);
             break;
     }
-    // The staging copy, synced, takes the file's name in one step; the
-    // directory is synced so that the rename survives a crash. The rename
-    // drops the old file's attributes, so the copy gets them first.
+    // The staging copy, synced, takes the file's name in one step.
     bool exists = false;
-    const int attributes = attributesOf(name_, exists, at);
-    const std::string staging(StagingFileName);
-    writeWholeFile(staging, written, at);
-    if (exists) {
-        if (const int error = fileSystem_.setAttributes(staging, attributes))
-            failErrno(error, "set attributes of " + staging, at);
+    int attributes = 0;
+    const int error = fileSystem_.getAttributes(name_, attributes);
+    exists = error == 0;
+    if (error != 0 && error != ENOENT) {
+        fileSystem_.remove(staging);
+        failErrno(error, "attributes of " + name_, at);
     }
-    if (const int error = fileSystem_.rename(staging, name_))
-        failErrno(error, "rename " + staging + " to " + name_, at);
-    if (const int error = fileSystem_.syncDirectory()) failErrno(error, "sync directory", at);
-}
-
-void TextFile::writeWholeFile(const std::string& path, const std::string& bytes,
-                              const std::source_location& at) {
-    int handle = -1;
-    if (const int error = fileSystem_.openWrite(path, WriteMode::Truncate, handle))
-        failErrno(error, "create " + path, at);
-    int error = fileSystem_.write(handle, bytes.data(), bytes.size());
-    const char* operation = "write ";
-    if (error == 0) {
-        error = fileSystem_.sync(handle);
-        operation = "sync ";
-    }
-    if (error != 0) {
-        fileSystem_.close(handle);
-        failErrno(error, operation + path, at);
-    }
-    if (const int closeError = fileSystem_.close(handle)) failErrno(closeError, "close " + path, at);
+    if (const StagingError failure = putInPlace(fileSystem_, staging, name_, exists, attributes))
+        failErrno(failure.error, failure.operation, at);
 }
 
 void TextFile::loadWholeFile(const std::source_location& at) {
@@ -184,17 +164,9 @@ void TextFile::loadWholeFile(const std::source_location& at) {
     if (const int error = fileSystem_.openRead(name_, handle)) failErrno(error, "open " + name_, at);
     std::size_t expected = 0;
     const bool sizeKnown = fileSystem_.fileSize(handle, expected) == 0;
-    // A large file is read where the system holds it, when the seam can map
-    // it; otherwise it is read into room made for the whole file at once (and
-    // the read that finds its end), so that it is neither copied nor faulted
-    // in twice as it grows. The buffer is not filled first: the reads fill it.
-    constexpr std::size_t MappedFrom = 1024 * 1024;
-    if (sizeKnown && expected >= MappedFrom && fileSystem_.mapRead(handle, expected, mapped_) == 0) {
-        loadedData_ = mapped_.data();
-        loadedSize_ = mapped_.size();
-    } else {
-        readWholeFile(handle, sizeKnown ? expected + ReadChunkSize : 0, at);
-    }
+    // Room is made for the whole file at once (and the read that finds its
+    // end), so that it is not copied as it grows; the reads fill it.
+    readWholeFile(handle, sizeKnown ? expected + ReadChunkSize : 0, at);
     if (const int error = fileSystem_.close(handle)) {
         releaseLoaded();
         failErrno(error, "close " + name_, at);
@@ -212,7 +184,6 @@ void TextFile::readWholeFile(int handle, std::size_t capacity, const std::source
             capacity = grown;
         } else if (loaded_ == nullptr) {
             loaded_ = std::make_unique_for_overwrite<char[]>(capacity);
-            adviseLargePages(loaded_.get(), capacity);
         }
         loadedData_ = loaded_.get();
         const int error = fileSystem_.read(handle, loaded_.get() + loadedSize_, capacity - loadedSize_, got);
@@ -227,7 +198,6 @@ void TextFile::readWholeFile(int handle, std::size_t capacity, const std::source
 
 void TextFile::releaseLoaded() {
     loaded_.reset();
-    mapped_.reset();
     loadedData_ = nullptr;
     loadedSize_ = 0;
 }
@@ -259,19 +229,25 @@ void TextFile::renameTo(std::string_view newName, std::source_location at) {
 void TextFile::replaceFileWith(std::string_view master, std::source_location at) {
     closeIfOpen(at);
     const std::string target(master);
-    bool exists = false;
-    attributesOf(name_, exists, at);
-    if (!exists) fail(failure_code::FileNotFound, "the staging copy is missing", at);
-    const int attributes = attributesOf(target, exists, at);
-    if (exists && isReadOnly(attributes))
-        fail(failure_code::AccessDenied, "cannot replace the read-only file " + target, at);
-    if (exists) {
-        if (const int error = fileSystem_.setAttributes(name_, attributes))
-            failErrno(error, "set attributes of " + name_, at);
+    int attributes = 0;
+    if (const int error = fileSystem_.getAttributes(name_, attributes)) {
+        // A staging copy that cannot be put in place is not left behind.
+        if (name_.starts_with(StagingPrefix)) fileSystem_.remove(name_);
+        if (error == ENOENT) fail(failure_code::FileNotFound, "the staging copy is missing", at);
+        failErrno(error, "attributes of " + name_, at);
     }
-    if (const int error = fileSystem_.rename(name_, target))
-        failErrno(error, "rename " + name_ + " to " + target, at);
-    if (const int error = fileSystem_.syncDirectory()) failErrno(error, "sync directory", at);
+    const int error = fileSystem_.getAttributes(target, attributes);
+    const bool exists = error == 0;
+    if (error != 0 && error != ENOENT) {
+        fileSystem_.remove(name_);
+        failErrno(error, "attributes of " + target, at);
+    }
+    if (exists && isReadOnly(attributes)) {
+        fileSystem_.remove(name_);
+        fail(failure_code::AccessDenied, "cannot replace the read-only file " + target, at);
+    }
+    if (const StagingError failure = putInPlace(fileSystem_, name_, target, exists, attributes))
+        failErrno(failure.error, failure.operation, at);
 }
 
 void TextFile::setAttributes(int attributes) {
@@ -354,12 +330,17 @@ std::string_view TextFile::takeNumberText(std::size_t limit) {
 }
 
 double TextFile::readNumber(std::source_location at) {
+    std::string_view text;
+    return readNumber(text, at);
+}
+
+double TextFile::readNumber(std::string_view& text, std::source_location at) {
     requireReading(at);
-    const std::string_view text = takeNumberText(NumberTextLimit);
-    if (text.empty()) return 0;
-    const std::optional<double> value = parseNumber(text);
-    if (!value) fail(failure_code::InvalidNumericFormat, "not a number: " + std::string(text), at);
-    return *value;
+    text = takeNumberText(NumberTextLimit);
+    double value = 0;
+    if (!text.empty() && !parseNumber(text, value))
+        fail(failure_code::InvalidNumericFormat, "not a number: " + std::string(text), at);
+    return value;
 }
 
 std::int32_t TextFile::readInteger(std::source_location at) {
@@ -385,14 +366,6 @@ void TextFile::advance(std::size_t count) {
     if (state_ != State::Reading) return;
     readPosition_ = std::min(readPosition_ + std::min(count, loadedSize_), loadedSize_);
     if (readPosition_ > logicalEnd_) findLogicalEnd();
-}
-
-void TextFile::advanceAndForget(std::size_t count) {
-    advance(count);
-    if (state_ != State::Reading) return;
-    // A buffer read into may lie on large pages; a mapped file on small ones.
-    const std::size_t pageSize = mapped_.data() != nullptr ? SmallPageSize : LargePageSize;
-    releasePages(const_cast<char*>(loadedData_), readPosition_, pageSize);
 }
 
 // ---- writing ----
@@ -441,7 +414,10 @@ void TextFile::fail(int code, std::string cause, const std::source_location& at)
 }
 
 void TextFile::failErrno(int error, std::string_view operation, const std::source_location& at) const {
-    fail(failureCodeFromErrno(error), std::string(operation) + ": " + std::strerror(error), at);
+    // The seam says ELOOP for a link and for anything but a regular file.
+    const std::string reason = error == ELOOP ? "a link or not a regular file: links are not followed in the books folder"
+                                              : std::strerror(error);
+    fail(failureCodeFromErrno(error), std::string(operation) + ": " + reason, at);
 }
 
 }  // namespace invoicedesk

@@ -21,20 +21,19 @@ namespace invoicedesk {
 // Writing: what is written stays in the object's buffer until close, which
 // puts it in place in one step, so that a file never holds half of what was
 // written:
-//   - create: the file is replaced atomically by what was written (staging
-//     copy "a1.yyy" synced, renamed over the file, directory synced);
-//   - openAppend: the file is replaced atomically by its old content followed
-//     by what was written;
-//   - createStaging: the staging copy itself, written directly, synced on
-//     close; replaceFileWith then renames it over a master file.
+//   - create: the file is replaced atomically by what was written (a staging
+//     copy of its own, "a1.yyy." and six random characters, synced, renamed
+//     over the file, directory synced);
+//   - openAppend: the file is replaced atomically by its old content with
+//     what was written placed before its first byte 26 (at its end when it
+//     has none), where every reader sees it; the old bytes are copied inside
+//     the system, never held in memory;
+//   - createStaging: a staging copy of its own, synced on close, which then
+//     takes its name; replaceFileWith then renames it over a master file.
 // Failures of the writing itself (no space, a read-only directory) therefore
-// surface at close, or at the open that closes the object first. Because
-// create and openAppend put their bytes in place through "a1.yyy" too, a
-// rewrite must call replaceFileWith before any other object that was created
-// or appended to is closed; nothing else runs between a staging copy's close
-// and its replaceFileWith.
-// A create or createStaging of "a1.yyy" itself writes it directly. An
-// openAppend to which nothing was written leaves the file untouched at close.
+// surface at close, or at the open that closes the object first. A staging
+// copy that fails on its way is removed. An openAppend to which nothing was
+// written leaves the file untouched at close.
 // The printer ("LPT1" in any case) is different: every write operation passes
 // its bytes to the PrinterPort at once, and close does nothing but change the
 // object's state.
@@ -55,7 +54,7 @@ public:
     void create(std::string_view name, std::source_location at = std::source_location::current());
     // Missing file: 2; read-only file: 5. An open object is closed first.
     void openAppend(std::string_view name, std::source_location at = std::source_location::current());
-    // Creates the staging copy "a1.yyy" (or another scratch name) written directly.
+    // A staging copy of its own; `name` is the stem its name starts from.
     void createStaging(std::string_view name, std::source_location at = std::source_location::current());
     // Not open: 103. A file open for writing is put in place (see above);
     // the object is closed even when that fails.
@@ -67,7 +66,7 @@ public:
     void renameTo(std::string_view newName, std::source_location at = std::source_location::current());
     // Renames this closed (staging) file over `master` atomically, keeping the
     // master's attributes, and syncs the directory. Missing staging file: 2;
-    // read-only master: 5.
+    // read-only master: 5 (the staging file is removed).
     void replaceFileWith(std::string_view master, std::source_location at = std::source_location::current());
     // Replaces the attribute set of the object's named file (the name of its
     // last open or assign); never fails: a missing file is left as it is.
@@ -87,6 +86,10 @@ public:
     // Not a number (mark bytes count as part of the number text), or a value
     // a double cannot hold: 106. Nothing to take: 0.
     double readNumber(std::source_location at = std::source_location::current());
+    // readNumber, which also gives the text it took: a view of the loaded
+    // bytes, valid until the object is next opened or closed (empty where
+    // there was nothing to take).
+    double readNumber(std::string_view& text, std::source_location at = std::source_location::current());
     // As readNumber, for a 32-bit integer (no point, no exponent).
     std::int32_t readInteger(std::source_location at = std::source_location::current());
     bool atEnd(std::source_location at = std::source_location::current());
@@ -102,7 +105,7 @@ public:
     const std::string& name() const { return name_; }
     State state() const { return state_; }
     bool isPrinter() const { return printer_; }
-    // The bytes of a file open for reading not yet read (for the fast readers),
+    // The bytes of a file open for reading not yet read (for the readers that view them in place),
     // up to the physical end: a byte 26 and what follows it are included, so
     // a reader that keeps to the rules above stops at the first byte 26.
     // Empty when the object is not open for reading.
@@ -112,9 +115,6 @@ public:
     bool endOfFileByteAhead() const { return state_ == State::Reading && logicalEnd_ < loadedSize_; }
     // Moves the read position forward by `count` bytes (at most to the end).
     void advance(std::size_t count);
-    // The same, and the memory of the bytes before the new position is given
-    // back to the system (the long walks, which never read back).
-    void advanceAndForget(std::size_t count);
     std::size_t position() const { return readPosition_; }
 
 private:
@@ -133,7 +133,6 @@ private:
     void releaseLoaded();
     std::string_view loadedBytes() const { return std::string_view(loadedData_, loadedSize_); }
     void writeOut(const std::string& written, const std::source_location& at);
-    void writeWholeFile(const std::string& path, const std::string& bytes, const std::source_location& at);
     int attributesOf(const std::string& path, bool& exists, const std::source_location& at);
     void findLogicalEnd();
     std::size_t nextLineEnd() const;
@@ -145,21 +144,20 @@ private:
     State state_ = State::Closed;
     WriteKind writeKind_ = WriteKind::Replace;
     bool printer_ = false;
-    std::string content_;  // what was written (after an append's old content)
-    // read: the whole file, read into loaded_ or mapped
+    std::string content_;  // what was written (for an append, the new bytes alone)
+    // read: the whole file, read into one buffer
     std::unique_ptr<char[]> loaded_;
-    MappedBytes mapped_;
     const char* loadedData_ = nullptr;
     std::size_t loadedSize_ = 0;
     std::size_t readPosition_ = 0;
     std::size_t logicalEnd_ = 0;    // first byte 26 at or after the read position, or the size
-    std::size_t appendedFrom_ = 0;  // openAppend: the size of the old content
 };
 
 // True when `name` names the printer device ("LPT1" in any letter case).
 bool isPrinterName(std::string_view name);
 
-// The staging copy of every rewrite.
+// The stem of the staging copies of the rewrites ("a1.yyy." and six random
+// characters).
 inline constexpr std::string_view StagingFileName = "a1.yyy";
 
 }  // namespace invoicedesk

@@ -1,8 +1,11 @@
 #include "invoice/start_invoice.h"
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 
 #include "data/account_file.h"
+#include "data/counter_file.h"
 #include "data/fields.h"
 #include "data/setup_file.h"
 #include "invoice/invoice_resets.h"
@@ -79,6 +82,12 @@ bool loadAccount(DataFiles& files, InvoiceContext& context) {
 }
 
 void openInvoiceWindow(Ui& ui, DataFiles& files, InvoiceContext& context) {
+    // One above the largest number an invoice can carry would print and
+    // archive a negative number.
+    if (readLastInvoiceNumber(files) == std::numeric_limits<std::int32_t>::max()) {
+        ui.messageBox(NumbersUsedUpText, InvoiceInHandCaption, MessageIcon::Stop, MessageButtons::Ok);
+        return;
+    }
     auto window = std::make_shared<InvoiceWindowModel>(ui, files, context);
     context.entryWindow = window;
     context.entryWindowOpen = true;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "data/numbers.h"
+#include "invoice/display_capacity.h"
 #include "lookup/invoice_view_model.h"
 
 namespace invoicedesk {
@@ -58,7 +59,15 @@ void loadViewIntoContext(const InvoiceViewModel& view, InvoiceContext& invoice) 
 
 }  // namespace
 
-CompanyLines loadArchivedHeader(DataFiles& files) { return readCompanyLines(files); }
+CompanyLines loadArchivedHeader(DataFiles& files) {
+    // The second to fourth lines as the invoice context holds them, so that
+    // the view and the reprint show what the first print printed.
+    CompanyLines company = readCompanyLines(files);
+    company.poBox = shownThrough(company.poBox, display_capacity::CompanyPoBox);
+    company.address = shownThrough(company.address, display_capacity::CompanyAddress);
+    company.city = shownThrough(company.city, display_capacity::CompanyCity);
+    return company;
+}
 
 InvoiceFind locateInvoice(Ui& ui, DataFiles& files, std::string& invoiceNumberText) {
     ui.prompt(FindCaption, FindPromptText, invoiceNumberText, prompt_capacity::InvoiceNumber);

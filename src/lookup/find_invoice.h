@@ -47,7 +47,9 @@ void findInvoice(Ui& ui, DataFiles& files, InvoiceContext& invoice);
 // The archive file object is closed again.
 InvoiceFind locateInvoice(Ui& ui, DataFiles& files, std::string& invoiceNumberText);
 
-// Lines 1 to 4 of the company setup, read after the search.
+// Lines 1 to 4 of the company setup, read after the search; lines 2 to 4 cut
+// to their capacity in the invoice context (24 characters), as the first
+// print prints them. The name is kept whole.
 CompanyLines loadArchivedHeader(DataFiles& files);
 
 }  // namespace invoicedesk

@@ -28,9 +28,10 @@ constexpr std::size_t NameLine = 0;
 constexpr std::size_t PoBoxLine = 1;
 constexpr std::size_t CommentLine = 5;
 
-// The archive is read whole by the scan; nothing more is read from it.
+// Only the record printed is read past its header line 1, and of it only
+// its items; nothing more is read from the archive.
 std::optional<ArchiveRecord> findStoredRecord(DataFiles& files, double wantedNumber) {
-    std::optional<ArchiveRecord> record = findArchivedInvoice(files.archive, wantedNumber);
+    std::optional<ArchiveRecord> record = refindArchivedItems(files.archive, wantedNumber);
     files.archive.close();
     return record;
 }

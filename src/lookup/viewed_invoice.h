@@ -15,7 +15,7 @@ struct ViewedInvoice {
     std::string invoiceNumberText;
     // toNumber of the typed text: what the reprint looks for again.
     double wantedNumber = 0;
-    // Lines 1 to 4 of "aa1.yyy" as read by the find.
+    // Lines 1 to 4 of "aa1.yyy" as read by the find (loadArchivedHeader).
     CompanyLines company;
     // The first archive record whose number equals wantedNumber.
     ArchiveRecord record;

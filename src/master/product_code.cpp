@@ -37,15 +37,12 @@ void runProductCode(Ui& ui, DataFiles& files, FieldBuffer& productCodeFields) {
         return;
     }
 
-    // The code list is complete before the taxable question is asked.
-    addProductCode(files, productCodeFields[slot::Code]);
-
     ProductRecord product;
     product.code = productCodeFields[slot::Code];
     product.description = productCodeFields[slot::Description];
     product.price = productCodeFields[slot::UnitPrice];
     // The question has Yes and No only: No stands for every answer but Yes.
-    addProductRecord(files, product, [&ui] {
+    addProduct(files, product, [&ui] {
         return ui.messageBox(TaxableQuestion, TaxableCaption, MessageIcon::Question, MessageButtons::YesNo) ==
                Answer::Yes;
     });

@@ -6,13 +6,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/dialog_template.h"
 
 namespace invoicedesk {
 
-enum class MessageIcon { None, Exclamation, Question, Stop };
+enum class MessageIcon { None, Exclamation, Question, Stop, Information };
 enum class MessageButtons { Ok, YesNo, YesNoCancel };  // Yes is the default of Yes/No/Cancel
 enum class Answer { Ok, Yes, No, Cancel };
 enum class DialogResult { Ok, Cancel };
@@ -52,10 +53,31 @@ private:
 };
 
 // How the commands ask and tell the user. Every prompt, box and dialog is
-// modal for the whole application.
+// modal for the whole application, and belongs to the window whose command
+// opened it: the window that commandWindow() names, or the main window.
 class Ui {
 public:
     virtual ~Ui() = default;
+
+    // Names the window whose command runs for as long as the scope lives (the
+    // view of the window sets it around each of its handlers); the previous
+    // one comes back at its end. `ui` and `window` must outlive the scope.
+    class CommandWindowScope {
+    public:
+        CommandWindowScope(Ui& ui, const WindowModel& window)
+            : ui_(ui), previous_(std::exchange(ui.commandWindow_, &window)) {}
+        ~CommandWindowScope() { ui_.commandWindow_ = previous_; }
+        CommandWindowScope(const CommandWindowScope&) = delete;
+        CommandWindowScope& operator=(const CommandWindowScope&) = delete;
+
+    private:
+        Ui& ui_;
+        const WindowModel* previous_;
+    };
+
+    // The window whose command is running; null while a command of the main
+    // window runs.
+    const WindowModel* commandWindow() const { return commandWindow_; }
 
     // The single-value prompt: `buffer` is the initial text; OK stores what was
     // typed (at most capacity - 1 characters), Cancel keeps the buffer.
@@ -78,6 +100,9 @@ public:
     virtual void openWindow(const std::shared_ptr<WindowModel>& window) = 0;
     // Brings an open modeless window to the front.
     virtual void raiseWindow(WindowModel& window) = 0;
+
+private:
+    const WindowModel* commandWindow_ = nullptr;
 };
 
 }  // namespace invoicedesk

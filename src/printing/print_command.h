@@ -17,7 +17,8 @@ namespace invoicedesk {
 // An answer that is not a whole number from 1 to 32767 (0, empty, not a
 // number, negative, with a fraction, larger) prints and archives nothing and
 // shows the "Printing" box saying so; the window stays open, so that the
-// invoice typed up is not lost. Throws FileFailure as the files do.
+// invoice typed up is not lost. Throws FileFailure as the files do; after the
+// first full copy `files.failureNotes` names the invoice as archived.
 void printCopies(Ui& ui, DataFiles& files, InvoiceContext& invoice, std::string& copiesText,
                  WindowModel& invoiceWindow);
 

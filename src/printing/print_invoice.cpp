@@ -104,11 +104,15 @@ void printInvoice(DataFiles& files, InvoiceContext& invoice) {
     record.grandTotal = sums.total;
     storedLines.close();
     finishArchiveRecord(files, record);
+    // The counter follows the record at once: a printer that stops taking the
+    // foot must not leave the archived number free for the next invoice.
+    writeLastInvoiceNumber(files, invoice.invoiceNumber);
+    // A failure from here on (the foot, the next copy, the end of the printer
+    // job) leaves this invoice in the archive and the counter.
+    files.failureNotes.archivedInvoice = invoice.invoiceNumber;
 
     page::printFoot(printer, files.printedLines, sums, invoice.invoiceComment);
     printer.writeChar(escp::FormFeed);
-
-    writeLastInvoiceNumber(files, invoice.invoiceNumber);
 }
 
 }  // namespace invoicedesk

@@ -16,7 +16,9 @@ namespace invoicedesk {
 // on the page and in the archive are the print's own sums of the stored line
 // amounts and taxes, not the window's. The archive record is collected while
 // the page is printed and appended whole after the last item line, so a
-// failure part-way never leaves half a record. `files.printedLines` counts the
+// failure part-way never leaves half a record. The counter is written straight
+// after the record, before the page foot, so that whatever fails later the
+// counter holds the archived number. `files.printedLines` counts the
 // item lines and the fill of the item area. The printer is left open.
 // Throws FileFailure as the files do.
 void printInvoice(DataFiles& files, InvoiceContext& invoice);

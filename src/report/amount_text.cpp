@@ -93,38 +93,4 @@ void appendStoredAmount(std::string& out, std::string_view text, int decimals) {
     appendAmount(out, text.empty() ? 0.0 : parseNumber(text).value_or(0.0), decimals);
 }
 
-double storedAmountValue(std::string_view text) {
-    // [-] whole digits '.' two digits, at most 13 digits in all: the digits
-    // as one exact integer divided by 100, which is parseNumber's own way
-    // for a short decimal, so the same double.
-    constexpr std::size_t MostDigits = 13;
-    std::size_t at = text.empty() || text[0] != '-' ? 0 : 1;
-    const std::size_t point = text.size() >= 3 ? text.size() - 3 : 0;
-    if (point > at && text[point] == '.' && point - at + 2 <= MostDigits) {
-        // A fixed count of steps from the point down, those before the whole
-        // digits adding nothing: no branch on the count of digits.
-        constexpr std::size_t MostWholeDigits = MostDigits - 2;
-        std::uint64_t units = 0;
-        std::uint64_t scale = 1;
-        bool digits = true;
-        for (std::size_t step = 1; step <= MostWholeDigits; ++step) {
-            const bool inside = point >= at + step;
-            const auto digit = static_cast<unsigned>(text[inside ? point - step : point] - '0');
-            digits &= !inside || digit <= 9;
-            units += inside ? scale * digit : 0;
-            scale *= 10;
-        }
-        const char tens = text[point + 1];
-        const char ones = text[point + 2];
-        digits &= isDigit(tens) && isDigit(ones);
-        if (digits) {
-            units = units * 100 + static_cast<std::uint64_t>((tens - '0') * 10 + (ones - '0'));
-            const double value = static_cast<double>(units) / Hundred;
-            return text[0] == '-' ? -value : value;
-        }
-    }
-    if (text.empty()) return 0;
-    return parseNumber(text).value_or(0.0);
-}
-
 }  // namespace invoicedesk

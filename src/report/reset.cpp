@@ -18,6 +18,7 @@ constexpr std::string_view AfterReportQuestion =
     "Caution: Answering yes will clear all invoices, check to make sure they have printed properly.";
 constexpr std::string_view WithoutReportQuestion =
     "Caution: Answering yes will clear all invoices, do you really want to do this ?";
+constexpr std::string_view OneUnlistedNote = "1 invoice of an account no longer listed was not printed.";
 constexpr std::string_view UnlistedNote = " invoices of accounts no longer listed were not printed.";
 
 bool confirmed(Ui& ui, std::string_view question) {
@@ -38,8 +39,12 @@ void reportAndReset(Ui& ui, DataFiles& files) {
     // Records the report could not show would otherwise be cleared unseen.
     if (summary.unlistedRecords > 0) {
         question += '\n';
-        question += std::to_string(summary.unlistedRecords);
-        question += UnlistedNote;
+        if (summary.unlistedRecords == 1) {
+            question += OneUnlistedNote;
+        } else {
+            question += std::to_string(summary.unlistedRecords);
+            question += UnlistedNote;
+        }
     }
     if (confirmed(ui, question)) clearArchive(files);
 }
@@ -49,7 +54,7 @@ void confirmReset(Ui& ui, DataFiles& files) {
 }
 
 void clearArchive(DataFiles& files) {
-    backUpArchive(files.fileSystem, currentLocalTime());
+    backUpArchive(files.fileSystem, files.clock.now());
     writeEmptyArchive(files);
 }
 

@@ -1,196 +1,147 @@
 #include "report/sales_report.h"
 
-#include <charconv>
-#include <cstdint>
-#include <cstring>
+#include <cstddef>
+#include <exception>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "data/account_file.h"
 #include "data/archive_file.h"
-#include "data/archive_walk.h"
-#include "data/file_system.h"
+#include "data/archive_reader.h"
+#include "data/file_failure.h"
 #include "data/numbers.h"
 #include "data/setup_file.h"
-#include "report/amount_text.h"
-#include "report/held_detail_lines.h"
 #include "report/sales_report_layout.h"
 
 namespace invoicedesk {
 
 namespace {
 
-// Account number -> index, looked up once per archive record: open
-// addressing over one array, short numbers held in the slot itself, so that
-// a look-up mostly touches one slot.
-class AccountIndex {
-public:
-    static constexpr std::size_t None = SIZE_MAX;
-
-    explicit AccountIndex(std::size_t count) {
-        std::size_t size = MinimumSlots;
-        while (size < count * 2) size *= 2;
-        slots_.resize(size);
-    }
-
-    // False when the number is there already.
-    bool add(std::string_view number, std::size_t index) {
-        if (find(number) != None) return false;
-        const std::size_t hash = std::hash<std::string_view>{}(number);
-        std::size_t at = hash & (slots_.size() - 1);
-        while (slots_[at].index != None) at = (at + 1) & (slots_.size() - 1);
-        Slot& slot = slots_[at];
-        slot.hash = hash;
-        slot.number = number;
-        slot.index = index;
-        if (number.size() <= sizeof slot.inlineNumber) {
-            std::memcpy(slot.inlineNumber, number.data(), number.size());
-        }
-        return true;
-    }
-
-    std::size_t find(std::string_view number) const {
-        const std::size_t hash = std::hash<std::string_view>{}(number);
-        for (std::size_t at = hash & (slots_.size() - 1);; at = (at + 1) & (slots_.size() - 1)) {
-            const Slot& slot = slots_[at];
-            if (slot.index == None) return None;
-            if (slot.hash != hash || slot.number.size() != number.size()) continue;
-            const bool held = number.size() <= sizeof slot.inlineNumber;
-            const char* stored = held ? slot.inlineNumber : slot.number.data();
-            if (std::memcmp(stored, number.data(), number.size()) == 0) return slot.index;
-        }
-    }
-
-private:
-    static constexpr std::size_t MinimumSlots = 16;
-    struct Slot {
-        std::size_t hash = 0;
-        std::size_t index = None;
-        std::string_view number;  // views an account's number
-        char inlineNumber[16] = {};
-    };
-    std::vector<Slot> slots_;
+// Looks account numbers up by the views the reader gives.
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
 };
 
-// The report over an archive the walk can read. One walk checks every record
-// as the scan does and, for the records of listed accounts, adds up each
-// account's sums in archive order (as AccountLines adds them) and holds its
-// detail lines, compactly (HeldDetailLines); each account's lines are laid
-// out in full when it is printed.
-class ReportWalk final : public ArchiveRecordVisitor {
+// What the report prints of one account number (an account listed twice
+// prints the same), gathered in one pass over the archive.
+struct Section {
+    DetailBuffer lines;
+    int lineCount = 0;
+    AccountTotals totals;
+    // Where reading the account's records ends the report: the failure of
+    // its first damaged item line; its lines before it are gathered.
+    std::exception_ptr failure;
+};
+
+// The items of a record of a listed account, its header line 2 dropped: each
+// item's detail line laid out and its sums added as soon as its numbers are
+// read.
+void readItems(ArchiveReader& reader, std::int32_t invoiceNumber, Section& section) {
+    const std::string number = formatInteger(invoiceNumber);
+    ArchiveItemText item;
+    double shipping = 0;
+    bool anyItem = false;
+    while (reader.nextItem(item)) {
+        section.totals.tax += item.lineTax.value;
+        section.totals.purchased += item.lineAmount.value;
+        ++section.lineCount;
+        appendDetailLine(section.lines, number, item);
+        shipping = item.shipping.value;
+        anyItem = true;
+    }
+    // Every item carries the invoice's shipping cost; it counts once.
+    if (anyItem) section.totals.shipping += shipping;
+}
+
+// Reads the archive once, as reading it account by account reads it for each
+// account: header line 1 of every record; the items of the records of listed
+// accounts; every other line passed over. Account by account, a header line 1
+// that is not one fails the first account's reading already, and a damaged
+// item line fails the reading of its record's account (every account before
+// that one printed in full): both failures are kept, for the printing.
+class ReportPass {
 public:
-    // The records of one account number (an account listed twice shares them).
-    struct Book {
-        explicit Book(HeldLinesPool& pool) : lines(pool) {}
-        HeldDetailLines lines;
-        int lineCount = 0;
-        AccountTotals totals;
-    };
-
-    ReportWalk(const std::vector<AccountRecord>& accounts, std::string_view walked)
-        : walkedEnd_(walked.data() + walked.size()), bookOf_(accounts.size()) {
+    explicit ReportPass(const std::vector<AccountRecord>& accounts) {
+        sectionOf_.reserve(accounts.size());
         for (const AccountRecord& account : accounts) {
-            if (bookOf_.add(account.accountNumber, books_.size())) books_.emplace_back(pool_);
+            if (sectionOf_.try_emplace(account.accountNumber, sections_.size()).second) sections_.emplace_back();
         }
     }
 
-    bool wantsItems(const ArchiveRecordStart& start) override {
-        const std::size_t found = bookOf_.find(start.accountNumber);
-        if (found == AccountIndex::None) {
-            ++unlistedRecords_;
-            current_ = nullptr;
-            return false;
+    // False, the pass given up, where a record of a listed account holds a
+    // line that passing over it line by line would have read as a header
+    // line 1 (or the end of the file): the readings of the accounts then
+    // differ, and the report reads them one by one.
+    bool read(TextFile& archive) {
+        ArchiveReader reader(archive);
+        ArchiveHeaderLine line;
+        for (;;) {
+            try {
+                if (!reader.nextRecord(line)) return true;
+            } catch (const FileFailure&) {
+                headerFailure_ = std::current_exception();
+                return true;
+            }
+            const auto found = sectionOf_.find(line.accountNumber);
+            if (found == sectionOf_.end()) {
+                ++unlistedRecords_;
+                continue;
+            }
+            Section& section = sections_[found->second];
+            // Past its failure an account's records are never read again.
+            if (section.failure) continue;
+            reader.skipLine();  // header line 2
+            const std::size_t itemsStart = reader.position();
+            try {
+                readItems(reader, line.invoiceNumber, section);
+            } catch (const FileFailure&) {
+                section.failure = std::current_exception();
+            }
+            if (reader.passesOverARecordStart(itemsStart, reader.position())) return false;
         }
-        current_ = &books_[found];
-        current_->lines.startRecord(start.invoiceNumber);
-        itemCount_ = 0;
-        return true;
     }
 
-    void item(const ArchiveItemText& item) override {
-        Hundredths hundredths;
-        if (item.commonForm && storedCommonAmountHundredths(item.lineTax, walkedEnd_, hundredths.tax) &&
-            storedCommonAmountHundredths(item.lineAmount, walkedEnd_, hundredths.amount)) {
-            if (pending_.size() == PendingMost) addPending();
-            pending_.push_back(hundredths);
-        } else {
-            addPending();
-            current_->totals.tax += valueOf(item.lineTax);
-            current_->totals.purchased += valueOf(item.lineAmount);
-        }
-        ++current_->lineCount;
-        lastShipping_ = item.shipping;
-        ++itemCount_;
-        current_->lines.addItem(item, walkedEnd_);
+    const Section& sectionOf(const AccountRecord& account) const {
+        return sections_[sectionOf_.find(account.accountNumber)->second];
     }
-
-    bool recordDone(const ArchiveRecordStart&) override {
-        if (current_ != nullptr) addPending();
-        // Every item carries the invoice's shipping cost; it counts once.
-        if (current_ != nullptr && itemCount_ > 0) current_->totals.shipping += valueOf(lastShipping_);
-        current_ = nullptr;
-        return true;
-    }
-
-    const Book& bookOf(const AccountRecord& account) const { return books_[bookOf_.find(account.accountNumber)]; }
+    std::exception_ptr headerFailure() const { return headerFailure_; }
     int unlistedRecords() const { return unlistedRecords_; }
 
 private:
-    // An item's line tax and line amount as counts of hundredths, their
-    // divisions left to the end of the record: one division after another
-    // waits for each other's sum, a record's worth at once do not.
-    struct Hundredths {
-        double tax = 0;
-        double amount = 0;
-    };
-    static constexpr std::size_t PendingMost = 64;
-
-    // Adds the items held back to the sums, in their order.
-    void addPending() {
-        AccountTotals& totals = current_->totals;
-        for (const Hundredths& held : pending_) {
-            totals.tax += held.tax / 100.0;
-            totals.purchased += held.amount / 100.0;
-        }
-        pending_.clear();
-    }
-
-    // A number text the walk checked, as the number reader reads it.
-    double valueOf(std::string_view checkedNumber) const { return storedAmountValue(checkedNumber, walkedEnd_); }
-
-    const char* walkedEnd_;
-    HeldLinesPool pool_;
-    // Views of the accounts' numbers, which outlive the walk.
-    AccountIndex bookOf_;
-    std::vector<Book> books_;
+    std::unordered_map<std::string, std::size_t, TextHash, std::equal_to<>> sectionOf_;
+    std::vector<Section> sections_;
+    std::exception_ptr headerFailure_;
     int unlistedRecords_ = 0;
-
-    Book* current_ = nullptr;
-    std::vector<Hundredths> pending_;
-    std::size_t itemCount_ = 0;
-    std::string_view lastShipping_;
 };
 
-void printFromWalk(TextFile& printer, std::int16_t& printedLines, TextFile& archive,
-                   const std::vector<AccountRecord>& accounts, SalesReportSummary& summary) {
-    ReportWalk walk(accounts, archive.unread());
-    walkArchiveRecords(archive, walk);
-    summary.unlistedRecords = walk.unlistedRecords();
-    // Every line is held apart from the archive now.
-    archive.close();
-
-    // Each account's section goes to the printer in one piece.
-    DetailBuffer section;
-    for (const AccountRecord& account : accounts) {
-        const ReportWalk::Book& book = walk.bookOf(account);
-        section.clear();
-        appendSectionHead(section, printedLines, account);
-        book.lines.writeTo(section);
-        appendSectionEnd(section, printedLines, book.lineCount, book.totals);
-        printer.writeText(section.bytes());
+// The report's reading of one account alone: the archive from its start,
+// the items of the account's records.
+void readRecordsOfAccount(TextFile& archive, std::string_view accountNumber, Section& section) {
+    ArchiveReader reader(archive);
+    ArchiveHeaderLine line;
+    while (reader.nextRecord(line)) {
+        if (line.accountNumber != accountNumber) continue;
+        reader.skipLine();  // header line 2
+        readItems(reader, line.invoiceNumber, section);
     }
+}
+
+// One account's section; where its reading failed, as far as the reading
+// went, then the failure.
+void printSection(TextFile& printer, std::int16_t& printedLines, const AccountRecord& account,
+                  const Section& section, const std::exception_ptr& failure) {
+    DetailBuffer head;
+    appendSectionHead(head, printedLines, account);
+    printer.writeText(head.bytes());
+    printer.writeText(section.lines.bytes());
+    if (failure) std::rethrow_exception(failure);
+    DetailBuffer end;
+    appendSectionEnd(end, printedLines, section.lineCount, section.totals);
+    printer.writeText(end.bytes());
 }
 
 }  // namespace
@@ -208,31 +159,29 @@ SalesReportSummary printSalesReport(DataFiles& files) {
     if (accounts.empty()) accounts.emplace_back();
 
     SalesReportSummary summary;
-    own.archive.openRead(ArchiveFileName);
-    if (isWalkableArchive(own.archive)) {
-        printFromWalk(printer, files.printedLines, own.archive, accounts, summary);
-        printReportEnd(printer);
-        own.archive.setAttributes(attribute::Archive);
-        return summary;
-    }
-
-    // An account listed twice prints the same lines twice: one entry per number.
-    std::unordered_map<std::string, AccountLines> linesByAccount;
-    linesByAccount.reserve(accounts.size());
-    for (const AccountRecord& account : accounts) linesByAccount.try_emplace(account.accountNumber);
-    scanArchive(own.archive, [&](ArchiveRecord&& record) {
-        const auto found = linesByAccount.find(record.header.accountNumber);
-        if (found == linesByAccount.end()) {
-            ++summary.unlistedRecords;
-        } else {
-            found->second.add(record);
+    ReportPass pass(accounts);
+    if (pass.read(own.archive)) {
+        own.archive.close();
+        summary.unlistedRecords = pass.unlistedRecords();
+        for (std::size_t index = 0; index < accounts.size(); ++index) {
+            const Section& section = pass.sectionOf(accounts[index]);
+            std::exception_ptr failure = section.failure;
+            // A header line 1 that is not one ends the first account's reading.
+            if (!failure && index == 0) failure = pass.headerFailure();
+            printSection(printer, files.printedLines, accounts[index], section, failure);
         }
-        return true;
-    });
-    own.archive.close();
-
-    for (const AccountRecord& account : accounts) {
-        printAccountSection(printer, files.printedLines, account, linesByAccount.at(account.accountNumber));
+    } else {
+        for (const AccountRecord& account : accounts) {
+            Section section;
+            std::exception_ptr failure;
+            try {
+                readRecordsOfAccount(own.archive, account.accountNumber, section);
+            } catch (const FileFailure&) {
+                failure = std::current_exception();
+            }
+            printSection(printer, files.printedLines, account, section, failure);
+        }
+        own.archive.close();
     }
     printReportEnd(printer);
 

@@ -19,11 +19,19 @@ struct SalesReportSummary {
 //
 // Reads with file objects of its own on the same seams, so that no open file
 // object of `files` (the invoice lines of an open invoice window) is touched.
-// The archive is loaded and walked once, adding up each listed account's
-// sums and keeping where the printed texts of its item lines lie; each
-// account's lines are laid out from there when its section is printed,
-// giving the bytes of a rescan of the archive per account. A file failure (a missing file, a number that is not one) throws
-// FileFailure after the title has been sent, before any account.
+// The archive is read once, as reading it account by account reads it for
+// each account (header line 1 of every record, the items of the records of
+// listed accounts, every other line passed over), each account's lines laid
+// out as they are read; the sections are printed in account order. The bytes
+// sent are those of reading account by account, also where that fails: a
+// missing file fails after the title; a header line 1 whose number is not one
+// fails after the first account's heading and its lines before that record;
+// a damaged item line of a listed account's record fails after every account
+// before it and that account's heading and lines before the damaged one.
+// Lines that reading passes over fail nothing. (A record of a listed account
+// holding a line that begins with RecordMark, which the other accounts'
+// readings would take for a header line 1, makes the report read account by
+// account instead.)
 SalesReportSummary printSalesReport(DataFiles& files);
 
 }  // namespace invoicedesk

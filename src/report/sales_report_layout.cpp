@@ -140,9 +140,9 @@ std::string_view printedAmount(std::string_view stored, int decimals, std::strin
 
 void appendDetailLine(DetailBuffer& out, std::string_view invoiceNumber, const ArchiveItemText& item) {
     std::string spareQuantity, spareUnitPrice, spareLineAmount;  // used for the rare other forms
-    const std::string_view quantity = printedAmount(item.quantity, QuantityDecimals, spareQuantity);
-    const std::string_view unitPrice = printedAmount(item.unitPrice, AmountDecimals, spareUnitPrice);
-    const std::string_view lineAmount = printedAmount(item.lineAmount, AmountDecimals, spareLineAmount);
+    const std::string_view quantity = printedAmount(item.quantity.text, QuantityDecimals, spareQuantity);
+    const std::string_view unitPrice = printedAmount(item.unitPrice.text, AmountDecimals, spareUnitPrice);
+    const std::string_view lineAmount = printedAmount(item.lineAmount.text, AmountDecimals, spareLineAmount);
 
     constexpr DetailPositions at{};
     const std::size_t positionBytes = at.quantity.size() + at.productCode.size() + at.description.size() +
@@ -165,15 +165,6 @@ void appendDetailLine(DetailBuffer& out, std::string_view invoiceNumber, const A
     to = putRightAligned(to, lineAmount);
     to = put(to, report_code::LineEnd);
     out.advance(static_cast<std::size_t>(to - start));
-}
-
-DetailLineStart::DetailLineStart(std::int32_t invoiceNumber) {
-    const std::string number = formatInteger(invoiceNumber);
-    constexpr std::string_view quantity = report_code::QuantityAt.view();
-    char* to = put(bytes_, DetailIndent);
-    to = put(to, number);
-    to = put(to, quantity);
-    size_ = static_cast<std::size_t>(to - bytes_);
 }
 
 void printReportTitle(TextFile& printer, std::int16_t& printedLines, std::string_view companyName) {

@@ -8,7 +8,7 @@
 
 #include "data/account_file.h"
 #include "data/archive_file.h"
-#include "data/archive_walk.h"
+#include "data/archive_reader.h"
 #include "data/text_file.h"
 
 namespace invoicedesk {
@@ -63,28 +63,13 @@ private:
     std::size_t capacity_ = 0;
 };
 
-// Appends the detail line of one item read as text by the archive walk, the
-// record's invoice number already formatted: the bytes AccountLines::add
+// Appends the detail line of one item read as text by the archive reader,
+// the record's invoice number already formatted: the bytes AccountLines::add
 // gives for the same item read as numbers.
 void appendDetailLine(DetailBuffer& out, std::string_view invoiceNumber, const ArchiveItemText& item);
 
 // The width the unit price and the line amount are right-aligned in.
 inline constexpr std::size_t DetailColumnWidth = 9;
-
-// What every detail line of a record begins with: the indent, the invoice
-// number and the quantity's position.
-class DetailLineStart {
-public:
-    static constexpr std::size_t Room = 32;
-    explicit DetailLineStart(std::int32_t invoiceNumber);
-    std::string_view bytes() const { return std::string_view(bytes_, size_); }
-    // All Room bytes, those after bytes() unspecified.
-    const char* room() const { return bytes_; }
-
-private:
-    char bytes_[Room] = {};
-    std::size_t size_ = 0;
-};
 
 // The pieces of the report, each written to the open printer and counted in
 // `printedLines` as the page layout counts them (16-bit, wrapping).

@@ -107,23 +107,34 @@ TEST_F(InvoiceViewWindowTest, CloseDestroysTheWindow) {
     EXPECT_TRUE(window.isNull());
 }
 
-TEST_F(InvoiceViewWindowTest, PrintAsksForCopiesReprintsAndCloses) {
+TEST_F(InvoiceViewWindowTest, PrintAsksForCopiesInAPromptOfTheWindowReprintsAndCloses) {
     ASSERT_NE(model_, nullptr);
-    QPointer<InvoiceViewWindow> window = new InvoiceViewWindow(model_, state_, ui_, nullptr);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->show();
+    QWidget mainWindow;
+    mainWindow.show();
+    ui_.setMainWindow(&mainWindow);
+    ui_.setViewFactory([this](const std::shared_ptr<WindowModel>&, QWidget* owner) -> QWidget* {
+        return new InvoiceViewWindow(model_, state_, ui_, owner);
+    });
+    ui_.openWindow(model_);
+    QPointer<InvoiceViewWindow> window = qobject_cast<InvoiceViewWindow*>(ui_.viewOf(*model_));
+    ASSERT_FALSE(window.isNull());
+    const QWidget* const view = window.data();
+    mainWindow.activateWindow();
     std::string caption;
+    QWidget* owner = nullptr;
     ModalAnswerer answerer;
-    answerer.then([&caption](QWidget& modal) {
+    answerer.then([&caption, &owner](QWidget& modal) {
         auto* prompt = qobject_cast<PromptDialog*>(&modal);
         ASSERT_NE(prompt, nullptr);
         caption = prompt->windowTitle().toStdString();
+        owner = prompt->parentWidget();
         prompt->entry()->setText("2");
         prompt->okButton()->click();
     });
     window->printButton()->click();
     processEventsFor(std::chrono::milliseconds(50));
     EXPECT_EQ(caption, "Printing");
+    EXPECT_EQ(owner, view) << "the prompt belongs to the view window";
     EXPECT_EQ(state_.copiesText, "2");
     ASSERT_EQ(printer_.jobs().size(), 1u);  // the job ended with the command
     const std::string& job = printer_.jobs()[0];

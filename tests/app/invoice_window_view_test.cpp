@@ -48,7 +48,7 @@ protected:
     }
 
     void clickEntry(ProductListBox& list, int row, bool doubleClick = false) {
-        const QPoint at = list.visualItemRect(list.item(row)).center();
+        const QPoint at = list.entryRect(row).center();
         const QPointF global = list.viewport()->mapToGlobal(QPointF(at));
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::LeftButton, Qt::LeftButton,
                           Qt::NoModifier);
@@ -95,7 +95,7 @@ TEST_F(InvoiceWindowViewTest, TheWindowHasItsSizeScrollerAndControlsAtTheirPlace
     ASSERT_TRUE(view->productList());
     EXPECT_EQ(view->productList()->geometry(), QRect(260, 110, 140, 100));
     EXPECT_EQ(view->productList()->count(), 4);
-    EXPECT_EQ(view->productList()->item(0)->text(), "MISC");
+    EXPECT_EQ(view->productList()->entryText(0), "MISC");
 
     // 22 texts of the header (the frame shows none) and 5 column headings.
     int texts = 0;
@@ -130,6 +130,25 @@ TEST_F(InvoiceWindowViewTest, EveryClickOnAnEntryAddsALineButTheSecondClickOfADo
     EXPECT_TRUE(user_.finished());
     EXPECT_EQ(context_.productCode, "SAW");
     EXPECT_EQ(context_.nextLineY, 270 + 4 * 17);
+}
+
+TEST_F(InvoiceWindowViewTest, ThePromptsAndBoxesOfTheWindowsCommandsBelongToTheWindow) {
+    auto view = showWindow();
+    const std::size_t from = user_.shown().size();
+    user_.type("Gift wrap");
+    user_.type("1.5");
+    user_.answer(Answer::Yes);  // "Is this product taxable ?"
+    user_.type("2");
+    clickEntry(*view->productList(), Misc);
+    user_.type("0");  // the shipping asked by TOTAL
+    view->totalButton()->click();
+    EXPECT_TRUE(user_.finished());
+    ASSERT_EQ(user_.shown().size(), from + 5);
+    for (std::size_t i = from; i < user_.shown().size(); ++i) {
+        const ScriptedUser::Shown& shown = user_.shown()[i];
+        EXPECT_EQ(shown.owner, &view->model()) << shown.caption << " " << shown.text;
+    }
+    EXPECT_EQ(user_.commandWindow(), nullptr);
 }
 
 TEST_F(InvoiceWindowViewTest, TotallingDestroysTheListAndShowsPrintInPlaceOfTotal) {

@@ -103,17 +103,6 @@ TEST_F(MainMenuWindowTest, TheAboutBoxComesOnceAtTheFirstPaintAndAgainEachTimeFr
     EXPECT_EQ(answers.answered(), 3);
 }
 
-TEST_F(MainMenuWindowTest, ThePictureReadsAsQtReadsItsBmp) {
-    const QImage picture = loadMenuPicture();
-    const QImage byQt(QStringLiteral(":/BROKEMENU"));
-    ASSERT_FALSE(byQt.isNull());
-    ASSERT_EQ(picture.size(), byQt.size());
-    for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x) ASSERT_EQ(picture.pixel(x, y), byQt.pixel(x, y)) << x << "," << y;
-    }
-    EXPECT_TRUE(decodeSixteenColourBmp(QByteArrayView("BM not a picture")).isNull());
-}
-
 TEST_F(MainMenuWindowTest, EachSlotOfThePictureLiesUnderItsButton) {
     const QImage picture = loadMenuPicture();
     ASSERT_EQ(picture.size(), QSize(231, 111));

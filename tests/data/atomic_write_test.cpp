@@ -157,8 +157,10 @@ TEST_F(AtomicWriteTest, AFailedCallEndsWithTheCodeOfItsError) {
     };
     using Op = FaultyFileSystem::Operation;
     const std::vector<Case> cases = {
-        {"a denied staging copy", Op::OpenWrite, EACCES, failure_code::AccessDenied},
-        {"too many open files", Op::OpenWrite, EMFILE, failure_code::TooManyOpenFiles},
+        {"a denied staging copy", Op::CreateUnique, EACCES, failure_code::AccessDenied},
+        {"too many open files", Op::CreateUnique, EMFILE, failure_code::TooManyOpenFiles},
+        {"a copy that fills the disk half-way", Op::CopyRange, ENOSPC, failure_code::DiskWriteError},
+        {"a size that cannot be read", Op::FileSize, EIO, failure_code::DiskWriteError},
         {"a full disk", Op::Write, ENOSPC, failure_code::DiskWriteError},
         {"a failed sync", Op::Sync, EIO, failure_code::DiskWriteError},
         {"a busy target", Op::Rename, EBUSY, failure_code::AccessDenied},
@@ -180,6 +182,73 @@ TEST_F(AtomicWriteTest, AFailedCallEndsWithTheCodeOfItsError) {
         }
         EXPECT_EQ(code, c.code);
         EXPECT_EQ(readFile("aa22.yyy"), "OLD");
+        EXPECT_EQ(stagingFilesLeft(), 0) << faulty.logText();
+    }
+}
+
+// The old bytes of an append are copied inside the system; wherever the
+// system copies less than asked, or will not copy, the copy is still exact.
+TEST_F(AtomicWriteTest, AnAppendCopiesTheOldBytesExactlyHoweverTheSystemCopies) {
+    struct Case {
+        const char* rule;
+        FaultyFileSystem::Copying copying;
+        int nothingAt;  // the copyRange call that copies nothing, 0: none
+        int unavailable;  // the errno of the first copyRange call, 0: none
+    };
+    using Copying = FaultyFileSystem::Copying;
+    const std::vector<Case> cases = {
+        {"whole copies", Copying::Whole, 0, 0},
+        {"short counts", Copying::ShortCounts, 0, 0},
+        {"a 0 before the end falls back to reading and writing", Copying::ShortCounts, 3, 0},
+        {"a 0 at the first call", Copying::Whole, 1, 0},
+        {"across file systems", Copying::Whole, 0, EXDEV},
+        {"no such call", Copying::Whole, 0, ENOSYS},
+        {"not for these files", Copying::Whole, 0, EOPNOTSUPP},
+        {"refused arguments", Copying::Whole, 0, EINVAL},
+    };
+    std::string old;
+    for (int i = 0; i < 5000; ++i) old += "line " + std::to_string(i) + "\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        writeFile("aa22.yyy", old);
+        FaultyFileSystem faulty(fileSystem_);
+        faulty.setCopying(c.copying);
+        if (c.unavailable != 0) {
+            faulty.failAt(FaultyFileSystem::Operation::CopyRange, 1, c.unavailable);
+        } else {
+            faulty.failAt(0);
+        }
+        faulty.copyNothingAt(c.nothingAt);
+        TextFile file(faulty, printer_);
+        file.openAppend("aa22.yyy");
+        file.writeText("NEW");
+        file.close();
+        EXPECT_EQ(readFile("aa22.yyy"), old + "NEW");
+        EXPECT_EQ(stagingFilesLeft(), 0);
+    }
+}
+
+// A byte 26 ends the file for every reader: what is appended goes before it.
+TEST_F(AtomicWriteTest, AppendedBytesGoBeforeTheFirstByte26) {
+    struct Case {
+        const char* rule;
+        std::string old;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"a file that ends in the mark", "11\x1A", "11NEW\x1A"},
+        {"what follows the mark stays as it was", "11\x1A" "hidden\x1A", "11NEW\x1A" "hidden\x1A"},
+        {"a mark as the first byte", "\x1A", "NEW\x1A"},
+        {"no mark: at the end", "11", "11NEW"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        writeFile("aa22.yyy", c.old);
+        TextFile file(fileSystem_, printer_);
+        file.openAppend("aa22.yyy");
+        file.writeText("NEW");
+        file.close();
+        EXPECT_EQ(readFile("aa22.yyy"), c.expected);
     }
 }
 

@@ -138,30 +138,46 @@ TEST_F(AttributesTest, ReplacingAFileKeepsItsAttributes) {
     file_.replaceFileWith("aa2.yyy");
     EXPECT_EQ(readFile("aa2.yyy"), "MISC\r\nA\r\n");
     EXPECT_EQ(attributesOf("aa2.yyy"), attribute::Hidden + attribute::Archive);
-    EXPECT_FALSE(fileExists("a1.yyy"));
+    EXPECT_EQ(stagingFilesLeft(), 0);
 }
 
 TEST_F(AttributesTest, ReplaceFileWithRefusesAReadOnlyMasterAndAMissingCopy) {
     writeFile("aa2.yyy", "MISC\r\n");
     EXPECT_EQ(failureCode([&] {
-                  file_.assign(StagingFileName);
+                  file_.assign("a1.yyy.gone00");
                   file_.replaceFileWith("aa2.yyy");
               }),
               failure_code::FileNotFound);
-    writeFile("a1.yyy", "NEW\r\n");
     fileSystem_.setAttributes("aa2.yyy", attribute::ReadOnly);
+    file_.createStaging(StagingFileName);
+    file_.writeText("NEW\r\n");
+    file_.close();
     EXPECT_EQ(failureCode([&] { file_.replaceFileWith("aa2.yyy"); }), failure_code::AccessDenied);
     EXPECT_EQ(readFile("aa2.yyy"), "MISC\r\n");
+    EXPECT_EQ(stagingFilesLeft(), 0) << "the refused copy is removed";
     file_.setAttributes("aa2.yyy", attribute::Archive);
-    file_.assign(StagingFileName);
+    file_.createStaging(StagingFileName);
+    file_.writeText("NEW\r\n");
+    file_.close();
     file_.replaceFileWith("aa2.yyy");
     EXPECT_EQ(readFile("aa2.yyy"), "NEW\r\n");
 }
 
-TEST_F(AttributesTest, AReadOnlyStagingCopyCannotBeEmptied) {
-    writeFile("a1.yyy", "");
-    fileSystem_.setAttributes("a1.yyy", attribute::ReadOnly);
-    EXPECT_EQ(failureCode([&] { file_.createStaging(StagingFileName); }), failure_code::AccessDenied);
+// Every staging copy is a file of its own: one left by another program, or
+// planted under the old name, is never written or renamed.
+TEST_F(AttributesTest, StagingCopiesAreFilesOfTheirOwn) {
+    writeFile("a1.yyy", "THEIRS");
+    file_.createStaging(StagingFileName);
+    file_.writeText("MINE");
+    file_.close();
+    const std::string mine = file_.name();
+    EXPECT_EQ(mine.rfind("a1.yyy.", 0), 0u);
+    EXPECT_EQ(mine.size(), std::string("a1.yyy.").size() + 6);
+    EXPECT_EQ(readFile(mine), "MINE");
+    EXPECT_EQ(readFile("a1.yyy"), "THEIRS");
+    file_.createStaging(StagingFileName);
+    file_.close();
+    EXPECT_NE(file_.name(), mine);
 }
 
 }  // namespace

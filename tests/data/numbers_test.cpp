@@ -111,8 +111,11 @@ TEST(NumberFormat, FormatAmountRoundsTheTwelveDigitDecimalHalfAwayFromZero) {
         {"a minus sign first", -12.345, 2, "-12.35"},
         {"a carry through nines", 9.995, 2, "10.00"},
         {"a carry adds a digit", 999.5, 0, "1000"},
-        {"a negative amount that rounds to zero has no sign", -0.004, 2, "0.00"},
+        {"a negative amount that rounds to zero keeps its sign", -0.004, 2, "-0.00"},
+        {"a negative amount that rounds to zero keeps its sign without decimals", -0.4, 0, "-0"},
+        {"a tiny negative value keeps its sign", -1e-300, 2, "-0.00"},
         {"negative zero has no sign", -0.0, 2, "0.00"},
+        {"negative zero has no sign without decimals", -0.0, 0, "0"},
         {"sums of cents keep their value", 0.1 + 0.2, 2, "0.30"},
         {"a tax product", 19.99 * 0.0825, 2, "1.65"},
         {"large amounts keep 12 significant digits", 123456789012345.0, 2, "123456789012000.00"},
@@ -161,8 +164,7 @@ std::string amountTheLongWay(double amount, int decimals) {
     std::string whole = digits.substr(0, pointAt);
     whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size() - 1));
     const std::string fraction = digits.substr(pointAt, static_cast<std::size_t>(decimals));
-    const bool zero = whole == "0" && fraction.find_first_not_of('0') == std::string::npos;
-    return (amount < 0 && !zero ? "-" : "") + whole + (decimals > 0 ? "." + fraction : "");
+    return (amount < 0 ? "-" : "") + whole + (decimals > 0 ? "." + fraction : "");
 }
 
 TEST(NumberFormat, FormatAmountIsTheLongWayEvenNextToTies) {

@@ -76,8 +76,23 @@ TEST_F(PrinterDeviceTest, DestinationThatCannotBeOpenedFailsWithItsCode) {
 
     FaultyFileSystem faulty(fileSystem_);
     auto denied = makePrinterPortFromEnvironment("lp0", faulty);
-    faulty.failAt(FaultyFileSystem::Operation::OpenWrite, 1, EACCES);
+    faulty.failAt(FaultyFileSystem::Operation::OpenDestination, 1, EACCES);
     EXPECT_EQ(failureCodeOf([&] { denied->send("x", here); }), failure_code::AccessDenied);
+}
+
+// The default file lies in the books folder: a link there is refused; a
+// destination the user named may be one.
+TEST_F(PrinterDeviceTest, TheDefaultFileIsNeverALinkWhileANamedDestinationMayBe) {
+    writeFile("outside.out", "");
+    std::filesystem::create_symlink("outside.out", "LPT1.prn");
+    auto byDefault = makePrinterPortFromEnvironment(nullptr, fileSystem_);
+    EXPECT_EQ(failureCodeOf([&] { byDefault->send("x", here); }), failure_code::AccessDenied);
+    EXPECT_EQ(readFile("outside.out"), "");
+
+    auto named = portFor("LPT1.prn");
+    named->send("x", here);
+    named->endJob(here);
+    EXPECT_EQ(readFile("outside.out"), "x");
 }
 
 TEST_F(PrinterDeviceTest, FailedWriteIsDiskWriteError) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "data/account_file.h"
 #include "records_fixture.h"
+#include "support/faulty_file_system.h"
 
 namespace invoicedesk::testing {
 namespace {
@@ -39,12 +41,24 @@ TEST_F(AccountTest, AppendWritesTheLineEndOnlyWhereALineIsOpen) {
          stored(Acme) + "\r" + stored(NoBox)},
         {"a file that begins with an empty line still gets its line end", CrLf + stored(Acme), NoBox,
          CrLf + stored(Acme) + CrLf + stored(NoBox)},
+        {"a trailing byte 26 stays after the new account", stored(Acme) + "\x1A", NoBox,
+         stored(Acme) + CrLf + stored(NoBox) + "\x1A"},
+        {"only the bytes before the byte 26 decide the line end", stored(Acme) + CrLf + "\x1A" + "x", NoBox,
+         stored(Acme) + CrLf + stored(NoBox) + "\x1A" + "x"},
+        {"a file that is a byte 26 alone gets the first account", "\x1A", Acme, stored(Acme) + "\x1A"},
     };
     for (const AppendCase& c : cases) {
         writeFile(AccountsFileName, c.before);
         appendAccount(files_, c.account);
         EXPECT_EQ(readFile(AccountsFileName), c.after) << c.rule;
     }
+}
+
+TEST_F(AccountTest, AnAccountAddedBeforeAByte26IsFoundByEveryReader) {
+    writeFile(AccountsFileName, stored(Acme) + "\x1A");
+    appendAccount(files_, NoBox);
+    EXPECT_EQ(listAccountNumbers(files_), (std::vector<std::string>{"A1", "B2"}));
+    EXPECT_TRUE(findAccount(files_, "B2"));
 }
 
 TEST_F(AccountTest, AppendToAMissingFileFailsWithTwoAndCreatesNothing) {
@@ -150,6 +164,73 @@ TEST_F(AccountTest, DeleteDropsTheNumberLineAndTheLineAfterIt) {
         writeFile(AccountsFileName, c.before);
         deleteAccount(files_, c.key);
         EXPECT_EQ(readFile(AccountsFileName), c.after) << c.rule;
+    }
+}
+
+// A rewrite of a file not in the program's own form drops what no reader
+// saw: the old file is copied to the backup folder first, never over an
+// earlier copy. A file in the program's own form gets no copy.
+TEST_F(AccountTest, ARewriteOfAFileNotInTheProgramsOwnFormKeepsACopyFirst) {
+    struct Case {
+        const char* rule;
+        std::string before;
+        bool copied;
+    };
+    const std::vector<Case> cases = {
+        {"a byte 26 in the middle", stored(Acme) + CrLf + "\x1A" + stored(NoBox), true},
+        {"LF line ends", "A1\nAcme\xFA\xFA" "a\xFA" "c\xFA\n", true},
+        {"a line over 255 bytes", stored(Acme) + CrLf + "B2" + CrLf + std::string(256, 'n'), true},
+        {"a line of 255 bytes is the program's own", stored(Acme) + CrLf + "B2" + CrLf + std::string(255, 'n'), false},
+        {"stray empty lines are the program's own", stored(Acme) + CrLf + CrLf + stored(NoBox), false},
+    };
+    clock_.setTime(9, 5, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        std::filesystem::remove_all(dir_ / "backup");
+        writeFile(AccountsFileName, c.before);
+        for (int round = 0; round < 2; ++round) {
+            writeFile(AccountsFileName, c.before);
+            deleteAccount(files_, "A1");
+        }
+        if (c.copied) {
+            EXPECT_EQ(readFile("backup/dbase-19940307-090501.yyy"), c.before);
+            EXPECT_EQ(readFile("backup/dbase-19940307-090501-1.yyy"), c.before) << "never over an earlier copy";
+        } else {
+            EXPECT_FALSE(fileExists("backup"));
+        }
+    }
+}
+
+// Whatever call fails, the rewrite happens only after a whole copy: the file
+// is old with no copy or a whole copy, or new with a whole copy.
+TEST_F(AccountTest, NoFailureRewritesAFileNotInOwnFormWithoutAWholeCopy) {
+    const std::string before = "A1\nAcme\xFA\xFA" "a\xFA" "c\xFA\n";
+    FaultyFileSystem faulty(fileSystem_);
+    DataFiles files(faulty, printer_, clock_);
+    writeFile(AccountsFileName, before);
+    faulty.failAt(0);
+    deleteAccount(files, "A1");
+    const int calls = faulty.calls();
+    const std::string after = readFile(AccountsFileName);
+    ASSERT_NE(after, before);
+    for (int n = 1; n <= calls; ++n) {
+        SCOPED_TRACE("failing call " + std::to_string(n));
+        std::filesystem::remove_all(dir_ / "backup");
+        writeFile(AccountsFileName, before);
+        faulty.failAt(n, ENOSPC);
+        try {
+            deleteAccount(files, "A1");
+        } catch (const FileFailure&) {
+        }
+        std::vector<std::string> copies;
+        if (std::filesystem::exists(dir_ / "backup")) {
+            for (const auto& entry : std::filesystem::directory_iterator(dir_ / "backup"))
+                copies.push_back(readFile("backup/" + entry.path().filename().string()));
+        }
+        const std::string now = readFile(AccountsFileName);
+        EXPECT_TRUE(copies.empty() || copies == std::vector<std::string>{before}) << faulty.logText();
+        EXPECT_TRUE(now == before || (now == after && copies.size() == 1)) << faulty.logText();
+        EXPECT_EQ(stagingFilesLeft(), 0) << faulty.logText();
     }
 }
 

@@ -89,6 +89,36 @@ TEST_F(InvoiceTest, AmountsFollowThePriceAsShownAndTheQuantityAsTyped) {
     }
 }
 
+TEST_F(InvoiceTest, ANegativeAmountThatRoundsToZeroKeepsItsSignInTheFiles) {
+    const struct {
+        const char* rule;
+        std::string price;
+        std::string quantity;
+        std::string storedLine;
+        std::string displayLines;
+    } cases[] = {
+        {"a typed price of -0.004 is stored as -0.00", "-0.004", "1",
+         storedLine("MISC", "Credit", "-0.00", "1", "-0.00", "-0.00"),
+         displayLines("MISC", "Credit", "-0.00", "1", "-0.00")},
+        {"a quantity of -0.4 is stored as -0", "10", "-0.4",
+         storedLine("MISC", "Credit", "10.00", "-0", "-4.00", "-0.24"),
+         displayLines("MISC", "Credit", "10.00", "-0", "-4.00")},
+        {"a typed price of -0 is zero and has no sign", "-0", "1",
+         storedLine("MISC", "Credit", "0.00", "1", "0.00", "0.00"),
+         displayLines("MISC", "Credit", "0.00", "1", "0.00")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        user_ = ScriptedUser();
+        auto window = openInvoice();
+        addAdHocLine(*window, "Credit", c.price, true, c.quantity);
+        totalWith(*window, "");
+        EXPECT_EQ(readFile("aa21.yyy"), c.storedLine);
+        EXPECT_EQ(readFile("lines.yyy"), c.displayLines);
+        window->close();
+    }
+}
+
 TEST_F(InvoiceTest, TheTaxOfALineUsesTheRateInTheSetupAtThatMoment) {
     writeSetup("0.05");
     auto window = openInvoice();

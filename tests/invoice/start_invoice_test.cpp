@@ -187,5 +187,21 @@ TEST_F(InvoiceTest, TheWindowGoingAwayEndsTheInvoiceInHand) {
     EXPECT_FALSE(context_.entryWindowOpen);
 }
 
+TEST_F(InvoiceTest, ACounterAtTheLargestNumberStopsTheInvoiceWithoutAWindow) {
+    writeFile("aa23.yyy", "2147483647\r\n");
+    user_.type("A100");
+    for (int prompt = 0; prompt < 4; ++prompt) user_.acceptPrompt();
+    startInvoice(user_, files_, context_);
+
+    ASSERT_EQ(user_.shown().size(), 6u);
+    const ScriptedUser::Shown& box = user_.shown()[5];
+    EXPECT_EQ(box.kind, Kind::MessageBox);
+    EXPECT_EQ(box.text, "The invoice numbers are used up: aa23.yyy holds 2147483647.");
+    EXPECT_EQ(box.caption, "Invoice");
+    EXPECT_EQ(box.icon, MessageIcon::Stop);
+    EXPECT_FALSE(context_.entryWindowOpen);
+    EXPECT_EQ(readFile("aa23.yyy"), "2147483647\r\n");
+}
+
 }  // namespace
 }  // namespace invoicedesk::testing

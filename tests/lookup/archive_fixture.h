@@ -15,7 +15,13 @@ inline const std::string CrLf = "\r\n";
 
 // The leading line end and header line 1.
 inline std::string recordStart(std::string_view account, std::string_view number) {
-    return CrLf + RM + std::string(account) + FE + std::string(number) + CrLf;
+    std::string line = CrLf;
+    line += RM;
+    line.append(account);
+    line += FE;
+    line.append(number);
+    line.append(CrLf);
+    return line;
 }
 
 struct FixtureBuyer {
@@ -26,9 +32,12 @@ inline std::string headerLineTwo(const FixtureBuyer& b, std::string_view number)
     std::string line;
     for (const std::string* field : {&b.name, &b.poBox, &b.address, &b.city, &b.invoiceDate, &b.dateOrdered,
                                      &b.poNumber, &b.terms, &b.salesman}) {
-        line += *field + FE;
+        line.append(*field);
+        line += FE;
     }
-    return line + std::string(number) + CrLf;
+    line.append(number);
+    line.append(CrLf);
+    return line;
 }
 
 // An item line up to its mark: blank, quantity, blank, code, FE, description,
@@ -36,14 +45,29 @@ inline std::string headerLineTwo(const FixtureBuyer& b, std::string_view number)
 inline std::string item(std::string_view quantity, std::string_view code, std::string_view description,
                         std::string_view price, std::string_view amount, std::string_view tax,
                         std::string_view shipping) {
-    return " " + std::string(quantity) + " " + std::string(code) + FE + std::string(description) + FE +
-           std::string(price) + " " + std::string(amount) + " " + std::string(tax) + " " +
-           std::string(shipping) + " ";
+    std::string line = " ";
+    for (std::string_view piece : {quantity, std::string_view(" "), code}) line.append(piece);
+    line += FE;
+    line.append(description);
+    line += FE;
+    for (std::string_view number : {price, amount, tax, shipping}) {
+        line.append(number);
+        line += ' ';
+    }
+    return line;
 }
 // Another item follows.
-inline std::string more() { return std::string{RM, RM} + CrLf; }
+inline std::string more() {
+    std::string marks{RM, RM};
+    marks.append(CrLf);
+    return marks;
+}
 // The last item: EndMark and the grand total, no line end.
-inline std::string last(std::string_view grandTotal) { return EM + std::string(grandTotal); }
+inline std::string last(std::string_view grandTotal) {
+    std::string end(1, EM);
+    end.append(grandTotal);
+    return end;
+}
 
 inline const FixtureBuyer BobsGarage{"Bob's Garage", "",      "12 Oak Road", "Salem, OR", "3/7/1994",
                                      "3/1/1994",     "PO-77", "Net 30",      "Sue"};

@@ -105,8 +105,11 @@ TEST_F(InvoiceViewModelTest, TheGrandTotalShownIsTheStoredOneAndLargeSumsShowWho
 TEST_F(InvoiceViewModelTest, ARecordOfTwentyFourItemsEndsItsRowsAt678) {
     std::string record = recordStart("200", "4") + headerLineTwo(BobsGarage, "4");
     for (int k = 1; k <= 24; ++k) {
-        record += item(std::to_string(k), "C" + std::to_string(k), "Item", "1.00", std::to_string(k) + ".00",
-                       "0.00", "0.00");
+        std::string code = "C";
+        code += std::to_string(k);
+        std::string amount = std::to_string(k);
+        amount += ".00";
+        record += item(std::to_string(k), code, "Item", "1.00", amount, "0.00", "0.00");
         record += k < 24 ? more() : last("300.00");
     }
     auto view = viewOf(record, "4");

@@ -26,15 +26,22 @@ std::string rule(char fill) {
     return UnderlineOff + "  " + UnderlineOn + std::string(74, fill) + "\r\n" + UnderlineOff;
 }
 
-std::string reprintedPageOfSeven() {
+// The company's second to fourth lines as printed.
+struct PrintedCompanyLines {
+    std::string poBox = "PO Box 12";
+    std::string address = "1 Main St";
+    std::string city = "Springfield, IL";
+};
+
+std::string reprintedPageOfSeven(const PrintedCompanyLines& company = {}) {
     std::string page;
     page += std::string{'\x1b', 'C', '\0', '\x0b'};  // ESC C NUL 11: page length 11 inches
     page += std::string{'\x1b', 'l', '\x04'};        // ESC l 4: left margin at column 4
     page += "\n\n" + rule(' ') + "\n";
     page += DoubleWidth + "   Acme Supply\r\n";
-    page += "   " + DoubleWidth + "PO Box 12\r\n";
-    page += "   " + DoubleWidth + "1 Main St\r\n";
-    page += "   " + DoubleWidth + "Springfield, IL\n\n";
+    page += "   " + DoubleWidth + company.poBox + "\r\n";
+    page += "   " + DoubleWidth + company.address + "\r\n";
+    page += "   " + DoubleWidth + company.city + "\n\n";
     page += rule(' ') + "\n";
     page += "   SOLD TO:\r\n";
     page += At308 + "INVOICE NO:  7\r\n";
@@ -100,6 +107,29 @@ TEST_F(ReprintTest, OneCopyIsThePageOfTheLayoutAndNoFileIsWritten) {
     EXPECT_EQ(user_.shown().back().caption, "Printing");
     EXPECT_EQ(user_.shown().back().text, "Print how many copies ?");
     EXPECT_EQ(user_.shown().back().capacity, 11u);
+}
+
+TEST_F(ReprintTest, TheViewAndTheReprintCutTheCompanyLinesAsTheFirstPrintDoes) {
+    // The first print shows at most 24 characters of the second to fourth
+    // lines; the name is printed whole.
+    writeFile(
+        "aa1.yyy",
+        "Acme Supply and Hardware Wholesale\r\nPO Box 1234567890123456789\r\n"
+        "1234 Long Industrial Parkway Suite 100\r\nSpringfield, Sangamon County, IL\r\n0.0825\r\nThank you");
+    auto view = find("7");
+    ASSERT_NE(view, nullptr);
+    const PrintedCompanyLines cut{"PO Box 12345678901234567", "1234 Long Industrial Par",
+                                  "Springfield, Sangamon Co"};
+    const auto& texts = view->texts();
+    EXPECT_EQ(texts[0].text, "Acme Supply and Hardware Wholesale");
+    EXPECT_EQ(texts[1].text, cut.poBox);
+    EXPECT_EQ(texts[2].text, cut.address);
+    EXPECT_EQ(texts[3].text, cut.city);
+    reprint(*view, "1");
+    std::string expected = reprintedPageOfSeven(cut);
+    const std::string name = "   Acme Supply\r\n";
+    expected.replace(expected.find(name), name.size(), "   Acme Supply and Hardware Wholesale\r\n");
+    EXPECT_EQ(printer_.bytes(), expected);
 }
 
 TEST_F(ReprintTest, EveryCopyIsTheWholePageAgain) {

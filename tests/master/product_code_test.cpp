@@ -91,7 +91,8 @@ TEST_F(ProductCodeTest, AsksConfirmationAndThenWhetherTaxable) {
     EXPECT_EQ(readFile("aa3.yyy"), "QQQQ" + CRLF + product("AB12", "Widget", "5.00", "YES") + CRLF);
 }
 
-TEST_F(ProductCodeTest, CodeListIsCompleteBeforeTheTaxableQuestion) {
+// A kill while the question is open must not leave the code without its record.
+TEST_F(ProductCodeTest, NeitherFileIsWrittenBeforeTheTaxableQuestionIsAnswered) {
     writeFile("aa2.yyy", "MISC" + CRLF);
     writeFile("aa3.yyy", "QQQQ" + CRLF);
     std::string codesAtQuestion;
@@ -105,8 +106,10 @@ TEST_F(ProductCodeTest, CodeListIsCompleteBeforeTheTaxableQuestion) {
     user_.answer(Answer::Yes);
     user_.answer(Answer::No);
     runProductCode(watching, files_, buffer_);
-    EXPECT_EQ(codesAtQuestion, "MISC" + CRLF + "AB12" + CRLF);
+    EXPECT_EQ(codesAtQuestion, "MISC" + CRLF);
     EXPECT_EQ(productsAtQuestion, "QQQQ" + CRLF);
+    EXPECT_EQ(readFile("aa2.yyy"), "MISC" + CRLF + "AB12" + CRLF);
+    EXPECT_EQ(readFile("aa3.yyy"), "QQQQ" + CRLF + product("AB12", "Widget", "5.00", "NO") + CRLF);
 }
 
 TEST_F(ProductCodeTest, CompactionDropsEmptyLinesAndLongLineTails) {
@@ -185,7 +188,7 @@ TEST_F(ProductCodeTest, RefusesBadCodesAndPrices) {
     EXPECT_EQ(readFile("aa3.yyy"), "QQQQ" + CRLF + product("ABCDEFGHIJ", "Widget", "5.", "NO") + CRLF);
 }
 
-TEST_F(ProductCodeTest, MissingProductFileLeavesTheCodeAdded) {
+TEST_F(ProductCodeTest, MissingProductFileFailsBeforeTheQuestionAndLeavesTheCodeListAsItWas) {
     writeFile("aa2.yyy", "MISC" + CRLF);
     user_.fillDialog({"AB12", "Widget", "5.00"});
     user_.answer(Answer::Yes);
@@ -195,8 +198,9 @@ TEST_F(ProductCodeTest, MissingProductFileLeavesTheCodeAdded) {
     } catch (const FileFailure& failure) {
         EXPECT_EQ(failure.code(), 2);
     }
-    EXPECT_EQ(readFile("aa2.yyy"), "MISC" + CRLF + "AB12" + CRLF);
+    EXPECT_EQ(readFile("aa2.yyy"), "MISC" + CRLF);
     EXPECT_FALSE(fileExists("aa3.yyy"));
+    EXPECT_EQ(user_.boxTexts().size(), 1u);  // the confirmation alone
 }
 
 }  // namespace

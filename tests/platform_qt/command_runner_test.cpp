@@ -10,6 +10,7 @@
 
 #include "platform_qt/qt_test_support.h"
 #include "support/memory_printer.h"
+#include "support/scripted_user.h"
 
 namespace invoicedesk {
 namespace {
@@ -40,10 +41,19 @@ TEST_F(CommandRunnerTest, AFileFailureShowsTheRuntimeErrorBoxAndEndsTheProgramWi
             answers.then([](QWidget& modal) {
                 auto* box = qobject_cast<QMessageBox*>(&modal);
                 if (!box) std::_Exit(90);
-                std::fprintf(stderr, "box [%s] title [%s] icon %d buttons %d owner %s\n",
-                             box->text().toStdString().c_str(), box->windowTitle().toStdString().c_str(),
-                             static_cast<int>(box->icon()), static_cast<int>(box->standardButtons()),
-                             box->parentWidget() ? "yes" : "none");
+                // Enter means OK, also while the details button has the focus.
+                int otherDefaults = 0;
+                for (QPushButton* button : box->findChildren<QPushButton*>()) {
+                    if (button != box->button(QMessageBox::Ok) && button->autoDefault()) ++otherDefaults;
+                }
+                std::fprintf(
+                    stderr,
+                    "box [%s] title [%s] icon %d buttons %d owner %s default %s (others %d) details [%s]\n",
+                    box->text().toStdString().c_str(), box->windowTitle().toStdString().c_str(),
+                    static_cast<int>(box->icon()), static_cast<int>(box->standardButtons()),
+                    box->parentWidget() ? "yes" : "none",
+                    box->defaultButton() == box->button(QMessageBox::Ok) ? "OK" : "other", otherDefaults,
+                    box->detailedText().toStdString().c_str());
                 box->button(QMessageBox::Ok)->click();
             });
             runCommand(files_, [] {
@@ -57,7 +67,41 @@ TEST_F(CommandRunnerTest, AFileFailureShowsTheRuntimeErrorBoxAndEndsTheProgramWi
         AllOf(ContainsRegex("Runtime error 2 at \\w\\w\\w\\w:\\w\\w\\w\\w\\. \\(dbase\\.yyy: No such file or "
                             "directory\\)"),
               ContainsRegex("box \\[Runtime error 2 at \\w\\w\\w\\w:\\w\\w\\w\\w\\.\\] title \\[\\] icon 3 "
-                            "buttons 1024 owner none")));
+                            "buttons 1024 owner none default OK \\(others 0\\) "
+                            "details \\[dbase\\.yyy: No such file or directory\\]")));
+}
+
+TEST_F(CommandRunnerTest, ThePrinterCommandsWordsAndAnArchivedInvoiceAreInTheDetails) {
+    // A print that failed at the end of its job, after the invoice was archived.
+    EXPECT_EXIT(
+        {
+            ModalAnswerer answers;
+            answers.then([](QWidget& modal) {
+                auto* box = qobject_cast<QMessageBox*>(&modal);
+                if (!box) std::_Exit(90);
+                std::fprintf(stderr, "details [%s]\n", box->detailedText().toStdString().c_str());
+                box->button(QMessageBox::Ok)->click();
+            });
+            runCommand(files_, [&] {
+                files_.failureNotes.archivedInvoice = 42;
+                throw FileFailure(failure_code::DiskWriteError, "|lp", "the command exited with status 1",
+                                  "lp: The printer or class does not exist.\n",
+                                  std::source_location::current());
+            });
+            std::_Exit(91);
+        },
+        ::testing::ExitedWithCode(failure_code::DiskWriteError),
+        // Standard error has the note under the line, the box all of it.
+        AllOf(ContainsRegex(
+                  "status 1\\)\nInvoice 42 was archived and counted; reprint it with Find Invoice\\.\n"),
+              ContainsRegex("details \\[\\|lp: the command exited with status 1\n\n"
+                            "The printer command wrote:\nlp: The printer or class does not exist\\.\n\n"
+                            "Invoice 42 was archived and counted; reprint it with Find Invoice\\.\\]")));
+}
+
+TEST_F(CommandRunnerTest, ACommandThatEndsWellLeavesNoNoteForTheNext) {
+    runCommand(files_, [&] { files_.failureNotes.archivedInvoice = 42; });
+    EXPECT_FALSE(files_.failureNotes.archivedInvoice);
 }
 
 TEST_F(CommandRunnerTest, TheExitStatusIsTheFailureCode) {
@@ -80,13 +124,15 @@ TEST_F(CommandRunnerTest, ACommandThatReturnsHasItsPrinterJobEnded) {
     EXPECT_EQ(printer_.jobs().front(), "INVOICE\r\n");
 }
 
-TEST_F(CommandRunnerTest, AWindowHandlerClosesItsViewOnlyWhenTheModelAsked) {
+TEST_F(CommandRunnerTest, AWindowHandlerRunsAsItsWindowsCommandAndClosesItsViewOnlyWhenTheModelAsked) {
+    testing::ScriptedUser user;
     WindowModel model;
     QWidget view;
     view.show();
-    runWindowCommand(files_, model, view, [] {});
+    runWindowCommand(files_, user, model, view, [&] { EXPECT_EQ(user.commandWindow(), &model); });
+    EXPECT_EQ(user.commandWindow(), nullptr);
     EXPECT_TRUE(view.isVisible());
-    runWindowCommand(files_, model, view, [&] { model.requestClose(); });
+    runWindowCommand(files_, user, model, view, [&] { model.requestClose(); });
     EXPECT_FALSE(view.isVisible());
 }
 

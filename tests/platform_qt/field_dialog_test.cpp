@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -203,8 +205,8 @@ TEST_F(FieldDialogTest, TypingStopsWhenTheFieldIsFullOrAtItsLimit) {
     QTest::keyClicks(narrow, QString(60, QChar('W')));
     EXPECT_LT(narrow->text().size(), 20);
     EXPECT_GT(narrow->text().size(), 0);
-    EXPECT_TRUE(narrow->fitsVisibleWidth(narrow->text()));
-    EXPECT_FALSE(narrow->fitsVisibleWidth(narrow->text() + "W"));
+    EXPECT_TRUE(narrow->fits(narrow->text()));
+    EXPECT_FALSE(narrow->fits(narrow->text() + "W"));
 
     // Narrow letters fill the wide field only up to its 50-character limit.
     BoundedLineEdit* wide = dialog.edit(0);
@@ -215,6 +217,68 @@ TEST_F(FieldDialogTest, TypingStopsWhenTheFieldIsFullOrAtItsLimit) {
     wide->clear();
     testing::typeText(wide, QString::fromUtf8("\u0141\u00F3d\u017A"));
     EXPECT_EQ(wide->text(), QString::fromUtf8("\u00F3d"));
+}
+
+TEST_F(FieldDialogTest, TenCharactersFitEveryFieldHoweverWideTheyAre) {
+    const std::vector<DialogField> fields{{WideEdit, 50, {}}, {NarrowEdit, 50, {}}};
+    FieldDialog dialog(twoFieldTemplate(), fields, FieldBuffer{"", ""}, nullptr);
+    dialog.show();
+    BoundedLineEdit* narrow = dialog.edit(1);
+    for (const QString& ten : {QString("1234567890"), QString(10, QChar('W'))}) {
+        narrow->clear();
+        ASSERT_FALSE(narrow->fitsVisibleWidth(ten)) << "the field is too narrow to show the rule";
+        QTest::keyClicks(narrow, ten + "1");
+        EXPECT_EQ(narrow->text(), ten) << "ten characters, and no eleventh beyond the width";
+    }
+}
+
+TEST_F(FieldDialogTest, APasteTakesWhatFitsOfItsText) {
+    const std::vector<DialogField> fields{{WideEdit, 50, {}}, {NarrowEdit, 50, {}}};
+    FieldDialog dialog(twoFieldTemplate(), fields, FieldBuffer{"", ""}, nullptr);
+    dialog.show();
+    BoundedLineEdit* wide = dialog.edit(0);
+    const QString pasted(5000, QChar('W'));
+    struct Case {
+        const char* rule;
+        QString before;
+        int selectFrom;
+        int selectLength;  // 0: the cursor at selectFrom
+        QString head;      // the text before the pasted part
+        QString tail;      // and after it
+    };
+    const Case cases[] = {
+        {"into an empty field", "", 0, 0, "", ""},
+        {"between two characters", "AB", 1, 0, "A", "B"},
+        {"over a selection", "ABCD", 1, 2, "A", "D"},
+    };
+    for (const Case& c : cases) {
+        wide->setText(c.before);
+        if (c.selectLength > 0) {
+            wide->setSelection(c.selectFrom, c.selectLength);
+        } else {
+            wide->setCursorPosition(c.selectFrom);
+        }
+        QApplication::clipboard()->setText(pasted);
+        wide->paste();
+        const QString text = wide->text();
+        ASSERT_TRUE(text.startsWith(c.head) && text.endsWith(c.tail)) << c.rule << ": " << text.toStdString();
+        const qsizetype kept = text.size() - c.head.size() - c.tail.size();
+        EXPECT_GT(kept, 10) << c.rule;
+        EXPECT_EQ(text, c.head + pasted.left(kept) + c.tail) << c.rule;
+        EXPECT_TRUE(wide->fitsVisibleWidth(text)) << c.rule;
+        EXPECT_FALSE(wide->fitsVisibleWidth(c.head + pasted.left(kept + 1) + c.tail)) << c.rule;
+        EXPECT_EQ(wide->cursorPosition(), c.head.size() + kept) << c.rule;
+    }
+
+    // A pasted text of narrow letters stops at the field's limit.
+    wide->clear();
+    QApplication::clipboard()->setText(QString(5000, QChar('i')));
+    wide->paste();
+    EXPECT_EQ(wide->text(), QString(50, QChar('i')));
+
+    // The program's own text is kept whole, however long.
+    wide->setText(pasted.left(50));
+    EXPECT_EQ(wide->text(), pasted.left(50));
 }
 
 }  // namespace

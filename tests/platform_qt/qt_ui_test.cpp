@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
 
 #include "platform/qt/command_runner.h"
+#include "platform/qt/message_box.h"
 #include "platform_qt/qt_test_support.h"
 #include "support/memory_printer.h"
 
@@ -80,6 +83,27 @@ TEST_F(QtUiTest, MessageBoxesShowTheirIconAndButtonsWithYesTheDefaultAndAnswerTh
     }
 }
 
+TEST_F(QtUiTest, ABoxIsWideEnoughForItsCaption) {
+    struct Case {
+        const char* caption;
+        const char* text;
+    };
+    const Case cases[] = {{"CANNOT FIND", "7"}, {"A caption much longer than the box's text", "OK?"}};
+    for (const Case& c : cases) {
+        int width = 0;
+        int needed = 0;
+        ModalAnswerer answers;
+        answers.then([&](QWidget& modal) {
+            width = modal.width();
+            needed = captionRoomWidth(modal);
+            ModalAnswerer::forceClose(modal);
+        });
+        ui_.messageBox(c.text, c.caption, MessageIcon::Exclamation, MessageButtons::Ok);
+        EXPECT_GT(needed, QFontMetrics(QApplication::font()).horizontalAdvance(c.caption)) << c.caption;
+        EXPECT_GE(width, needed) << c.caption;
+    }
+}
+
 // A window model with one button that asks its window to close.
 class ClosingModel final : public WindowModel {
 public:
@@ -88,13 +112,14 @@ public:
 
 // A view as the app's views are made: it keeps its model and runs its
 // handlers through the command wrapper.
-QDialog* makeDialogView(DataFiles& files, const std::shared_ptr<ClosingModel>& model, QWidget* owner) {
+QDialog* makeDialogView(DataFiles& files, Ui& ui, const std::shared_ptr<ClosingModel>& model,
+                        QWidget* owner) {
     auto* dialog = new QDialog(owner);
     dialog->setObjectName("ClosingView");
     auto* button = new QPushButton("Done", dialog);
     button->setObjectName("done");
-    QObject::connect(button, &QPushButton::clicked, dialog, [&files, model, dialog] {
-        runWindowCommand(files, *model, *dialog, [&] {
+    QObject::connect(button, &QPushButton::clicked, dialog, [&files, &ui, model, dialog] {
+        runWindowCommand(files, ui, *model, *dialog, [&] {
             ++model->handled;
             model->requestClose();
         });
@@ -113,7 +138,7 @@ protected:
 TEST_F(QtUiWindowsTest, AModalWindowRunsUntilItsModelAsksToClose) {
     ui_.setViewFactory([&](const std::shared_ptr<WindowModel>& model, QWidget* owner) -> QWidget* {
         auto closing = std::dynamic_pointer_cast<ClosingModel>(model);
-        return closing ? makeDialogView(files_, closing, owner) : nullptr;
+        return closing ? makeDialogView(files_, ui_, closing, owner) : nullptr;
     });
     auto model = std::make_shared<ClosingModel>();
     ModalAnswerer answers;
@@ -167,6 +192,53 @@ TEST_F(QtUiWindowsTest, AWindowOpensBesideTheMainWindowAndIsBroughtToTheFront) {
     testing::processEventsFor(std::chrono::milliseconds(20));
     EXPECT_EQ(ui_.viewOf(*model), nullptr);
     ui_.raiseWindow(*model);  // nothing left to raise
+}
+
+TEST_F(QtUiWindowsTest, ABoxBelongsToTheWindowWhoseCommandOpensItWhicheverWindowIsActive) {
+    QWidget mainWindow;
+    mainWindow.show();
+    ui_.setMainWindow(&mainWindow);
+    ui_.setViewFactory([](const std::shared_ptr<WindowModel>&, QWidget* owner) -> QWidget* {
+        return new QWidget(owner, Qt::Window);
+    });
+    auto model = std::make_shared<ClosingModel>();
+    ui_.openWindow(model);
+    QWidget* window = ui_.viewOf(*model);
+    ASSERT_NE(window, nullptr);
+    // The main window is the active one, as it can be under a window manager
+    // while the focus has not yet come back from the box before.
+    mainWindow.activateWindow();
+
+    QWidget* ownerOfBox = nullptr;
+    QWidget* ownerOfPrompt = nullptr;
+    QWidget* ownerOfMainWindowBox = nullptr;
+    ModalAnswerer answers;
+    answers
+        .then([&](QWidget& modal) {
+            ownerOfBox = modal.parentWidget();
+            ModalAnswerer::forceClose(modal);
+        })
+        .then([&](QWidget& modal) {
+            ownerOfPrompt = modal.parentWidget();
+            ModalAnswerer::forceClose(modal);
+        })
+        .then([&](QWidget& modal) {
+            ownerOfMainWindowBox = modal.parentWidget();
+            ModalAnswerer::forceClose(modal);
+        });
+    runWindowCommand(files_, ui_, *model, *window, [&] {
+        EXPECT_EQ(ui_.commandWindow(), model.get());
+        ui_.messageBox("Is this product taxable ?", "", MessageIcon::Question, MessageButtons::YesNo);
+        std::string quantity;
+        ui_.prompt("QUANTITY", "", quantity, 10);
+    });
+    EXPECT_EQ(ui_.commandWindow(), nullptr);
+    ui_.messageBox("Done", "", MessageIcon::None, MessageButtons::Ok);
+    EXPECT_TRUE(answers.finished());
+    EXPECT_EQ(ownerOfBox, window);
+    EXPECT_EQ(ownerOfPrompt, window);
+    EXPECT_EQ(ownerOfMainWindowBox, &mainWindow);
+    window->close();
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
+#include "data/file_failure.h"
 #include "invoice_page_layout.h"
 #include "support/scripted_user.h"
 #include "support/temp_dir.h"
@@ -124,6 +126,47 @@ TEST_F(PrintCommandTest, CancelAtTheFirstPrintOfARunPrintsNothing) {
     EXPECT_EQ(printer_.bytes(), "");
     EXPECT_EQ(readFile("aa22.yyy"), "11");
     EXPECT_FALSE(window_.closeRequested());
+}
+
+// A printer that takes `budget` bytes and fails at the next send.
+class FillingPrinter final : public PrinterPort {
+public:
+    explicit FillingPrinter(std::size_t budget) : budget_(budget) {}
+    void send(std::string_view bytes, const std::source_location& location) override {
+        if (bytes.size() > budget_)
+            throw FileFailure(failure_code::DiskWriteError, "|lp", "write: Broken pipe", location);
+        budget_ -= bytes.size();
+    }
+    void endJob(const std::source_location&) override {}
+
+private:
+    std::size_t budget_;
+};
+
+TEST_F(PrintCommandTest, AFailureAfterAWholeCopyLeavesANoteThatTheInvoiceWasArchived) {
+    const struct {
+        const char* rule;
+        std::size_t printerBudget;
+        std::optional<std::int32_t> archivedInvoice;
+    } cases[] = {
+        {"the first copy fails: nothing archived to tell of", 0, std::nullopt},
+        {"the first copy's foot fails: that copy is archived and counted", page().size() - 1, 42},
+        {"the second copy fails: the first is archived and counted", page().size(), 42},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        std::filesystem::remove("aa22.yyy");
+        writeFile("aa22.yyy", "11");
+        FillingPrinter printer(c.printerBudget);
+        DataFiles files{fileSystem_, printer, clock_};
+        user_.type("2");
+        EXPECT_THROW(printCopies(user_, files, invoice_, copiesText_, window_), FileFailure);
+        EXPECT_EQ(files.failureNotes.archivedInvoice, c.archivedInvoice);
+    }
+    // The note stays for the end of the job, which may fail too.
+    user_.type("1");
+    print();
+    EXPECT_EQ(files_.failureNotes.archivedInvoice, 42);
 }
 
 }  // namespace

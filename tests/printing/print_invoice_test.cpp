@@ -233,6 +233,62 @@ TEST_F(PrintInvoiceTest, MissingFilesFailWithCodeTwo) {
     }
 }
 
+// A printer that stops taking bytes at its n-th send (a command that stops
+// reading, a disk full under the printer file).
+class StoppingPrinter final : public PrinterPort {
+public:
+    explicit StoppingPrinter(int failAt) : failAt_(failAt) {}
+    void send(std::string_view bytes, const std::source_location& at) override {
+        if (++sends_ == failAt_) throw FileFailure(failure_code::DiskWriteError, "LPT1", "write: Broken pipe", at);
+        kept_.append(bytes);
+    }
+    void endJob(const std::source_location&) override {}
+    int sends() const { return sends_; }
+    const std::string& kept() const { return kept_; }
+
+private:
+    int failAt_;
+    int sends_ = 0;
+    std::string kept_;
+};
+
+TEST_F(PrintInvoiceTest, APrinterThatStopsInTheFootLeavesTheCounterAtTheArchivedNumber) {
+    const std::size_t beforeFoot = (companyBlock(CompanyPoBoxLine) + buyerBlock(NameLine, DateOrderedLine) +
+                                    BoltLine + LabourLine + std::string(23, '\n'))
+                                       .size();
+    // One whole print to learn the first send of the foot and the last send.
+    StoppingPrinter whole(0);
+    int firstFootSend = 0;
+    {
+        DataFiles files{fileSystem_, whole, clock_};
+        printInvoice(files, invoice_);
+        ASSERT_GT(whole.kept().size(), beforeFoot);
+    }
+    for (int n = 1; n <= whole.sends() && firstFootSend == 0; ++n) {
+        StoppingPrinter upTo(n + 1);
+        writeStandardFiles();
+        DataFiles files{fileSystem_, upTo, clock_};
+        try {
+            printInvoice(files, invoice_);
+        } catch (const FileFailure&) {
+        }
+        if (upTo.kept().size() > beforeFoot) firstFootSend = n;
+    }
+    ASSERT_GT(firstFootSend, 0);
+
+    const std::string archived =
+        "11" + record(HeaderLine2, ArchivedBolt + RM + RM + "\r\n" + ArchivedLabour + EM + "20.33");
+    for (int n = firstFootSend; n <= whole.sends(); ++n) {
+        SCOPED_TRACE("the printer stops at send " + std::to_string(n) + ", in the foot");
+        writeStandardFiles();
+        StoppingPrinter failing(n);
+        DataFiles files{fileSystem_, failing, clock_};
+        EXPECT_THROW(printInvoice(files, invoice_), FileFailure);
+        EXPECT_EQ(readFile("aa22.yyy"), archived);
+        EXPECT_EQ(readFile("aa23.yyy"), "42\r\n");
+    }
+}
+
 TEST_F(PrintInvoiceTest, FailureAtAnyFileOperationNeverLeavesHalfARecord) {
     FaultyFileSystem faulty(fileSystem_);
     DataFiles files{faulty, printer_, clock_};

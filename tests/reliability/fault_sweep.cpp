@@ -11,6 +11,7 @@
 #include "data/archive_file.h"
 #include "data/counter_file.h"
 #include "data/file_failure.h"
+#include "data/staged_replacement.h"
 #include "report/archive_backup.h"
 #include "support/faulty_file_system.h"
 
@@ -71,6 +72,26 @@ public:
         return inner_.setAttributes(path, attributes);
     }
     int makeDirectory(const std::string& path) override { return inner_.makeDirectory(path); }
+    int openDestination(const std::string& path, int& handle) override {
+        return inner_.openDestination(path, handle);
+    }
+    int createUnique(const std::string& prefix, std::string& path, int& handle) override {
+        const int error = inner_.createUnique(prefix, path, handle);
+        if (error == 0) writing_[handle] = path;
+        return error;
+    }
+    int copyRange(int from, int to, std::size_t size, std::size_t& copied) override {
+        return inner_.copyRange(from, to, size, copied);
+    }
+    int fileSize(int handle, std::size_t& size) override { return inner_.fileSize(handle, size); }
+    int lockDirectory() override { return inner_.lockDirectory(); }
+    int openDirectory(const std::string& path, int& handle) override { return inner_.openDirectory(path, handle); }
+    int createInDirectory(int directory, const std::string& name, int& handle) override {
+        return inner_.createInDirectory(directory, name, handle);
+    }
+    int removeInDirectory(int directory, const std::string& name) override {
+        return inner_.removeInDirectory(directory, name);
+    }
 
 private:
     void note(const std::string& path) { states[path].insert(contentOf(path)); }
@@ -93,10 +114,11 @@ bool isOperation(const std::string& name, FaultyFileSystem::Operation operation)
 // A refusal the file layer passes over by design: attributes are set on a
 // best-effort basis, and a call that says "missing" is taken at its word
 // where a missing file is allowed (the attribute reads before a write, the
-// archive backup that has nothing to copy).
+// archive backup that has nothing to copy); a reader that cannot learn a
+// file's size grows its buffer as the bytes come.
 bool absorbedByDesign(const std::string& operation, int error) {
     using Operation = FaultyFileSystem::Operation;
-    return isOperation(operation, Operation::SetAttributes) ||
+    return isOperation(operation, Operation::SetAttributes) || isOperation(operation, Operation::FileSize) ||
            (error == ENOENT &&
             (isOperation(operation, Operation::GetAttributes) || isOperation(operation, Operation::OpenRead)));
 }
@@ -156,7 +178,12 @@ std::vector<std::string> FaultSweepTest::problemsAfterRun(const Installation& in
     for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
         if (entry.is_regular_file()) names.insert(entry.path().filename().string());
     }
-    names.erase(std::string(StagingFileName));
+    // A staging copy is removed whatever fails on its way.
+    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(StagingPrefix, 0) == 0) problems.push_back("the staging copy " + name + " was left behind");
+    }
+    std::erase_if(names, [](const std::string& name) { return name.rfind(StagingPrefix, 0) == 0; });
 
     for (const std::string& name : names) {
         if (name.rfind(BackupDirectoryName, 0) == 0) continue;

@@ -21,24 +21,6 @@ std::string fast(double amount, int decimals) {
     return text;
 }
 
-// storedAmountValue of the text where it lies in a buffer, followed by bytes
-// that are not part of it (digits, as the next number of an item line), and
-// where it ends the buffer: both must give the value of the text alone.
-// A text in the common form takes the shorter way too, with the same value.
-double valueInBuffer(std::string_view text, bool commonForm = false) {
-    const std::string buffer = std::string(text) + " 99999999";
-    const std::string_view inBuffer = std::string_view(buffer).substr(0, text.size());
-    const char* const bufferEnd = buffer.data() + buffer.size();
-    const double followed = storedAmountValue(inBuffer, bufferEnd);
-    const double atEnd = storedAmountValue(text, text.data() + text.size());
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(followed), std::bit_cast<std::uint64_t>(atEnd)) << text;
-    double hundredths = 0;
-    if (commonForm && storedCommonAmountHundredths(inBuffer, bufferEnd, hundredths)) {
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(hundredths / 100.0), std::bit_cast<std::uint64_t>(followed)) << text;
-    }
-    return followed;
-}
-
 // splitmix64, for a reproducible spread of values.
 std::uint64_t nextRandom(std::uint64_t& state) {
     std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
@@ -139,11 +121,6 @@ TEST(StoredAmountTest, EveryFormOfStoredNumberPrintsAsItsValueFormatted) {
                 EXPECT_EQ(formattedFromValue(c.text, decimals), c.text) << c.rule << ", " << decimals;
             }
         }
-        const double value = std::string_view(c.text).empty() ? 0.0 : parseNumber(c.text).value();
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(storedAmountValue(c.text)), std::bit_cast<std::uint64_t>(value))
-            << c.rule;
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(valueInBuffer(c.text)), std::bit_cast<std::uint64_t>(value))
-            << c.rule;
     }
 }
 
@@ -160,20 +137,10 @@ TEST(StoredAmountTest, RandomNumberTextsPrintAndReadAsTheirValues) {
         if (places > 0 || whole == 0) text += '.';
         for (int i = 0; i < places || (whole == 0 && i == 0); ++i) text += static_cast<char>('0' + nextRandom(state) % 10);
         ASSERT_TRUE(parseNumber(text)) << text;
-        const bool commonForm = whole > 0;  // digits before any point
         for (int decimals : {0, 2}) {
             ASSERT_EQ(stored(text, decimals), formattedFromValue(text, decimals)) << text << ", " << decimals;
             ASSERT_EQ(isFormattedNumberText(text, decimals), isFormattedAmount(text, decimals)) << text;
-            if (commonForm) {
-                ASSERT_EQ(isFormattedCommonNumber(text, decimals), isFormattedAmount(text, decimals)) << text;
-            }
         }
-        ASSERT_EQ(std::bit_cast<std::uint64_t>(storedAmountValue(text)),
-                  std::bit_cast<std::uint64_t>(*parseNumber(text)))
-            << text;
-        ASSERT_EQ(std::bit_cast<std::uint64_t>(valueInBuffer(text, commonForm)),
-                  std::bit_cast<std::uint64_t>(*parseNumber(text)))
-            << text;
     }
 }
 

@@ -113,12 +113,25 @@ TEST_F(ResetTest, DeclinedReportResetKeepsEveryRecordAtAttributes32) {
 }
 
 TEST_F(ResetTest, RecordsOfAccountsNoLongerListedAreNamedInTheQuestion) {
-    writeBooks(archive_ + record("GONE", "5", {}, "") + record("X", "6", {}, ""));
-    user_.answer(Answer::No);
-    reportAndReset(ui_, files_);
-    ASSERT_EQ(user_.shown().size(), 1u);
-    EXPECT_EQ(user_.shown()[0].text,
-              std::string(AfterReport) + "\n2 invoices of accounts no longer listed were not printed.");
+    const struct {
+        const char* rule;
+        std::string unlisted;
+        std::string note;
+    } cases[] = {
+        {"one record reads in the singular", record("GONE", "5", {}, ""),
+         "\n1 invoice of an account no longer listed was not printed."},
+        {"two records read in the plural", record("GONE", "5", {}, "") + record("X", "6", {}, ""),
+         "\n2 invoices of accounts no longer listed were not printed."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        user_ = ScriptedUser();
+        writeBooks(archive_ + c.unlisted);
+        user_.answer(Answer::No);
+        reportAndReset(ui_, files_);
+        ASSERT_EQ(user_.shown().size(), 1u);
+        EXPECT_EQ(user_.shown()[0].text, std::string(AfterReport) + c.note);
+    }
 }
 
 TEST_F(ResetTest, InvoicesButtonAsksItsOwnQuestionAndPrintsNothing) {
@@ -176,10 +189,27 @@ TEST_F(ResetTest, ClearingCopiesTheRecordsToATimestampedBackupFirst) {
 }
 
 TEST_F(ResetTest, PlaceholderOnlyArchiveIsClearedWithoutBackup) {
-    for (const char* content : {"", "11", "11\r\n", "11\r\n\r\n"}) {
+    for (const char* content : {"", "11", "11\r", "11\r\n"}) {
         writeBooks(content);
         clearArchive(files_);
         EXPECT_FALSE(fileExists("backup")) << content;
+        expectCleared();
+    }
+}
+
+// Whatever an archive holds beyond its placeholder is kept, whether or not a
+// reader would find a record in it.
+TEST_F(ResetTest, AnyByteBeyondThePlaceholderIsBackedUpBeforeClearing) {
+    for (const std::string& content :
+         {std::string("11\r\n\r\n"), std::string("11\n\n\xB0" "A1\xFA" "7\n"), std::string(40, '\0'),
+          "11" + std::string(100000, 'x'), std::string("12")}) {
+        SCOPED_TRACE(content.substr(0, 20));
+        std::filesystem::remove_all(dir_ / "backup");
+        writeBooks(content);
+        clearArchive(files_);
+        const auto found = backups();
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(readFile("backup/" + found[0].filename().string()), content);
         expectCleared();
     }
 }
@@ -231,6 +261,8 @@ TEST_F(ResetTest, NoFailureEmptiesTheArchiveBeforeItsCopyIsWhole) {
         const auto found = backups();
         const bool copied =
             found.size() == 1 && readFile("backup/" + found[0].filename().string()) == archive_;
+        EXPECT_TRUE(found.empty() || copied) << "a partial backup is left: failing call " << n << "\n"
+                                             << faulty.logText();
         const std::string left = readFile("aa22.yyy");
         EXPECT_TRUE(left == archive_ || (left == "11" && copied)) << "failing call " << n << "\n"
                                                                   << faulty.logText();

@@ -3,6 +3,7 @@
 #include "book_generator.h"
 #include "data/account_file.h"
 #include "data/archive_file.h"
+#include "data/fields.h"
 #include "data/file_failure.h"
 #include "data/marks.h"
 #include "data/setup_file.h"
@@ -13,20 +14,79 @@
 namespace invoicedesk::testing {
 namespace {
 
-// The report as it reads when described account by account: the archive
-// rescanned from its start for every account of "dbase.yyy".
+// The report read account by account, literally: for each account of
+// "dbase.yyy" its heading is sent, then the archive is read from its start
+// with the file object's own operations: a line that begins with RecordMark
+// is a header line 1 (its account and number read); of a record of the
+// account, header line 2 is dropped and each item's numbers are read and its
+// detail line sent at once; every other line is dropped whole. A failure
+// ends the reading where it comes, after what was sent before it.
 void printByRescanningPerAccount(DataFiles& files) {
     DataFiles own(files.fileSystem, files.printerPort, files.clock);
+    TextFile& printer = files.printer;
+    TextFile& archive = own.archive;
     files.printedLines = 0;
-    printReportTitle(files.printer, files.printedLines, readCompanyLines(own).name);
-    for (const AccountRecord& account : readAccounts(own)) {
-        AccountLines lines;
-        for (const ArchiveRecord& record : recordsOfAccount(own.archive, account.accountNumber))
-            lines.add(record);
-        own.archive.close();
-        printAccountSection(files.printer, files.printedLines, account, lines);
+    printReportTitle(printer, files.printedLines, readCompanyLines(own).name);
+    std::vector<AccountRecord> accounts = readAccounts(own);
+    if (accounts.empty()) accounts.emplace_back();
+    const auto firstByte = [&archive] { return static_cast<unsigned char>(archive.unread().front()); };
+    for (const AccountRecord& account : accounts) {
+        DetailBuffer head;
+        appendSectionHead(head, files.printedLines, account);
+        printer.writeText(head.bytes());
+        int lineCount = 0;
+        AccountTotals totals;
+        archive.openRead(ArchiveFileName);
+        while (!archive.atEnd()) {
+            if (firstByte() != RecordMark) {
+                archive.skipLine();
+                continue;
+            }
+            archive.readChar();
+            const std::string accountNumber = readField(archive);
+            ArchiveRecord record;
+            record.header.invoiceNumber = archive.readInteger();
+            archive.skipLine();
+            if (accountNumber != account.accountNumber) continue;
+            archive.skipLine();  // header line 2
+            bool anyItem = false;
+            double shipping = 0;
+            for (bool more = true; more && !archive.atEnd() && firstByte() != CarriageReturn &&
+                                   firstByte() != RecordMark;) {
+                ArchiveItem item;
+                item.quantity = archive.readNumber();
+                item.productCode = readField(archive);
+                item.description = readField(archive);
+                item.unitPrice = archive.readNumber();
+                item.lineAmount = archive.readNumber();
+                item.lineTax = archive.readNumber();
+                item.shipping = archive.readNumber();
+                totals.tax += item.lineTax;
+                totals.purchased += item.lineAmount;
+                shipping = item.shipping;
+                anyItem = true;
+                ++lineCount;
+                AccountLines line;
+                record.items = {item};
+                line.add(record);
+                printer.writeText(line.detailBytes());
+                archive.readChar();  // the blank after the shipping
+                if (archive.readChar() == EndMark) {
+                    archive.readNumber();  // the grand total
+                    more = false;
+                } else {
+                    archive.readChar();
+                }
+                archive.skipLine();
+            }
+            if (anyItem) totals.shipping += shipping;
+        }
+        archive.close();
+        DetailBuffer end;
+        appendSectionEnd(end, files.printedLines, lineCount, totals);
+        printer.writeText(end.bytes());
     }
-    printReportEnd(files.printer);
+    printReportEnd(printer);
 }
 
 class SalesReportRescanTest : public TempDirTest, public ::testing::WithParamInterface<std::uint64_t> {};
@@ -79,8 +139,10 @@ protected:
     }
 };
 
-// Damaged and odd archives print (or fail) as the per-account rescan does:
-// the same bytes, the same code after the same bytes.
+// Damaged and odd archives print (or fail) as the report read account by
+// account does: the same bytes, the same code after the same bytes. What that
+// reading passes over (header line 2, the lines of other accounts' records)
+// fails nothing.
 TEST_F(SalesReportDamagedArchiveTest, PrintsAndFailsAsTheRescan) {
     bench::BookShape shape;
     shape.seed = 5;
@@ -88,6 +150,7 @@ TEST_F(SalesReportDamagedArchiveTest, PrintsAndFailsAsTheRescan) {
     shape.records = 6;
     bench::writeBook(files_, shape);
     const std::string listed = readAccounts(files_).front().accountNumber;
+    const std::string second = readAccounts(files_).at(1).accountNumber;
 
     const std::string fe(1, static_cast<char>(FieldEnd));
     const std::string rm(1, static_cast<char>(RecordMark));
@@ -127,7 +190,7 @@ TEST_F(SalesReportDamagedArchiveTest, PrintsAndFailsAsTheRescan) {
              "B" + fe + "+3.00 1e2 12345678901.23 0.005 " + rm + rm + crLf + " 1234567890123 C" + fe + "C" + fe +
              "-0.05 -12.345 999999999999.99 -1234567890.12 " + rm + rm + crLf + " +2 D" + fe + "D" + fe +
              "0.10 10 1.000 -5 " + em + "1"},
-        {"an item line longer than a block",
+        {"a long item line",
          "11" + head(listed, "7") + " 3 " + std::string(40, 'C') + fe + std::string(60, 'D') + fe +
              "1.25 3.75 0.30 2.00 " + rm + rm + crLf + last},
         {"a description over a line end in a listed record",
@@ -135,13 +198,21 @@ TEST_F(SalesReportDamagedArchiveTest, PrintsAndFailsAsTheRescan) {
         {"a bad number after many good lines", "11" + head(listed, "7") + item + rm + rm + crLf + item + rm + rm +
                                                    crLf + " 2 ABC" + fe + "A" + fe + "3.25 6.50 0.3.9 4.00 " + em + "1" +
                                                    head(listed, "8") + last + head(listed, "9") + last},
+        {"a damaged item line in a record of the second account",
+         "11" + head(listed, "7") + last + head(second, "8") + item + rm + rm + crLf + " 2 ABC" + fe + "A" + fe +
+             "3.25 6.5O 0.39 4.00 " + em + "1" + head(listed, "9") + last},
+        {"a salesman holding a field end in a listed record",
+         "11" + head(listed, "7") + last + crLf + rm + listed + fe + "8" + crLf + "x" + fe + fe + fe + fe + fe + fe + fe +
+             fe + "Jo" + fe + "e" + fe + "8" + crLf + last},
+        {"a line inside a listed record that begins with RecordMark",
+         "11" + head(listed, "7") + " 2 ABC" + fe + "Aba\r\n" + rm + second + fe + "3.25 6.50 0.39 4.00 " + em + "1" +
+             head(second, "8") + last},
         {"a bad integer in header line 2 of a listed record",
          "11" + head(listed, "7") + last + crLf + rm + listed + fe + "8" + crLf + "x" + fe + fe + fe + fe + fe + fe + fe +
              fe + fe + "8x" + crLf + last},
     };
-    // Item lines of every length around the bytes the walk classifies at once,
-    // each number form at every place in them; and the same with a bad
-    // number in the last line.
+    // Item lines of many lengths, each number form at every place in them;
+    // and the same with a bad number in the last line.
     const std::vector<std::string> numberForms = {"3.25", "05.00", "-0.00", "+3.00", "12345678901.23", "7", "0.5"};
     const std::vector<std::string> otherForms = {"1e2", ".5", "5."};
     std::string sweep = "11" + head(listed, "7");

@@ -134,7 +134,9 @@ TEST_F(SalesReportTest, PageBreaksRecurAfterEachFiftyCountedLines) {
     std::string accounts;
     for (int index = 1; index <= 16; ++index) {
         if (index > 1) accounts += CrLf;
-        accounts += account("N" + std::to_string(index), "Name");
+        std::string number = "N";
+        number += std::to_string(index);
+        accounts += account(number, "Name");
     }
     writeBooks(accounts, "11");
     print();
@@ -142,7 +144,10 @@ TEST_F(SalesReportTest, PageBreaksRecurAfterEachFiftyCountedLines) {
     for (int index = 1; index <= 16; ++index) {
         expected += SectionGap;
         if (index == 8 || index == 15) expected += PageBreak;
-        expected += heading("Name", "N" + std::to_string(index)) + closing("0.00", "0.00", "0.00");
+        std::string number = "N";
+        number += std::to_string(index);
+        expected += heading("Name", number);
+        expected += closing("0.00", "0.00", "0.00");
     }
     EXPECT_EQ(printer_.bytes(), expected + ReportEnd);
 }
@@ -187,6 +192,62 @@ TEST_F(SalesReportTest, NumberThatIsNotANumberFailsWith106) {
     } catch (const FileFailure& failure) {
         EXPECT_EQ(failure.code(), failure_code::InvalidNumericFormat);
     }
+}
+
+// Books of the older program: header line 2 of a record of a listed account
+// with a salesman holding byte 250, and a damaged record of an account no
+// longer listed. The report reads neither line, and prints in full.
+TEST_F(SalesReportTest, DamageInLinesTheReportDoesNotReadFailsNothing) {
+    std::string archive = "11";
+    archive.append(record("A1", "8", {{"1", "P", "Pen", "1.00", "1.00", "0.00", "0.00"}}, "1.00"));
+    std::string withFieldEnd = record("A1", "3", {{"2", "Q", "Quill", "2.00", "4.00", "0.20", "1.00"}}, "5.20");
+    withFieldEnd.insert(withFieldEnd.find("Sam") + 2, 1, FE);
+    archive.append(withFieldEnd);
+    archive.append(record("GONE", "5", {{"1", "X", "X", "1.0.0", "1.00", "0.00", "0.00"}}, "1.00"));
+    archive.append(record("A1", "9", {{"3", "R", "Ruler", "1.00", "3.00", "0.00", "2.50"}}, "5.50"));
+    writeBooks(account("A1", "Alpha"), archive);
+    const SalesReportSummary summary = print();
+    std::string expected = title("Acme Tools");
+    expected.append(SectionGap);
+    expected.append(heading("Alpha", "A1"));
+    expected.append(detail("8", "1", " P", "Pen", "     1.00", "     1.00"));
+    expected.append(detail("3", "2", " Q", "Quill", "     2.00", "     4.00"));
+    expected.append(detail("9", "3", " R", "Ruler", "     1.00", "     3.00"));
+    expected.append(closing("0.20", "3.50", "8.00"));
+    expected.append(ReportEnd);
+    EXPECT_EQ(printer_.bytes(), expected);
+    EXPECT_EQ(summary.unlistedRecords, 1);
+}
+
+// A damaged item line in a record of the second account: the first section
+// in full, then the second's heading and its lines before the damaged one,
+// then 106, as reading account by account fails.
+TEST_F(SalesReportTest, ADamagedItemLineOfTheSecondAccountFailsAfterItsLinesBeforeIt) {
+    std::string archive = "11";
+    archive.append(record("B2", "4",
+                          {{"1", "G", "Good", "1.00", "1.00", "0.00", "0.00"},
+                           {"1", "H", "Bad", "1.00", "1.0x", "0.00", "0.00"}},
+                          "2.00"));
+    archive.append(record("A1", "6", {{"2", "P", "Pen", "1.00", "2.00", "0.10", "1.00"}}, "3.10"));
+    std::string accounts = account("A1", "Alpha");
+    accounts.append(CrLf);
+    accounts.append(account("B2", "Beta"));
+    writeBooks(accounts, archive);
+    try {
+        print();
+        FAIL() << "no failure";
+    } catch (const FileFailure& failure) {
+        EXPECT_EQ(failure.code(), failure_code::InvalidNumericFormat);
+    }
+    std::string expected = title("Acme Tools");
+    expected.append(SectionGap);
+    expected.append(heading("Alpha", "A1"));
+    expected.append(detail("6", "2", " P", "Pen", "     1.00", "     2.00"));
+    expected.append(closing("0.10", "1.00", "2.00"));
+    expected.append(SectionGap);
+    expected.append(heading("Beta", "B2"));
+    expected.append(detail("4", "1", " G", "Good", "     1.00", "     1.00"));
+    EXPECT_EQ(printer_.bytes(), expected);
 }
 
 }  // namespace

@@ -28,6 +28,22 @@ const char* FaultyFileSystem::nameOf(Operation operation) {
             return "setAttributes";
         case Operation::MakeDirectory:
             return "makeDirectory";
+        case Operation::OpenDestination:
+            return "openDestination";
+        case Operation::CreateUnique:
+            return "createUnique";
+        case Operation::CopyRange:
+            return "copyRange";
+        case Operation::FileSize:
+            return "fileSize";
+        case Operation::LockDirectory:
+            return "lockDirectory";
+        case Operation::OpenDirectory:
+            return "openDirectory";
+        case Operation::CreateInDirectory:
+            return "createInDirectory";
+        case Operation::RemoveInDirectory:
+            return "removeInDirectory";
     }
     return "?";
 }
@@ -49,6 +65,7 @@ void FaultyFileSystem::resetCount() {
     log_.clear();
     counted_ = 0;
     failed_ = false;
+    copyCalls_ = 0;
 }
 
 std::string FaultyFileSystem::logText() const {
@@ -137,6 +154,59 @@ int FaultyFileSystem::setAttributes(const std::string& path, int attributes) {
 int FaultyFileSystem::makeDirectory(const std::string& path) {
     if (const int error = enter(Operation::MakeDirectory, path)) return error;
     return inner_.makeDirectory(path);
+}
+
+int FaultyFileSystem::openDestination(const std::string& path, int& handle) {
+    if (const int error = enter(Operation::OpenDestination, path)) return error;
+    return inner_.openDestination(path, handle);
+}
+
+int FaultyFileSystem::createUnique(const std::string& prefix, std::string& path, int& handle) {
+    if (const int error = enter(Operation::CreateUnique, prefix)) return error;
+    return inner_.createUnique(prefix, path, handle);
+}
+
+int FaultyFileSystem::copyRange(int from, int to, std::size_t size, std::size_t& copied) {
+    ++copyCalls_;
+    if (const int error = enter(Operation::CopyRange, std::to_string(size) + " bytes")) {
+        // A system that will not copy copies nothing; a disk that fills up
+        // takes half.
+        const bool unavailable = error == EXDEV || error == ENOSYS || error == EOPNOTSUPP || error == EINVAL;
+        std::size_t half = 0;
+        if (!unavailable && size / 2 > 0) inner_.copyRange(from, to, size / 2, half);
+        return error;
+    }
+    if (copyCalls_ == copyNothingAt_) {
+        copied = 0;
+        return 0;
+    }
+    const std::size_t asked = copying_ == Copying::ShortCounts && size > 1 ? size / 2 : size;
+    return inner_.copyRange(from, to, asked, copied);
+}
+
+int FaultyFileSystem::fileSize(int handle, std::size_t& size) {
+    if (const int error = enter(Operation::FileSize, {})) return error;
+    return inner_.fileSize(handle, size);
+}
+
+int FaultyFileSystem::lockDirectory() {
+    if (const int error = enter(Operation::LockDirectory, {})) return error;
+    return inner_.lockDirectory();
+}
+
+int FaultyFileSystem::openDirectory(const std::string& path, int& handle) {
+    if (const int error = enter(Operation::OpenDirectory, path)) return error;
+    return inner_.openDirectory(path, handle);
+}
+
+int FaultyFileSystem::createInDirectory(int directory, const std::string& name, int& handle) {
+    if (const int error = enter(Operation::CreateInDirectory, name)) return error;
+    return inner_.createInDirectory(directory, name, handle);
+}
+
+int FaultyFileSystem::removeInDirectory(int directory, const std::string& name) {
+    if (const int error = enter(Operation::RemoveInDirectory, name)) return error;
+    return inner_.removeInDirectory(directory, name);
 }
 
 }  // namespace invoicedesk::testing

@@ -12,8 +12,8 @@ namespace invoicedesk::testing {
 // and fails the n-th of them (1-based; 0 = never) with a chosen errno.
 //
 // A failed call does what the real failure would leave behind: a failed
-// write puts the first half of its bytes in the file first (a disk that
-// fills up part-way), every other failed call does nothing.
+// write or copyRange puts the first half of its bytes in the file first (a
+// disk that fills up part-way), every other failed call does nothing.
 //
 // The usual loop: run the operation once with failAt(0) to learn calls(),
 // then for n = 1..calls() restore the files, failAt(n), run it, expect a
@@ -32,8 +32,22 @@ public:
         SyncDirectory,
         GetAttributes,
         SetAttributes,
-        MakeDirectory
+        MakeDirectory,
+        OpenDestination,
+        CreateUnique,
+        CopyRange,
+        FileSize,
+        LockDirectory,
+        OpenDirectory,
+        CreateInDirectory,
+        RemoveInDirectory
     };
+
+    // How copyRange behaves when it does not fail: every call copies what it
+    // is asked; at most half of it (at least one byte); or the n-th call
+    // (counted among copyRange calls alone, 1-based) copies nothing and
+    // returns 0, as a system that will not copy a file does.
+    enum class Copying { Whole, ShortCounts };
 
     explicit FaultyFileSystem(FileSystem& inner) : inner_(inner) {}
 
@@ -43,6 +57,8 @@ public:
     void failAt(Operation operation, int n, int error = EIO);
     // Every call fails from the n-th on (a disk that has gone away), not just one.
     void setSticky(bool sticky) { sticky_ = sticky; }
+    void setCopying(Copying copying) { copying_ = copying; }
+    void copyNothingAt(int n) { copyNothingAt_ = n; }
     // Calls since the last failAt or resetCount.
     int calls() const { return static_cast<int>(log_.size()); }
     void resetCount();
@@ -64,6 +80,14 @@ public:
     int getAttributes(const std::string& path, int& attributes) override;
     int setAttributes(const std::string& path, int attributes) override;
     int makeDirectory(const std::string& path) override;
+    int openDestination(const std::string& path, int& handle) override;
+    int createUnique(const std::string& prefix, std::string& path, int& handle) override;
+    int copyRange(int from, int to, std::size_t size, std::size_t& copied) override;
+    int fileSize(int handle, std::size_t& size) override;
+    int lockDirectory() override;
+    int openDirectory(const std::string& path, int& handle) override;
+    int createInDirectory(int directory, const std::string& name, int& handle) override;
+    int removeInDirectory(int directory, const std::string& name) override;
 
 private:
     // Counts the call and returns the errno it must fail with, or 0.
@@ -77,6 +101,9 @@ private:
     bool sticky_ = false;
     bool failed_ = false;
     int counted_ = 0;
+    Copying copying_ = Copying::Whole;
+    int copyNothingAt_ = 0;
+    int copyCalls_ = 0;
     std::vector<std::string> log_;
 };
 

@@ -34,6 +34,11 @@ std::vector<std::string> ScriptedUser::boxTexts() const {
     return texts;
 }
 
+void ScriptedUser::record(Shown shown) {
+    shown.owner = commandWindow();
+    shown_.push_back(std::move(shown));
+}
+
 template <typename T>
 T ScriptedUser::take(std::string_view what) {
     if (script_.empty()) throw ScriptError("unexpected " + std::string(what) + " with nothing scripted");
@@ -47,8 +52,8 @@ T ScriptedUser::take(std::string_view what) {
 
 DialogResult ScriptedUser::prompt(std::string_view caption, std::string_view promptText, std::string& buffer,
                                   std::size_t capacity) {
-    shown_.push_back({Shown::Kind::Prompt, std::string(caption), std::string(promptText), buffer, capacity,
-                      MessageIcon::None, MessageButtons::Ok});
+    record({Shown::Kind::Prompt, std::string(caption), std::string(promptText), buffer, capacity,
+            MessageIcon::None, MessageButtons::Ok});
     // The entry starts with the buffer's text; each step replaces it (or not)
     // and presses OK or Cancel. OK on a text the real prompt refuses shows its
     // box, and the next prompt step acts on the same prompt.
@@ -61,8 +66,8 @@ DialogResult ScriptedUser::prompt(std::string_view caption, std::string_view pro
             if (capacity > 0 && entry.size() > capacity - 1) entry.resize(capacity - 1);
         }
         if (isStorablePromptText(entry)) break;
-        shown_.push_back({Shown::Kind::MessageBox, std::string(PromptRefusalCaption), std::string(PromptRefusalText),
-                          {}, 0, MessageIcon::Exclamation, MessageButtons::Ok});
+        record({Shown::Kind::MessageBox, std::string(PromptRefusalCaption), std::string(PromptRefusalText),
+                {}, 0, MessageIcon::Exclamation, MessageButtons::Ok});
     }
     buffer = entry;
     return DialogResult::Ok;
@@ -70,7 +75,7 @@ DialogResult ScriptedUser::prompt(std::string_view caption, std::string_view pro
 
 Answer ScriptedUser::messageBox(std::string_view text, std::string_view caption, MessageIcon icon,
                                 MessageButtons buttons) {
-    shown_.push_back({Shown::Kind::MessageBox, std::string(caption), std::string(text), {}, 0, icon, buttons});
+    record({Shown::Kind::MessageBox, std::string(caption), std::string(text), {}, 0, icon, buttons});
     if (buttons == MessageButtons::Ok) {
         // A box with OK alone has one answer; take a scripted one if it is next.
         if (!script_.empty() && std::holds_alternative<BoxStep>(script_.front())) script_.pop_front();
@@ -81,8 +86,8 @@ Answer ScriptedUser::messageBox(std::string_view text, std::string_view caption,
 
 DialogResult ScriptedUser::runFieldDialog(const DialogTemplate& dialog, const std::vector<DialogField>& fields,
                                           FieldBuffer& buffer) {
-    shown_.push_back({Shown::Kind::FieldDialog, dialog.caption, dialog.name, {}, 0, MessageIcon::None,
-                      MessageButtons::Ok});
+    record({Shown::Kind::FieldDialog, dialog.caption, dialog.name, {}, 0, MessageIcon::None,
+            MessageButtons::Ok});
     std::vector<std::string> texts(buffer.begin(), buffer.end());
     texts.resize(fields.size());
     for (;;) {
@@ -98,8 +103,8 @@ DialogResult ScriptedUser::runFieldDialog(const DialogTemplate& dialog, const st
         for (std::size_t i = 0; i < fields.size(); ++i) {
             if (!fields[i].check) continue;
             if (auto refusal = fields[i].check(texts[i])) {
-                shown_.push_back({Shown::Kind::MessageBox, refusal->caption, refusal->text, {}, 0,
-                                  MessageIcon::Exclamation, MessageButtons::Ok});
+                record({Shown::Kind::MessageBox, refusal->caption, refusal->text, {}, 0,
+                        MessageIcon::Exclamation, MessageButtons::Ok});
                 refused = true;
                 break;
             }
@@ -111,7 +116,7 @@ DialogResult ScriptedUser::runFieldDialog(const DialogTemplate& dialog, const st
 }
 
 void ScriptedUser::runModalWindow(const std::shared_ptr<WindowModel>& window) {
-    shown_.push_back({Shown::Kind::ModalWindow, {}, {}, {}, 0, MessageIcon::None, MessageButtons::Ok});
+    record({Shown::Kind::ModalWindow, {}, {}, {}, 0, MessageIcon::None, MessageButtons::Ok});
     while (!window->closeRequested()) {
         WindowStep step = take<WindowStep>("modal window");
         step.act(*window);
@@ -119,12 +124,12 @@ void ScriptedUser::runModalWindow(const std::shared_ptr<WindowModel>& window) {
 }
 
 void ScriptedUser::openWindow(const std::shared_ptr<WindowModel>& window) {
-    shown_.push_back({Shown::Kind::Window, {}, {}, {}, 0, MessageIcon::None, MessageButtons::Ok});
+    record({Shown::Kind::Window, {}, {}, {}, 0, MessageIcon::None, MessageButtons::Ok});
     opened_.push_back(window);
 }
 
 void ScriptedUser::raiseWindow(WindowModel&) {
-    shown_.push_back({Shown::Kind::Raise, {}, {}, {}, 0, MessageIcon::None, MessageButtons::Ok});
+    record({Shown::Kind::Raise, {}, {}, {}, 0, MessageIcon::None, MessageButtons::Ok});
 }
 
 }  // namespace invoicedesk::testing

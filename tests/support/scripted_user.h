@@ -25,6 +25,9 @@ public:
         std::size_t capacity = 0;  // prompts
         MessageIcon icon = MessageIcon::None;
         MessageButtons buttons = MessageButtons::Ok;
+        // The window whose command opened it (Ui::commandWindow); null for
+        // the main window.
+        const WindowModel* owner = nullptr;
     };
 
     struct ScriptError : std::runtime_error {
@@ -81,6 +84,8 @@ private:
     };
     using Step = std::variant<PromptStep, BoxStep, DialogStep, WindowStep>;
 
+    // Keeps what was shown, with the window that owns it.
+    void record(Shown shown);
     template <typename T>
     T take(std::string_view what);
 

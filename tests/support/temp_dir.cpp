@@ -50,4 +50,12 @@ int TempDirTest::attributesOf(std::string_view name) {
     return attributes;
 }
 
+int TempDirTest::stagingFilesLeft() const {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+        if (entry.path().filename().string().rfind("a1.yyy.", 0) == 0) ++count;
+    }
+    return count;
+}
+
 }  // namespace invoicedesk::testing

@@ -26,6 +26,8 @@ protected:
     // The file's bytes; fails the test when it is missing.
     std::string readFile(std::string_view name) const;
     bool fileExists(std::string_view name) const;
+    // Staging copies ("a1.yyy." and six characters) in the directory.
+    int stagingFilesLeft() const;
     int attributesOf(std::string_view name);
 
     std::filesystem::path dir_;

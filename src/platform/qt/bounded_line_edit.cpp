@@ -4,6 +4,7 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QValidator>
+#include <algorithm>
 
 #include "platform/qt/codec.h"
 
@@ -19,9 +20,10 @@ class FitsFieldValidator final : public QValidator {
 public:
     explicit FitsFieldValidator(BoundedLineEdit& edit) : QValidator(&edit), edit_(edit) {}
 
-    State validate(QString& input, int&) const override {
+    State validate(QString& input, int& cursor) const override {
         if (!isWindows1252(input)) return Invalid;
-        return edit_.fitsVisibleWidth(input) ? Acceptable : Invalid;
+        if (edit_.fits(input)) return Acceptable;
+        return edit_.keepWhatFits(input, cursor) ? Acceptable : Invalid;
     }
 
 private:
@@ -32,6 +34,9 @@ private:
 
 BoundedLineEdit::BoundedLineEdit(QWidget* parent) : QLineEdit(parent) {
     setValidator(new FitsFieldValidator(*this));
+    // The validator sees the edited text only; what it was before is kept
+    // here, from every change the field accepted.
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) { textBeforeEdit_ = text; });
 }
 
 int BoundedLineEdit::visibleTextWidth() const {
@@ -44,6 +49,35 @@ int BoundedLineEdit::visibleTextWidth() const {
 
 bool BoundedLineEdit::fitsVisibleWidth(const QString& text) const {
     return fontMetrics().horizontalAdvance(text) <= visibleTextWidth();
+}
+
+bool BoundedLineEdit::fits(const QString& text) const {
+    return text.size() <= AlwaysFittingLength || fitsVisibleWidth(text);
+}
+
+bool BoundedLineEdit::keepWhatFits(QString& edited, int& cursor) const {
+    // setText() starts a new undo history before it asks the validator.
+    if (!isUndoAvailable()) return false;
+    const QString& before = textBeforeEdit_;
+    const qsizetype shorter = std::min(before.size(), edited.size());
+    qsizetype prefix = 0;
+    while (prefix < shorter && before[prefix] == edited[prefix]) ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < shorter - prefix &&
+           before[before.size() - 1 - suffix] == edited[edited.size() - 1 - suffix]) {
+        ++suffix;
+    }
+    const QString head = edited.left(prefix);
+    const QString tail = edited.right(suffix);
+    for (qsizetype kept = edited.size() - prefix - suffix - 1; kept > 0; --kept) {
+        const QString candidate = head + edited.mid(prefix, kept) + tail;
+        if (fits(candidate)) {
+            edited = candidate;
+            cursor = static_cast<int>(prefix + kept);
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace invoicedesk

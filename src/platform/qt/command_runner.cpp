@@ -1,6 +1,7 @@
 #include "platform/qt/command_runner.h"
 
 #include <QDialog>
+#include <QPushButton>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
@@ -28,20 +29,31 @@ void closeView(QWidget& view) {
 
 }  // namespace
 
-std::unique_ptr<QMessageBox> makeRuntimeErrorBox(const FileFailure& failure) {
+std::unique_ptr<QMessageBox> makeRuntimeErrorBox(const FileFailure& failure, const FailureNotes& notes) {
     auto box = std::make_unique<QMessageBox>(QMessageBox::Critical, QString(),
                                              fromWindows1252(failure.boxText()), QMessageBox::Ok, nullptr);
     box->setTextFormat(Qt::PlainText);
     box->setWindowModality(Qt::ApplicationModal);
+    // Started from the desktop, the user has no terminal to read why.
+    box->setDetailedText(fromWindows1252(failureDetails(failure, notes)));
+    // The details add a button of their own; Enter means OK even while that
+    // button has the focus.
+    box->setDefaultButton(QMessageBox::Ok);
+    for (QPushButton* button : box->findChildren<QPushButton*>()) {
+        if (button != box->button(QMessageBox::Ok)) button->setAutoDefault(false);
+    }
     return box;
 }
 
-void endProgramWithFailure(const FileFailure& failure) {
+void endProgramWithFailure(const FileFailure& failure, const FailureNotes& notes) {
     // The line first, so that it is there even if the box cannot be shown:
-    // what() is the box text followed by the file and the cause.
+    // what() is the box text followed by the file and the cause. A printer
+    // command's own words are on standard error already.
     std::fprintf(stderr, "%s\n", failure.what());
+    if (notes.archivedInvoice)
+        std::fprintf(stderr, "%s\n", archivedInvoiceNote(*notes.archivedInvoice).c_str());
     std::fflush(stderr);
-    makeRuntimeErrorBox(failure)->exec();
+    makeRuntimeErrorBox(failure, notes)->exec();
     std::fflush(stdout);
     std::fflush(stderr);
     std::_Exit(failure.code());
@@ -51,8 +63,9 @@ void runCommand(DataFiles& files, const std::function<void()>& command) {
     try {
         command();
         files.printerPort.endJob(std::source_location::current());
+        files.failureNotes = {};
     } catch (const FileFailure& failure) {
-        endProgramWithFailure(failure);
+        endProgramWithFailure(failure, files.failureNotes);
     } catch (const std::exception& fault) {
         abortOnFault(fault.what());
     } catch (...) {
@@ -60,9 +73,12 @@ void runCommand(DataFiles& files, const std::function<void()>& command) {
     }
 }
 
-void runWindowCommand(DataFiles& files, WindowModel& model, QWidget& view,
+void runWindowCommand(DataFiles& files, Ui& ui, WindowModel& model, QWidget& view,
                       const std::function<void()>& handler) {
-    runCommand(files, handler);
+    {
+        const Ui::CommandWindowScope owner(ui, model);
+        runCommand(files, handler);
+    }
     if (model.closeRequested()) closeView(view);
 }
 

@@ -16,24 +16,29 @@ namespace invoicedesk {
 // of every window and dialog, every set-up that reads a file. No exception
 // leaves it, so none crosses a Qt event handler.
 //
-// After a normal return the printer job, if one is open, is ended. A
-// FileFailure ends the program: the run-time error box (stop icon, OK, no
-// owner, the default title), the same line with the file name and the cause
-// on standard error, and then the process ends at once with the failure code
-// as exit status, without returning into the interrupted command or its
-// nested loops. Any other exception is a fault of the program: it is written
+// After a normal return the printer job, if one is open, is ended and
+// `files.failureNotes` cleared. A FileFailure ends the program: the run-time
+// error box (stop icon, OK as its default button, no owner, the default
+// title; its details say why: failureDetails), the same line with the file
+// name and the cause on standard error, and then the process ends at once
+// with the failure code as exit status, without returning into the
+// interrupted command or its nested loops. Any other exception is a fault of the program: it is written
 // to standard error and the program aborts.
 void runCommand(DataFiles& files, const std::function<void()>& command);
 
-// As runCommand, for a handler of the view of `model`: afterwards the view is
-// closed when the model has asked for it (a dialog is done, a window closed).
-void runWindowCommand(DataFiles& files, WindowModel& model, QWidget& view,
+// As runCommand, for a handler of the view of `model`: the prompts and boxes
+// it opens belong to that window (Ui::commandWindow), and afterwards the view
+// is closed when the model has asked for it (a dialog is done, a window
+// closed).
+void runWindowCommand(DataFiles& files, Ui& ui, WindowModel& model, QWidget& view,
                       const std::function<void()>& handler);
 
-// The box shown for `failure`: "Runtime error %d at %04X:%04X.".
-std::unique_ptr<QMessageBox> makeRuntimeErrorBox(const FileFailure& failure);
+// The box shown for `failure`: "Runtime error %d at %04X:%04X.", with
+// failureDetails(failure, notes) as its detailed text.
+std::unique_ptr<QMessageBox> makeRuntimeErrorBox(const FileFailure& failure, const FailureNotes& notes = {});
 
-// Shows the box, writes the line and ends the process with the failure code.
-[[noreturn]] void endProgramWithFailure(const FileFailure& failure);
+// Shows the box, writes the line (and the notes) and ends the process with
+// the failure code.
+[[noreturn]] void endProgramWithFailure(const FileFailure& failure, const FailureNotes& notes = {});
 
 }  // namespace invoicedesk

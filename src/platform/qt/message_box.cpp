@@ -1,5 +1,10 @@
 #include "platform/qt/message_box.h"
 
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QSpacerItem>
+#include <QStyle>
+
 #include "platform/qt/codec.h"
 
 namespace invoicedesk {
@@ -15,6 +20,8 @@ QMessageBox::Icon qtIcon(MessageIcon icon) {
             return QMessageBox::Question;
         case MessageIcon::Stop:
             return QMessageBox::Critical;
+        case MessageIcon::Information:
+            return QMessageBox::Information;
     }
     return QMessageBox::NoIcon;
 }
@@ -46,6 +53,15 @@ Answer answerOf(int button) {
 
 }  // namespace
 
+int captionRoomWidth(const QWidget& box) {
+    QFont titleFont = box.font();
+    titleFont.setBold(true);  // as most window managers draw a title
+    // The title bar's icon and buttons beside the caption: about one title
+    // bar's height each, and as much again for the margins.
+    const int decorations = 5 * box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
+    return QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + decorations;
+}
+
 std::unique_ptr<QMessageBox> makeMessageBox(QWidget* owner, std::string_view text, std::string_view caption,
                                             MessageIcon icon, MessageButtons buttons) {
     auto box = std::make_unique<QMessageBox>(qtIcon(icon), fromWindows1252(caption), fromWindows1252(text),
@@ -53,6 +69,12 @@ std::unique_ptr<QMessageBox> makeMessageBox(QWidget* owner, std::string_view tex
     box->setTextFormat(Qt::PlainText);
     box->setWindowModality(Qt::ApplicationModal);
     box->setDefaultButton(buttons == MessageButtons::Ok ? QMessageBox::Ok : QMessageBox::Yes);
+    // QMessageBox sizes itself to its text and buttons only, so a window
+    // manager cuts a longer caption: a spacer across the box's grid makes room.
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
+        grid->addItem(new QSpacerItem(captionRoomWidth(*box), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
     return box;
 }
 

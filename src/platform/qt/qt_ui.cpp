@@ -17,9 +17,13 @@ constexpr std::string_view NoViewText = "This command is not built yet.";
 
 }  // namespace
 
-QWidget* QtUi::ownerInFront() const {
+QWidget* QtUi::ownerInFront() {
     if (QWidget* modal = QApplication::activeModalWidget()) return modal;
-    if (QWidget* active = QApplication::activeWindow()) return active;
+    // Not the active window: under a window manager the focus comes back to
+    // a window only some time after the box before has closed.
+    if (const WindowModel* window = commandWindow()) {
+        if (QWidget* view = viewOf(*window)) return view;
+    }
     return mainWindow_;
 }
 

@@ -12,8 +12,8 @@ namespace invoicedesk {
 
 // The Qt implementation of Ui. Every prompt, box and dialog is modal for the
 // whole application, so no other command can start in the middle of one. A
-// box or dialog is owned by the window in front (the modal dialog running, or
-// the active window) and otherwise by the main window.
+// box or dialog is owned by the modal dialog running, or else by the window
+// whose command opened it (Ui::commandWindow), or else by the main window.
 //
 // Windows with handlers of their own are made by the view factory, which
 // turns a model into its Qt view: a top-level widget (a QDialog for a modal
@@ -47,7 +47,7 @@ private:
         QPointer<QWidget> view;
     };
 
-    QWidget* ownerInFront() const;
+    QWidget* ownerInFront();
     QWidget* makeView(const std::shared_ptr<WindowModel>& window, QWidget* owner);
 
     QWidget* mainWindow_ = nullptr;
