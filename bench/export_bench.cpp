@@ -55,6 +55,16 @@ public:
         handle = 1;
         return 0;
     }
+    int openDestination(const std::string&, int&) override { return ENOTSUP; }
+    int createUnique(const std::string&, std::string&, int&) override { return ENOTSUP; }
+    int copyRange(int, int, std::size_t, std::size_t& copied) override {
+        copied = 0;
+        return ENOTSUP;
+    }
+    int lockDirectory() override { return ENOTSUP; }
+    int openDirectory(const std::string&, int&) override { return ENOTSUP; }
+    int createInDirectory(int, const std::string&, int&) override { return ENOTSUP; }
+    int removeInDirectory(int, const std::string&) override { return ENOTSUP; }
     int read(int, char*, std::size_t, std::size_t& got) override {
         got = 0;
         return 0;

@@ -26,7 +26,6 @@ protected:
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace invoicedesk;
     fuzz::runReader(ArchiveFileName, data, size, [](DataFiles& files) {
-        files.archive.openRead(ArchiveFileName);
         Discard sink;
         CsvWriter invoices(sink, false);
         CsvWriter lines(sink, true);
@@ -35,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ExportMessages messages(messageStream);
         ExportOptions options;
         options.from = CalendarDate{1994, 1, 1};
-        writeInvoicesCsv(files.archive.unread(), options, invoices, lines, messages);
+        writeInvoicesCsv(files.archive, options, invoices, lines, messages);
         invoices.finish();
         lines.finish();
         files.archive.close();

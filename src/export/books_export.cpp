@@ -73,8 +73,7 @@ ExportStatus exportBooks(FileSystem& books, FileSystem& out, const ExportOptions
         Outputs outputs(out, options);
         writeAccountsCsv(files, outputs.accounts);
         writeProductsCsv(files, outputs.products, messages);
-        files.archive.openRead(ArchiveFileName);
-        writeInvoicesCsv(files.archive.unread(), options, outputs.invoices, outputs.lines, messages);
+        writeInvoicesCsv(files.archive, options, outputs.invoices, outputs.lines, messages);
         files.archive.close();
         outputs.finishAndPlace(out);
     } catch (const FileFailure& failure) {

@@ -108,6 +108,16 @@ int makeFolders(FileSystem& fileSystem, const fs::path& folder) {
     return 0;
 }
 
+// Both folders default to the current directory, so a plain
+// "invoice-desk-export" run in the books lands here: say what to type.
+void refuseOutputInsideBooks(const CommandLine& line, const fs::path& out, const fs::path& books) {
+    const std::string booksArgument = line.books == "." ? std::string() : " --books " + line.books;
+    std::cerr << "invoice-desk-export: the output folder " << out.string() << " lies inside the books folder "
+              << books.string() << ", and the export never writes into the books.\n"
+              << "Give --out a folder outside them, for example:\n"
+              << "  invoice-desk-export" << booksArgument << " --out ~/InvoiceDesk-export\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -132,8 +142,7 @@ int main(int argc, char** argv) {
         return UsageStatus;
     }
     if (isInside(out, books)) {
-        std::cerr << "invoice-desk-export: the output folder " << line.out << " lies inside the books folder "
-                  << line.books << "; give --out a folder outside it\n";
+        refuseOutputInsideBooks(line, out, books);
         return UsageStatus;
     }
 

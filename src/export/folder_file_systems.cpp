@@ -1,5 +1,6 @@
 #include "export/folder_file_systems.h"
 
+#include <cerrno>
 #include <utility>
 
 namespace invoicedesk {
@@ -21,6 +22,37 @@ int FolderFileSystem::openWrite(const std::string& path, WriteMode mode, int& ha
     return base_.openWrite(inFolder(path), mode, handle);
 }
 
+int FolderFileSystem::openDestination(const std::string& path, int& handle) {
+    return base_.openDestination(inFolder(path), handle);
+}
+
+int FolderFileSystem::createUnique(const std::string& prefix, std::string& path, int& handle) {
+    const std::string full = inFolder(prefix);
+    if (const int error = base_.createUnique(full, path, handle)) return error;
+    // The name as this seam's other calls take it: the folder added again by them.
+    if (full != prefix && path.size() > full.size() - prefix.size())
+        path.erase(0, full.size() - prefix.size());
+    return 0;
+}
+
+int FolderFileSystem::copyRange(int from, int to, std::size_t size, std::size_t& copied) {
+    return base_.copyRange(from, to, size, copied);
+}
+
+int FolderFileSystem::lockDirectory() { return ENOTSUP; }
+
+int FolderFileSystem::openDirectory(const std::string& path, int& handle) {
+    return base_.openDirectory(inFolder(path), handle);
+}
+
+int FolderFileSystem::createInDirectory(int directory, const std::string& name, int& handle) {
+    return base_.createInDirectory(directory, name, handle);
+}
+
+int FolderFileSystem::removeInDirectory(int directory, const std::string& name) {
+    return base_.removeInDirectory(directory, name);
+}
+
 int FolderFileSystem::read(int handle, char* buffer, std::size_t size, std::size_t& got) {
     return base_.read(handle, buffer, size, got);
 }
@@ -35,10 +67,6 @@ int FolderFileSystem::close(int handle) { return base_.close(handle); }
 
 int FolderFileSystem::fileSize(int handle, std::size_t& size) { return base_.fileSize(handle, size); }
 
-int FolderFileSystem::mapRead(int handle, std::size_t size, MappedBytes& mapped) {
-    return base_.mapRead(handle, size, mapped);
-}
-
 int FolderFileSystem::rename(const std::string& from, const std::string& to) {
     return base_.rename(inFolder(from), inFolder(to));
 }
@@ -46,9 +74,9 @@ int FolderFileSystem::rename(const std::string& from, const std::string& to) {
 int FolderFileSystem::remove(const std::string& path) { return base_.remove(inFolder(path)); }
 
 int FolderFileSystem::syncDirectory() {
-    // The folder itself, opened for reading, is what is synced.
+    // The folder itself, opened as a folder, is what is synced.
     int handle = -1;
-    if (const int error = base_.openRead(folder_.empty() ? "." : folder_, handle)) return error;
+    if (const int error = base_.openDirectory(folder_.empty() ? "." : folder_, handle)) return error;
     int error = base_.sync(handle);
     // Some file systems cannot sync a directory; their renames are as durable as they get.
     if (error == EINVAL || error == EROFS) error = 0;

@@ -16,12 +16,21 @@ public:
 
     int openRead(const std::string& path, int& handle) override;
     int openWrite(const std::string& path, WriteMode mode, int& handle) override;
+    int openDestination(const std::string& path, int& handle) override;
+    // `path` gets the staging file's name inside the folder, as the other
+    // calls take it.
+    int createUnique(const std::string& prefix, std::string& path, int& handle) override;
+    int copyRange(int from, int to, std::size_t size, std::size_t& copied) override;
+    // The lock is on the current directory alone: ENOTSUP here.
+    int lockDirectory() override;
+    int openDirectory(const std::string& path, int& handle) override;
+    int createInDirectory(int directory, const std::string& name, int& handle) override;
+    int removeInDirectory(int directory, const std::string& name) override;
     int read(int handle, char* buffer, std::size_t size, std::size_t& got) override;
     int write(int handle, const char* data, std::size_t size) override;
     int sync(int handle) override;
     int close(int handle) override;
     int fileSize(int handle, std::size_t& size) override;
-    int mapRead(int handle, std::size_t size, MappedBytes& mapped) override;
     int rename(const std::string& from, const std::string& to) override;
     int remove(const std::string& path) override;
     int syncDirectory() override;
@@ -37,8 +46,8 @@ private:
 };
 
 // A seam through which files can only be read: every call that would create,
-// change, rename, remove or re-attribute a file fails with EROFS and reaches
-// no file. The export reads the books through it.
+// change, copy into, rename, remove, re-attribute or lock a file or folder
+// fails with EROFS and reaches no file. The export reads the books through it.
 class ReadOnlyFileSystem final : public FileSystem {
 public:
     // `base` must outlive this object.
@@ -46,6 +55,17 @@ public:
 
     int openRead(const std::string& path, int& handle) override { return base_.openRead(path, handle); }
     int openWrite(const std::string&, WriteMode, int&) override { return Refused; }
+    int openDestination(const std::string&, int&) override { return Refused; }
+    int createUnique(const std::string&, std::string&, int&) override { return Refused; }
+    int copyRange(int, int, std::size_t, std::size_t& copied) override {
+        copied = 0;
+        return Refused;
+    }
+    int lockDirectory() override { return Refused; }
+    // A folder is opened only to make or remove files in it: refused too.
+    int openDirectory(const std::string&, int&) override { return Refused; }
+    int createInDirectory(int, const std::string&, int&) override { return Refused; }
+    int removeInDirectory(int, const std::string&) override { return Refused; }
     int read(int handle, char* buffer, std::size_t size, std::size_t& got) override {
         return base_.read(handle, buffer, size, got);
     }
@@ -53,9 +73,6 @@ public:
     int sync(int) override { return Refused; }
     int close(int handle) override { return base_.close(handle); }
     int fileSize(int handle, std::size_t& size) override { return base_.fileSize(handle, size); }
-    int mapRead(int handle, std::size_t size, MappedBytes& mapped) override {
-        return base_.mapRead(handle, size, mapped);
-    }
     int rename(const std::string&, const std::string&) override { return Refused; }
     int remove(const std::string&) override { return Refused; }
     int syncDirectory() override { return Refused; }

@@ -211,8 +211,7 @@ TEST_F(ExportTest, ADamagedRecordIsNamedAndLeftOutAndTheRestWritten) {
     EXPECT_EQ(
         messages(),
         "invoice-desk-export: aa3.yyy line 5: left out: the product line has 0 field ends where 3 belong\n"
-        "invoice-desk-export: aa22.yyy line 6 (record 2, invoice 8): left out: item line 1: "
-        "the line amount is not a number: 6,00\n"
+        "invoice-desk-export: aa22.yyy line 6 (record 2, invoice 8): left out: line 8: not a number: 6,00\n"
         "invoice-desk-export: aa22.yyy line 12 (record 4, invoice 7): left out: "
         "the record is cut off before its end mark\n");
     EXPECT_EQ(readFile("out/products.csv"), ExpectedProducts);
@@ -222,6 +221,52 @@ TEST_F(ExportTest, ADamagedRecordIsNamedAndLeftOutAndTheRestWritten) {
     EXPECT_NE(invoices.find("\r\n3,9,"), std::string::npos);
     EXPECT_EQ(invoices.find("\r\n4,7,"), std::string::npos);
     EXPECT_EQ(readFile("out/accounts.csv"), ExpectedAccounts);
+}
+
+// One damage each in invoice 7's record: it is named with the line of the
+// damage, and the reader goes on at the next record, so 8 and 9 are written.
+TEST_F(ExportTest, AfterADamagedRecordTheNextRecordsAreWritten) {
+    const std::string seven = encodeArchiveRecord(invoiceSeven());
+    const auto replaced = [&seven](std::string_view from, std::string_view to) {
+        std::string text = seven;
+        return text.replace(text.find(from), from.size(), to);
+    };
+    struct Case {
+        const char* rule;
+        std::string damaged;  // in place of invoice 7's record
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"header line 1's number", replaced("7\r\n", "7x\r\n"),
+         "(record 1): left out: line 2: not an integer: 7x"},
+        {"header line 2's repeated number",
+         replaced(std::string(1, FE) + "7\r\n ", std::string(1, FE) + "#\r\n "),
+         "(record 1, invoice 7): left out: line 3: not an integer: #"},
+        {"a tax", replaced("0.83", "0.8.3"), "(record 1, invoice 7): left out: line 4: not a number: 0.8.3"},
+        {"a description without its field end, read on into invoice 8",
+         replaced(std::string("Freight crate") + FE, "Freight crate"),
+         "(record 1, invoice 7): left out: line 7: not a number: Gone"},
+        {"the grand total", replaced("18.33", "18,33"),
+         "(record 1, invoice 7): left out: line 5: not a number: 18,33"},
+        {"the end mark lost", replaced(std::string(1, EM) + "18.33", ""),
+         "(record 1, invoice 7): left out: line 7: not a number: Gone"},
+        {"header line 2 cut", seven.substr(0, seven.find("Net 30")),
+         "(record 1, invoice 7): left out: line 5: not an integer: \xC3\xBA"
+         "9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        writeBooks(std::string(ArchivePlaceholder) + c.damaged + encodeArchiveRecord(invoiceEight()) +
+                   encodeArchiveRecord(invoiceNine()));
+        EXPECT_EQ(runExport(), ExportStatus::DamageLeftOut);
+        EXPECT_EQ(messages(), "invoice-desk-export: aa22.yyy line 2 " + c.reason + "\n");
+        const std::string invoices = readFile("out/invoices.csv");
+        EXPECT_EQ(invoices.find("\r\n1,"), std::string::npos);
+        EXPECT_NE(invoices.find("\r\n2,8,"), std::string::npos);
+        EXPECT_NE(invoices.find("\r\n3,9,"), std::string::npos);
+        EXPECT_EQ(readFile("out/invoice-lines.csv"),
+                  LinesHeader + "2,8,1,BOLT,\"Hex bolt, zinc\",2.00,3,6.00,0.00\r\n");
+    }
 }
 
 // Every call of the output folder failed in turn: the export fails with one
