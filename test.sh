@@ -21,6 +21,9 @@ cmake --build build -j "$jobs"
 echo "== tests"
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j "$jobs"
 
+echo "== the export read back by sqlite3 and Python's csv module"
+./scripts/check-export.sh build
+
 echo "== printing through CUPS"
 ./scripts/check-cups.sh build
 

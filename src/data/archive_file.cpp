@@ -80,6 +80,11 @@ ArchiveItem archiveItemOf(const InvoiceLineRecord& line, double shipping) {
     return item;
 }
 
+std::string_view storedProductCode(std::string_view archivedCode) {
+    if (archivedCode.starts_with(Blank)) archivedCode.remove_prefix(1);
+    return archivedCode;
+}
+
 void openArchiveForAppend(DataFiles& files) {
     files.archive.setAttributes(ArchiveFileName, AttributesWhileWritten);
     files.archive.openAppend(ArchiveFileName);

@@ -63,6 +63,9 @@ std::string encodeArchiveRecord(const ArchiveRecord& record);
 // The archive item of one stored line of "aa21.yyy": its code with the blank
 // before it, as the archive reads it back, and the invoice's shipping.
 ArchiveItem archiveItemOf(const InvoiceLineRecord& line, double shipping);
+// The other way: an archived code field as "aa21.yyy" held it, without the
+// blank the item line puts before it (" ABC" -> "ABC").
+std::string_view storedProductCode(std::string_view archivedCode);
 
 // Appends one whole record under the attribute protocol (attributes 32, the
 // append in one atomic step, attributes read-only and hidden). Missing: 2.

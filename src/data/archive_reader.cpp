@@ -36,6 +36,13 @@ void readOverfullHeaderLineTwo(TextFile& archive, std::string_view line, Archive
     archive.advance(lastFieldEnd + 1);
 }
 
+// Whether a CR ends the line at which the file stands (not the end of the file).
+bool lineEndFollows(const TextFile& file) {
+    const std::size_t lineLength = peekLine(file).size();
+    const std::string_view rest = file.unread();
+    return lineLength < rest.size() && static_cast<unsigned char>(rest[lineLength]) == CarriageReturn;
+}
+
 }  // namespace
 
 ArchiveReader::ArchiveReader(TextFile& archive, Missing missing) : archive_(archive) {
@@ -57,6 +64,8 @@ bool ArchiveReader::startNextRecord(std::string_view& accountNumber) {
             archive_.skipLine();
             continue;
         }
+        recordStart_ = archive_.position();
+        itemRead_ = endMarkRead_ = headerLineTwoEnded_ = false;
         archive_.readChar();
         accountNumber = readFieldView(archive_, accountCopy_);
         return true;
@@ -103,6 +112,7 @@ void ArchiveReader::readHeaderLineTwo(ArchiveHeader& header) {
     // The repeated number is read, so a damaged one fails; header line 1's is
     // the one the readers go by.
     archive_.readInteger();
+    headerLineTwoEnded_ = lineEndFollows(archive_);
     archive_.skipLine();
 }
 
@@ -119,6 +129,7 @@ bool ArchiveReader::nextItem(ArchiveItemText& item) {
         grandTotalFollows_ = false;
         itemsDone_ = true;
         grandTotal_ = archive_.readNumber();
+        endMarkRead_ = true;
         archive_.skipLine();
         return false;
     }
@@ -134,6 +145,7 @@ bool ArchiveReader::nextItem(ArchiveItemText& item) {
     readNumber(item.lineAmount);
     readNumber(item.lineTax);
     readNumber(item.shipping);
+    itemRead_ = true;
     archive_.readChar();  // the blank after the shipping
     if (archive_.readChar() == EndMark) {
         grandTotalFollows_ = true;
@@ -179,6 +191,28 @@ void ArchiveReader::readItems(ArchiveRecord& record) {
         item.shipping = text.shipping.value;
     }
     record.grandTotal = grandTotal_;
+}
+
+// ---- for a reader that goes on after a damaged record (the export) ----
+
+std::string_view ArchiveReader::recordBytes() const {
+    const std::size_t length = archive_.position() - recordStart_;
+    std::string_view bytes(archive_.unread().data() - length, length);
+    if (bytes.ends_with("\r\n")) {
+        bytes.remove_suffix(2);
+    } else if (bytes.ends_with('\r')) {
+        bytes.remove_suffix(1);
+    }
+    return bytes;
+}
+
+bool ArchiveReader::recordComplete() const { return itemRead_ ? endMarkRead_ : headerLineTwoEnded_; }
+
+void ArchiveReader::passOverRecord() {
+    archive_.seek(recordStart_);
+    archive_.skipLine();
+    itemsDone_ = true;
+    grandTotalFollows_ = false;
 }
 
 }  // namespace invoicedesk

@@ -94,6 +94,26 @@ public:
     // The whole record after its header line 1: header line 2, the items.
     void readRestOfRecord(ArchiveRecord& record);
 
+    // For a reader that reads every record whole and goes on after a damaged
+    // one (the export):
+    //   - where the current record's RecordMark stands;
+    std::size_t recordStart() const { return recordStart_; }
+    //   - its bytes from there up to the read position, without the line end
+    //     the reading stopped after (two copies of one print have the same);
+    //     a view of the loaded bytes, valid until the file is next opened;
+    std::string_view recordBytes() const;
+    //   - after nextItem gave false, whether the record ended as one is
+    //     written: its last item with EndMark and the grand total, or, with
+    //     no items, header line 2 (read by readHeaderLineTwo) with its line
+    //     end. A record cut off by the end of the file has not;
+    bool recordComplete() const;
+    //   - goes back to the line after the record's header line 1, as if the
+    //     rest of the record had been passed over line by line: nextRecord
+    //     then reads the first header line 1 after it. For a reading that
+    //     failed, or that ran on into the lines of the next record
+    //     (passesOverARecordStart from recordStart).
+    void passOverRecord();
+
 private:
     // Passes over the lines up to the next header line 1 and reads it up to
     // its invoice number. False at the end of the file.
@@ -108,6 +128,11 @@ private:
     bool grandTotalFollows_ = false;
     bool hadEndOfFileByte_ = false;
     double grandTotal_ = 0;
+    // For the export's questions above.
+    std::size_t recordStart_ = 0;
+    bool itemRead_ = false;
+    bool endMarkRead_ = false;
+    bool headerLineTwoEnded_ = false;
     // The copies of fields that could not be viewed in place.
     std::string accountCopy_;
     std::string codeCopy_;

@@ -382,6 +382,12 @@ std::string_view TextFile::unread() const {
     return loadedBytes().substr(readPosition_);
 }
 
+void TextFile::seek(std::size_t position) {
+    if (state_ != State::Reading) return;
+    readPosition_ = std::min(position, loadedSize_);
+    findLogicalEnd();
+}
+
 void TextFile::advance(std::size_t count) {
     if (state_ != State::Reading) return;
     readPosition_ = std::min(readPosition_ + std::min(count, loadedSize_), loadedSize_);

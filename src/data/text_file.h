@@ -123,6 +123,9 @@ public:
     bool endOfFileByteAhead() const { return state_ == State::Reading && logicalEnd_ < loadedSize_; }
     // Moves the read position forward by `count` bytes (at most to the end).
     void advance(std::size_t count);
+    // Moves the read position to `position` (at most the end), back as well
+    // as forward: for a reader that gives up on what it read.
+    void seek(std::size_t position);
     std::size_t position() const { return readPosition_; }
 
 private:
