@@ -113,7 +113,8 @@ bool ArchiveReader::nextItem(ArchiveItemText& item) {
     readNumber(item.lineTax);
     readNumber(item.shipping);
     archive_.readChar();  // the blank after the shipping
-    if (archive_.readChar() == EndMark) {
+    item.followedByEndMark = archive_.readChar() == EndMark;
+    if (item.followedByEndMark) {
         grandTotalFollows_ = true;
     } else {
         archive_.readChar();  // the second RecordMark
