@@ -44,24 +44,19 @@ ArchiveReader::ArchiveReader(TextFile& archive) : archive_(archive) {
 }
 
 bool ArchiveReader::nextRecord(ArchiveHeaderLine& line) {
-    while (!archive_.atEnd()) {
-        // Every line that does not begin a record (the placeholder, the empty
-        // line before each record, the lines of a record not read) is passed
-        // over whole.
-        if (firstUnreadByte(archive_) != RecordMark) {
-            archive_.skipLine();
-            continue;
-        }
-        archive_.readChar();
-        line.accountNumber = readFieldView(archive_, accountCopy_);
-        line.invoiceNumber = archive_.readInteger();
-        archive_.skipLine();
-        itemsDone_ = false;
-        grandTotalFollows_ = false;
-        grandTotal_ = 0;
-        return true;
-    }
-    return false;
+    // Every line that does not begin a record (the placeholder, the empty
+    // line before each record, the lines of a record not read) is passed
+    // over whole.
+    archive_.skipLinesNotStartingWith(RecordMark);
+    if (archive_.atEnd()) return false;
+    archive_.readChar();
+    line.accountNumber = readFieldView(archive_, accountCopy_);
+    line.invoiceNumber = archive_.readInteger();
+    archive_.skipLine();
+    itemsDone_ = false;
+    grandTotalFollows_ = false;
+    grandTotal_ = 0;
+    return true;
 }
 
 void ArchiveReader::skipLine() { archive_.skipLine(); }
