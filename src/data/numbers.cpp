@@ -125,7 +125,7 @@ std::size_t readCommonDecimal(std::string_view text, double& value) {
     if (at < end && (*at == Minus || *at == Plus)) ++at;
     std::uint64_t digits = 0;
     // Adds the digits from `at` on to `digits`; where they end.
-    const auto takeDigits = [end, &digits](const char* from) {
+    const auto addDigits = [end, &digits](const char* from) {
         for (; from < end; ++from) {
             const unsigned digit = static_cast<unsigned char>(*from) - unsigned{'0'};
             if (digit > 9) break;
@@ -134,13 +134,13 @@ std::size_t readCommonDecimal(std::string_view text, double& value) {
         return from;
     };
     const char* const integerStart = at;
-    at = takeDigits(at);
+    at = addDigits(at);
     if (at == integerStart) return 0;
     std::ptrdiff_t digitCount = at - integerStart;
     std::ptrdiff_t fractionCount = 0;
     if (at < end && *at == Point) {
         const char* const fractionStart = ++at;
-        at = takeDigits(at);
+        at = addDigits(at);
         fractionCount = at - fractionStart;
         if (fractionCount == 0) return 0;
         digitCount += fractionCount;
