@@ -56,21 +56,16 @@ ArchiveReader::ArchiveReader(TextFile& archive, Missing missing) : archive_(arch
 
 bool ArchiveReader::startNextRecord(std::string_view& accountNumber) {
     if (!present_) return false;
-    while (!archive_.atEnd()) {
-        // Every line that does not begin a record (the placeholder, the empty
-        // line before each record, the lines of a record not read) is passed
-        // over whole.
-        if (firstUnreadByte(archive_) != RecordMark) {
-            archive_.skipLine();
-            continue;
-        }
-        recordStart_ = archive_.position();
-        itemRead_ = endMarkRead_ = headerLineTwoEnded_ = false;
-        archive_.readChar();
-        accountNumber = readFieldView(archive_, accountCopy_);
-        return true;
-    }
-    return false;
+    // Every line that does not begin a record (the placeholder, the empty
+    // line before each record, the lines of a record not read) is passed
+    // over whole.
+    archive_.skipLinesNotStartingWith(RecordMark);
+    if (archive_.atEnd()) return false;
+    recordStart_ = archive_.position();
+    itemRead_ = endMarkRead_ = headerLineTwoEnded_ = false;
+    archive_.readChar();
+    accountNumber = readFieldView(archive_, accountCopy_);
+    return true;
 }
 
 void ArchiveReader::finishHeaderLineOne() {
@@ -147,7 +142,8 @@ bool ArchiveReader::nextItem(ArchiveItemText& item) {
     readNumber(item.shipping);
     itemRead_ = true;
     archive_.readChar();  // the blank after the shipping
-    if (archive_.readChar() == EndMark) {
+    item.followedByEndMark = archive_.readChar() == EndMark;
+    if (item.followedByEndMark) {
         grandTotalFollows_ = true;
     } else {
         archive_.readChar();  // the second RecordMark

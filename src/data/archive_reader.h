@@ -35,6 +35,9 @@ struct ArchiveItemText {
     ArchiveNumber lineAmount;
     ArchiveNumber lineTax;
     ArchiveNumber shipping;
+    // The record's last item: the one followed by EndMark. A record cut off
+    // before its EndMark has none.
+    bool followedByEndMark = false;
 };
 
 // The one reader of "aa22.yyy": every command reads the archive through it,

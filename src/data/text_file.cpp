@@ -333,6 +333,21 @@ void TextFile::skipLine(std::source_location at) {
     }
 }
 
+void TextFile::skipLinesNotStartingWith(unsigned char first, std::source_location at) {
+    requireReading(at);
+    std::size_t position = readPosition_;
+    while (position < logicalEnd_ && static_cast<unsigned char>(loadedData_[position]) != first) {
+        const void* found = std::memchr(loadedData_ + position, CarriageReturn, logicalEnd_ - position);
+        if (found == nullptr) {
+            position = logicalEnd_;
+            break;
+        }
+        position = static_cast<std::size_t>(static_cast<const char*>(found) - loadedData_) + 1;
+        if (position < loadedSize_ && static_cast<unsigned char>(loadedData_[position]) == LineFeed) ++position;
+    }
+    readPosition_ = position;
+}
+
 // A view into the loaded bytes: valid until the object is next opened or closed.
 std::string_view TextFile::takeNumberText(std::size_t limit) {
     auto byteAt = [this](std::size_t i) { return static_cast<unsigned char>(loadedData_[i]); };
@@ -349,8 +364,23 @@ double TextFile::readNumber(std::source_location at) {
 
 double TextFile::readNumber(std::string_view& text, std::source_location at) {
     requireReading(at);
-    text = takeNumberText(NumberTextLimit);
+    const auto isSeparator = [](char c) { return static_cast<unsigned char>(c) <= LastSeparatorByte; };
+    const char* const end = loadedData_ + logicalEnd_;
+    const char* start = loadedData_ + readPosition_;
+    while (start < end && isSeparator(*start)) ++start;
+    // The common form is read, value and all, as its bytes are passed; where
+    // it ends the number text, nothing is read twice.
     double value = 0;
+    const std::size_t common = readCommonDecimal(std::string_view(start, static_cast<std::size_t>(end - start)), value);
+    const char* const after = start + common;
+    if (common > 0 && (after == end || isSeparator(*after))) {
+        readPosition_ = static_cast<std::size_t>(after - loadedData_);
+        text = std::string_view(start, common);
+        return value;
+    }
+    readPosition_ = static_cast<std::size_t>(start - loadedData_);
+    text = takeNumberText(NumberTextLimit);
+    value = 0;
     if (!text.empty() && !parseNumber(text, value))
         fail(failure_code::InvalidNumericFormat, "not a number: " + std::string(text), at);
     return value;

@@ -87,6 +87,9 @@ public:
     std::string readText(std::size_t capacity = 255,
                          std::source_location at = std::source_location::current());
     void skipLine(std::source_location at = std::source_location::current());
+    // skipLine until the file is at its end or stands at a line that begins
+    // with `first`: the same positions, in one loop.
+    void skipLinesNotStartingWith(unsigned char first, std::source_location at = std::source_location::current());
     // Not a number (mark bytes count as part of the number text), or a value
     // a double cannot hold: 106. Nothing to take: 0.
     double readNumber(std::source_location at = std::source_location::current());

@@ -43,18 +43,15 @@ struct Section {
 void readItems(ArchiveReader& reader, std::int32_t invoiceNumber, Section& section) {
     const std::string number = formatInteger(invoiceNumber);
     ArchiveItemText item;
-    double shipping = 0;
-    bool anyItem = false;
     while (reader.nextItem(item)) {
         section.totals.tax += item.lineTax.value;
         section.totals.purchased += item.lineAmount.value;
         ++section.lineCount;
         appendDetailLine(section.lines, number, item);
-        shipping = item.shipping.value;
-        anyItem = true;
+        // Every item carries the invoice's shipping cost; it counts once,
+        // after the last item. A record cut off before its EndMark adds none.
+        if (item.followedByEndMark) section.totals.shipping += item.shipping.value;
     }
-    // Every item carries the invoice's shipping cost; it counts once.
-    if (anyItem) section.totals.shipping += shipping;
 }
 
 // Reads the archive once, as reading it account by account reads it for each
