@@ -164,7 +164,9 @@ TEST_F(ArchiveReaderTest, AfterADamagedRecordTheReaderGoesOnAtTheNextRecord) {
 TEST_F(ArchiveReaderTest, GoingOnAfterADamagedRecordStopsAtAByte26) {
     std::string archive = archiveOf({twoItems(7), twoItems(8)});
     archive.replace(archive.find("0.83"), 4, "0.8.3");
-    archive.insert(archive.find(Rm + "100" + Fe + "8"), "\x1A");
+    // One byte inserted as a count of characters: GCC 12 at -O3 warns falsely
+    // of overlap on inserting a string here.
+    archive.insert(archive.find(Rm + "100" + Fe + "8"), 1, '\x1A');
     const std::vector<Seen> seen = readAll(archive);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].failure, 106);
