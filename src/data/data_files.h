@@ -36,6 +36,11 @@ struct DataFiles {
     // What the command under way has made lasting, for the run-time error
     // box should a failure end it.
     FailureNotes failureNotes;
+
+    // Commands under way: the one the user started and any that an event
+    // taken inside it runs (a repaint during long work). Only the outermost
+    // ends the printer job and forgets the notes.
+    int commandsUnderWay = 0;
 };
 
 // File names.

@@ -34,6 +34,7 @@ public:
         return user_.runFieldDialog(d, f, b);
     }
     void runModalWindow(const std::shared_ptr<WindowModel>& w) override { user_.runModalWindow(w); }
+    std::unique_ptr<WorkProgress> startWork(std::string_view c) override { return user_.startWork(c); }
     void openWindow(const std::shared_ptr<WindowModel>& w) override { user_.openWindow(w); }
     void raiseWindow(WindowModel& w) override { user_.raiseWindow(w); }
 
