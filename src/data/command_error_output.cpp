@@ -105,7 +105,7 @@ int CommandErrorOutput::writeAll(int fd, std::string_view bytes, PrinterWait& wa
         const int ready = ::poll(waitFor, descriptors, WaitSliceMilliseconds);
         if (ready < 0 && errno != EINTR) return errno;
         if (descriptors == 2 && waitFor[1].revents != 0) readAvailable();
-        if (waitFor[0].revents == 0 && !wait.goOn()) return ECANCELED;
+        if (!wait.goOn()) return ECANCELED;
     }
     return 0;
 }

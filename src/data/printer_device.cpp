@@ -77,7 +77,9 @@ public:
                 closeQuietly();
                 failWrite(path_, waitError, location);
             }
-            if (!ready && !wait.goOn()) {
+            // Told after every slice, so that a device that takes a few bytes
+            // a slice keeps the window alive too.
+            if (!wait.goOn()) {
                 closeQuietly();
                 throw FileFailure(failure_code::DiskWriteError, path_, std::string(GivenUpCause), location);
             }

@@ -169,5 +169,44 @@ TEST_F(PrintCommandTest, AFailureAfterAWholeCopyLeavesANoteThatTheInvoiceWasArch
     EXPECT_EQ(files_.failureNotes.archivedInvoice, 42);
 }
 
+// The copies are long work: the user is told of each copy before it starts,
+// and a stop chosen there ends the print after the copy in hand.
+TEST_F(PrintCommandTest, AStopAfterCopyThreeOfTenLeavesThreeWholeCopiesAndTheCounterAtTheNumber) {
+    user_.type("10");
+    user_.stopAtStep(4);
+    print();
+
+    EXPECT_EQ(printer_.bytes(), repeated(page(), 3));
+    EXPECT_EQ(readFile("aa22.yyy"), "11" + repeated(archivedRecord(), 3));
+    EXPECT_EQ(readFile("aa23.yyy"), "42\r\n");
+    // The job has ended and the window closes as after the last copy.
+    EXPECT_EQ(printer_.jobs().size(), 1u);
+    EXPECT_FALSE(printer_.jobOpen());
+    EXPECT_TRUE(window_.closeRequested());
+
+    using Kind = ScriptedUser::ProgressCall::Kind;
+    const auto& calls = user_.progressCalls();
+    ASSERT_EQ(calls.size(), 6u);
+    EXPECT_EQ(calls.front().kind, Kind::Start);
+    EXPECT_EQ(calls.front().caption, "Printing");
+    for (int copy = 1; copy <= 4; ++copy) {
+        const auto& step = calls[static_cast<std::size_t>(copy)];
+        EXPECT_EQ(step.kind, Kind::Step);
+        EXPECT_EQ(step.text, "Printing copy " + std::to_string(copy) + " of 10");
+        EXPECT_EQ(step.done, copy - 1);
+        EXPECT_EQ(step.total, 10);
+    }
+    EXPECT_EQ(calls.back().kind, Kind::End);
+}
+
+TEST_F(PrintCommandTest, AStopAtTheFirstCopyPrintsNothingAndClosesTheWindow) {
+    user_.type("5");
+    user_.stopAtStep(1);
+    print();
+    EXPECT_EQ(printer_.bytes(), "");
+    EXPECT_EQ(readFile("aa22.yyy"), "11");
+    EXPECT_TRUE(window_.closeRequested());
+}
+
 }  // namespace
 }  // namespace invoicedesk::testing

@@ -113,6 +113,46 @@ TEST_F(ResetTest, DeclinedReportResetKeepsEveryRecordAtAttributes32) {
     }
 }
 
+// The report is long work, a step for each account's section.
+TEST_F(ResetTest, AStoppedReportEndsAfterTheSectionInHandAndOffersNoReset) {
+    // What the report prints of the first account alone.
+    writeBooks(archive_);
+    user_.answer(Answer::No);
+    reportAndReset(ui_, files_);
+    ASSERT_EQ(printer_.jobs().size(), 1u);
+    const std::string firstAccountAlone = printer_.jobs()[0];
+    printer_.clear();
+    user_ = ScriptedUser();
+
+    writeBooks(archive_);
+    writeFile("dbase.yyy", account("A1", "Alpha") + CrLf + account("B2", "Beta") + CrLf + account("C3", "Gamma"));
+    user_.stopAtStep(2);
+    reportAndReset(ui_, files_);
+
+    // The first section whole, then the report's end as after the last one.
+    ASSERT_EQ(printer_.jobs().size(), 1u);
+    EXPECT_EQ(printer_.jobs()[0], firstAccountAlone);
+    EXPECT_EQ(printer_.jobs()[0].back(), '\x12');
+    // No reset question: the box says why, and the archive is as a finished
+    // report leaves it.
+    ASSERT_EQ(user_.shown().size(), 1u);
+    EXPECT_EQ(user_.shown()[0].text, "The report was stopped; the archive was not cleared.");
+    EXPECT_EQ(user_.shown()[0].caption, "Sales Report");
+    EXPECT_EQ(user_.shown()[0].buttons, MessageButtons::Ok);
+    EXPECT_FALSE(ui_.jobOpenAtBox);
+    EXPECT_EQ(readFile("aa22.yyy"), archive_);
+    EXPECT_EQ(attributesOf("aa22.yyy"), attribute::Archive);
+    EXPECT_TRUE(backups().empty());
+
+    const auto& calls = user_.progressCalls();
+    ASSERT_EQ(user_.stepCalls(), 2);
+    EXPECT_EQ(calls[0].caption, "Sales Report");
+    EXPECT_EQ(calls[1].text, "Printing the report: account 1 of 3");
+    EXPECT_EQ(calls[2].text, "Printing the report: account 2 of 3");
+    EXPECT_EQ(calls[2].done, 1);
+    EXPECT_EQ(calls[2].total, 3);
+}
+
 TEST_F(ResetTest, RecordsOfAccountsNoLongerListedAreNamedInTheQuestion) {
     const struct {
         const char* rule;
