@@ -14,10 +14,15 @@ namespace invoicedesk {
 // Lives in the application state for the whole run.
 struct DataFiles {
     DataFiles(FileSystem& fileSystem, PrinterPort& printerPort, const Clock& clock)
-        : fileSystem(fileSystem), printerPort(printerPort), clock(clock),
-          printer(fileSystem, printerPort), archive(fileSystem, printerPort),
-          invoiceLines(fileSystem, printerPort), displayLines(fileSystem, printerPort),
-          master(fileSystem, printerPort), staging(fileSystem, printerPort) {}
+        : fileSystem(fileSystem),
+          printerPort(printerPort),
+          clock(clock),
+          printer(fileSystem, printerPort),
+          archive(fileSystem, printerPort),
+          invoiceLines(fileSystem, printerPort),
+          displayLines(fileSystem, printerPort),
+          master(fileSystem, printerPort),
+          staging(fileSystem, printerPort) {}
 
     FileSystem& fileSystem;
     PrinterPort& printerPort;

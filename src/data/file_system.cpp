@@ -91,7 +91,9 @@ PosixFileSystem::~PosixFileSystem() {
     if (lockHandle_ >= 0) ::close(lockHandle_);
 }
 
-int PosixFileSystem::openRead(const std::string& path, int& handle) { return openRegular(path, O_RDONLY, handle); }
+int PosixFileSystem::openRead(const std::string& path, int& handle) {
+    return openRegular(path, O_RDONLY, handle);
+}
 
 int PosixFileSystem::openWrite(const std::string& path, WriteMode mode, int& handle) {
     return openRegular(path, O_WRONLY | O_CREAT | (mode == WriteMode::Truncate ? O_TRUNC : O_APPEND), handle);

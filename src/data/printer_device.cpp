@@ -24,7 +24,8 @@ namespace {
 constexpr char CommandPrefix = '|';
 constexpr const char* Shell = "/bin/sh";
 // Why a print ends when the user gives up a printer that takes nothing.
-constexpr std::string_view GivenUpCause = "the printer took nothing for 10 seconds and the print was given up";
+constexpr std::string_view GivenUpCause =
+    "the printer took nothing for 10 seconds and the print was given up";
 
 std::string describeErrno(std::string_view operation, int error) {
     return std::string(operation) + ": " + std::strerror(error);
@@ -271,7 +272,8 @@ std::unique_ptr<PrinterPort> makePrinterPortFromEnvironment(const char* setting,
     return std::make_unique<FilePrinterPort>(setting, fileSystem, true, clock);
 }
 
-std::unique_ptr<PrinterPort> makePrinterPortFromEnvironment(const char* setting, const MonotonicClock& clock) {
+std::unique_ptr<PrinterPort> makePrinterPortFromEnvironment(const char* setting,
+                                                            const MonotonicClock& clock) {
     if (setting != nullptr && *setting == CommandPrefix)
         return std::make_unique<CommandPrinterPort>(setting + 1, clock);
     const bool unset = setting == nullptr || *setting == '\0';

@@ -69,7 +69,8 @@ public:
     explicit ReportPass(const std::vector<AccountRecord>& accounts) {
         sectionOf_.reserve(accounts.size());
         for (const AccountRecord& account : accounts) {
-            if (sectionOf_.try_emplace(account.accountNumber, sections_.size()).second) sections_.emplace_back();
+            if (sectionOf_.try_emplace(account.accountNumber, sections_.size()).second)
+                sections_.emplace_back();
         }
     }
 

@@ -169,7 +169,8 @@ TEST_F(PrinterWaitTest, ACommandThatReadsNothingIsGivenUpAfter10SecondsWithItsOw
     const auto progress = user_.startWork("Printing");
     const PrinterPort::WatchScope watched(*port, *progress);
     ::testing::internal::CaptureStderr();
-    const std::optional<FileFailure> failure = failureOf([&] { port->send(std::string(1 << 20, 'x'), here); });
+    const std::optional<FileFailure> failure =
+        failureOf([&] { port->send(std::string(1 << 20, 'x'), here); });
     ::testing::internal::GetCapturedStderr();
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->code(), failure_code::DiskWriteError);
@@ -178,8 +179,8 @@ TEST_F(PrinterWaitTest, ACommandThatReadsNothingIsGivenUpAfter10SecondsWithItsOw
 }
 
 TEST_F(PrinterWaitTest, ACommandThatDoesNotEndIsWaitedForInSlicesAndCanBeGivenUp) {
-    auto port = makePrinterPortFromEnvironment("|cat >/dev/null; echo still busy >&2; exec sleep 5 2>/dev/null",
-                                               fileSystem_, clock_);
+    auto port = makePrinterPortFromEnvironment(
+        "|cat >/dev/null; echo still busy >&2; exec sleep 5 2>/dev/null", fileSystem_, clock_);
     user_.moveClockOnEachWait(clock_, 1s);
     user_.giveUpWhenSilent();
     const auto progress = user_.startWork("Printing");

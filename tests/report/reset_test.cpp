@@ -125,7 +125,8 @@ TEST_F(ResetTest, AStoppedReportEndsAfterTheSectionInHandAndOffersNoReset) {
     user_ = ScriptedUser();
 
     writeBooks(archive_);
-    writeFile("dbase.yyy", account("A1", "Alpha") + CrLf + account("B2", "Beta") + CrLf + account("C3", "Gamma"));
+    writeFile("dbase.yyy",
+              account("A1", "Alpha") + CrLf + account("B2", "Beta") + CrLf + account("C3", "Gamma"));
     user_.stopAtStep(2);
     reportAndReset(ui_, files_);
 
@@ -242,8 +243,11 @@ TEST_F(ResetTest, PlaceholderOnlyArchiveIsClearedWithoutBackup) {
 // reader would find a record in it.
 TEST_F(ResetTest, AnyByteBeyondThePlaceholderIsBackedUpBeforeClearing) {
     for (const std::string& content :
-         {std::string("11\r\n\r\n"), std::string("11\n\n\xB0" "A1\xFA" "7\n"), std::string(40, '\0'),
-          "11" + std::string(100000, 'x'), std::string("12")}) {
+         {std::string("11\r\n\r\n"),
+          std::string("11\n\n\xB0"
+                      "A1\xFA"
+                      "7\n"),
+          std::string(40, '\0'), "11" + std::string(100000, 'x'), std::string("12")}) {
         SCOPED_TRACE(content.substr(0, 20));
         std::filesystem::remove_all(dir_ / "backup");
         writeBooks(content);

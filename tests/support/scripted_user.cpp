@@ -20,7 +20,9 @@ public:
     Progress(ScriptedUser& user, std::string caption) : user_(user), caption_(std::move(caption)) {
         user_.progressCalls_.push_back({ProgressCall::Kind::Start, caption_, {}, 0, 0, false});
     }
-    ~Progress() override { user_.progressCalls_.push_back({ProgressCall::Kind::End, caption_, {}, 0, 0, false}); }
+    ~Progress() override {
+        user_.progressCalls_.push_back({ProgressCall::Kind::End, caption_, {}, 0, 0, false});
+    }
 
     bool goOn(const WorkStep& step) override {
         user_.progressCalls_.push_back(
@@ -113,8 +115,13 @@ DialogResult ScriptedUser::prompt(std::string_view caption, std::string_view pro
             if (capacity > 0 && entry.size() > capacity - 1) entry.resize(capacity - 1);
         }
         if (isStorablePromptText(entry)) break;
-        record({Shown::Kind::MessageBox, std::string(PromptRefusalCaption), std::string(PromptRefusalText),
-                {}, 0, MessageIcon::Exclamation, MessageButtons::Ok});
+        record({Shown::Kind::MessageBox,
+                std::string(PromptRefusalCaption),
+                std::string(PromptRefusalText),
+                {},
+                0,
+                MessageIcon::Exclamation,
+                MessageButtons::Ok});
     }
     buffer = entry;
     return DialogResult::Ok;
@@ -131,9 +138,14 @@ Answer ScriptedUser::messageBox(std::string_view text, std::string_view caption,
     return take<BoxStep>("message box \"" + std::string(caption) + "\"").answer;
 }
 
-DialogResult ScriptedUser::runFieldDialog(const DialogTemplate& dialog, const std::vector<DialogField>& fields,
-                                          FieldBuffer& buffer) {
-    record({Shown::Kind::FieldDialog, dialog.caption, dialog.name, {}, 0, MessageIcon::None,
+DialogResult ScriptedUser::runFieldDialog(const DialogTemplate& dialog,
+                                          const std::vector<DialogField>& fields, FieldBuffer& buffer) {
+    record({Shown::Kind::FieldDialog,
+            dialog.caption,
+            dialog.name,
+            {},
+            0,
+            MessageIcon::None,
             MessageButtons::Ok});
     std::vector<std::string> texts(buffer.begin(), buffer.end());
     texts.resize(fields.size());
@@ -150,8 +162,13 @@ DialogResult ScriptedUser::runFieldDialog(const DialogTemplate& dialog, const st
         for (std::size_t i = 0; i < fields.size(); ++i) {
             if (!fields[i].check) continue;
             if (auto refusal = fields[i].check(texts[i])) {
-                record({Shown::Kind::MessageBox, refusal->caption, refusal->text, {}, 0,
-                        MessageIcon::Exclamation, MessageButtons::Ok});
+                record({Shown::Kind::MessageBox,
+                        refusal->caption,
+                        refusal->text,
+                        {},
+                        0,
+                        MessageIcon::Exclamation,
+                        MessageButtons::Ok});
                 refused = true;
                 break;
             }

@@ -19,8 +19,11 @@ constexpr int TextMinimumWidth = 320;
 }  // namespace
 
 WorkProgressDialog::WorkProgressDialog(const QString& caption, QWidget* owner, std::function<void()> onCancel)
-    : QDialog(owner), text_(new QLabel(this)), bar_(new QProgressBar(this)),
-      cancel_(new QPushButton(tr("Cancel"), this)), onCancel_(std::move(onCancel)) {
+    : QDialog(owner),
+      text_(new QLabel(this)),
+      bar_(new QProgressBar(this)),
+      cancel_(new QPushButton(tr("Cancel"), this)),
+      onCancel_(std::move(onCancel)) {
     setWindowTitle(caption);
     setObjectName(QStringLiteral("WorkProgressDialog"));
     setWindowModality(Qt::ApplicationModal);
