@@ -9,6 +9,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -60,19 +61,22 @@ public:
         }
         // The seam writes straight to the descriptor: nothing is held back. A
         // device takes what it can; the rest waits, in slices, for room.
-        PrinterWait wait(clock_, waitWatcher());
+        // The wait begins with the first write that takes nothing; a file,
+        // which takes every byte at once, never reads the clock.
+        std::optional<PrinterWait> wait;
         while (!bytes.empty()) {
             std::size_t written = 0;
             const int error = fileSystem_.writeSome(handle_, bytes.data(), bytes.size(), written);
             if (error == 0) {
                 bytes.remove_prefix(written);
-                wait.taken();
+                if (wait) wait->taken();
                 continue;
             }
             if (error != EAGAIN) {
                 closeQuietly();
                 failWrite(path_, error, location);
             }
+            if (!wait) wait.emplace(clock_, waitWatcher());
             bool ready = false;
             if (const int waitError = fileSystem_.waitWritable(handle_, PrinterWaitSlice, ready)) {
                 closeQuietly();
@@ -80,7 +84,7 @@ public:
             }
             // Told after every slice, so that a device that takes a few bytes
             // a slice keeps the window alive too.
-            if (!wait.goOn()) {
+            if (!wait->goOn()) {
                 closeQuietly();
                 throw FileFailure(failure_code::DiskWriteError, path_, std::string(GivenUpCause), location);
             }
