@@ -7,8 +7,10 @@
 #include <string>
 
 #include "data/file_failure.h"
+#include "data/printer_device.h"
 #include "invoice_page_layout.h"
 #include "support/scripted_user.h"
+#include "support/slow_device.h"
 #include "support/temp_dir.h"
 
 namespace invoicedesk::testing {
@@ -206,6 +208,39 @@ TEST_F(PrintCommandTest, AStopAtTheFirstCopyPrintsNothingAndClosesTheWindow) {
     EXPECT_EQ(printer_.bytes(), "");
     EXPECT_EQ(readFile("aa22.yyy"), "11");
     EXPECT_TRUE(window_.closeRequested());
+}
+
+// A device that takes the first copy and a little of the second, then
+// nothing: after 10 s on the test clock the user is told, and gives it up.
+TEST_F(PrintCommandTest, APrinterGivenUpWhileItTakesNothingEndsAs101WithTheWholeCopiesKept) {
+    ManualClock clock;
+    SlowDevice device(clock);
+    device.busyFor = 0ms;
+    device.takeAtOnce = 4096;
+    device.takesAtMost = page().size() + 10;
+    const auto port = makePrinterPortFromEnvironment("/dev/usb/lp0", device, clock);
+    DataFiles files(fileSystem_, *port, clock_);
+    user_.type("3");
+    user_.giveUpWhenSilent();
+
+    std::optional<FileFailure> failure;
+    try {
+        printCopies(user_, files, invoice_, copiesText_, window_);
+    } catch (const FileFailure& thrown) {
+        failure = thrown;
+    }
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->code(), failure_code::DiskWriteError);
+    EXPECT_EQ(device.taken, page() + page().substr(0, 10));
+    EXPECT_TRUE(device.closed);
+    // As a failing printer leaves them: the first copy archived and counted,
+    // and the note that says so.
+    EXPECT_EQ(readFile("aa22.yyy"), "11" + archivedRecord());
+    EXPECT_EQ(readFile("aa23.yyy"), "42\r\n");
+    EXPECT_EQ(files.failureNotes.archivedInvoice, 42);
+    EXPECT_TRUE(user_.anySilentWait());
+    EXPECT_EQ(user_.progressCalls().back().kind, ScriptedUser::ProgressCall::Kind::End);
+    EXPECT_FALSE(window_.closeRequested());
 }
 
 }  // namespace
