@@ -1,5 +1,8 @@
 #include "lookup/reprint.h"
 
+#include <memory>
+#include <source_location>
+
 #include "data/numbers.h"
 #include "data/setup_file.h"
 #include "invoice/invoice_context.h"
@@ -108,13 +111,19 @@ void reprintCopies(Ui& ui, DataFiles& files, InvoiceViewModel& view, std::string
                       MessageIcon::Exclamation, MessageButtons::Ok);
         return;
     }
-    for (int copy = 1; copy <= *copyCount; ++copy) {
-        // Found again for every copy.
-        std::optional<ArchiveRecord> record = findStoredRecord(files, invoice.wantedNumber);
-        if (!record) break;
-        reprintInvoice(files, invoice, *record);
+    {
+        const std::unique_ptr<WorkProgress> progress = ui.startWork(PrintingCaption);
+        const PrinterPort::WatchScope watched(files.printerPort, *progress);
+        for (int copy = 1; copy <= *copyCount; ++copy) {
+            if (!goOnWithCopy(*progress, copy, *copyCount)) break;
+            // Found again for every copy.
+            std::optional<ArchiveRecord> record = findStoredRecord(files, invoice.wantedNumber);
+            if (!record) break;
+            reprintInvoice(files, invoice, *record);
+        }
+        files.printer.close();
+        files.printerPort.endJob(std::source_location::current());
     }
-    files.printer.close();
     view.closeView();
 }
 

@@ -14,6 +14,7 @@
 #include "data/file_failure.h"
 #include "data/numbers.h"
 #include "data/setup_file.h"
+#include "report/report_progress.h"
 #include "report/sales_report_layout.h"
 
 namespace invoicedesk {
@@ -65,7 +66,8 @@ public:
     explicit ReportPass(const std::vector<AccountRecord>& accounts) {
         sectionOf_.reserve(accounts.size());
         for (const AccountRecord& account : accounts) {
-            if (sectionOf_.try_emplace(account.accountNumber, sections_.size()).second) sections_.emplace_back();
+            if (sectionOf_.try_emplace(account.accountNumber, sections_.size()).second)
+                sections_.emplace_back();
         }
     }
 
@@ -143,7 +145,7 @@ void printSection(TextFile& printer, std::int16_t& printedLines, const AccountRe
 
 }  // namespace
 
-SalesReportSummary printSalesReport(DataFiles& files) {
+SalesReportSummary printSalesReport(DataFiles& files, WorkProgress* progress) {
     DataFiles own(files.fileSystem, files.printerPort, files.clock);
     TextFile& printer = files.printer;
     files.printedLines = 0;
@@ -161,6 +163,10 @@ SalesReportSummary printSalesReport(DataFiles& files) {
         own.archive.close();
         summary.unlistedRecords = pass.unlistedRecords();
         for (std::size_t index = 0; index < accounts.size(); ++index) {
+            if (!goOnWithSection(progress, index + 1, accounts.size())) {
+                summary.stopped = true;
+                break;
+            }
             const Section& section = pass.sectionOf(accounts[index]);
             std::exception_ptr failure = section.failure;
             // A header line 1 that is not one ends the first account's reading.
@@ -168,7 +174,12 @@ SalesReportSummary printSalesReport(DataFiles& files) {
             printSection(printer, files.printedLines, accounts[index], section, failure);
         }
     } else {
-        for (const AccountRecord& account : accounts) {
+        for (std::size_t index = 0; index < accounts.size(); ++index) {
+            if (!goOnWithSection(progress, index + 1, accounts.size())) {
+                summary.stopped = true;
+                break;
+            }
+            const AccountRecord& account = accounts[index];
             Section section;
             std::exception_ptr failure;
             try {

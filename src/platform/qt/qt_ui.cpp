@@ -8,6 +8,7 @@
 #include "platform/qt/field_dialog.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/prompt_dialog.h"
+#include "platform/qt/work_progress_dialog.h"
 
 namespace invoicedesk {
 namespace {
@@ -69,6 +70,10 @@ void QtUi::runModalWindow(const std::shared_ptr<WindowModel>& window) {
     QObject::connect(view, &QObject::destroyed, &loop, &QEventLoop::quit);
     view->show();
     loop.exec();
+}
+
+std::unique_ptr<WorkProgress> QtUi::startWork(std::string_view caption) {
+    return std::make_unique<QtWorkProgress>(caption, ownerInFront(), clock_);
 }
 
 void QtUi::openWindow(const std::shared_ptr<WindowModel>& window) {
