@@ -19,7 +19,7 @@ fi
 jobs=$(nproc 2>/dev/null || echo 2)
 echo "== build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$jobs" --target invoice-desk escp-render
+cmake --build build -j "$jobs" --target invoice-desk escp-render invoice-desk-export
 
 if [ ! -d demo ]; then
   echo "== making demo/ from books/demo"

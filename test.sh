@@ -24,6 +24,9 @@ cmake --build build -j "$jobs"
 echo "== tests"
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j "$jobs"
 
+echo "== the export read back by sqlite3 and Python's csv module"
+./scripts/check-export.sh build
+
 echo "== printing through CUPS"
 ./scripts/check-cups.sh build
 
@@ -49,7 +52,13 @@ run_as_documented bench/README.md 'cmake -S . -B build-bench -G Ninja -DINVOICED
 run_as_documented bench/README.md 'cmake --build build-bench --target report_bench'
 run_as_documented bench/README.md 'cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DINVOICEDESK_GUI=ON'
 run_as_documented bench/README.md 'cmake --build build-bench --target make-books books_bench startup_bench'
-rm -f "$copy.log"
+# GCC gives false warnings at -O3 that RelWithDebInfo does not: the Release
+# build with warnings as errors, the tests and benchmarks included, passes too.
+echo "\$ Release build of everything with warnings as errors"
+(cd "$copy" && cmake -S . -B build-werror -G Ninja -DCMAKE_BUILD_TYPE=Release -DINVOICEDESK_WERROR=ON \
+  -DINVOICEDESK_TESTS=ON >/dev/null && cmake --build build-werror) >"$copy.log" 2>&1 ||
+  { tail -n 30 "$copy.log" >&2; exit 1; }
+rm -rf "$copy/build-werror" "$copy.log"
 
 echo "== Debian package"
 ./scripts/check-package.sh "$copy/build"

@@ -30,13 +30,13 @@
 
 #include "book_generator.h"
 #include "data/archive_file.h"
-#include "system/clock.h"
 #include "data/data_files.h"
-#include "system/file_failure.h"
-#include "system/file_system.h"
 #include "data/product_files.h"
 #include "product_list.h"
 #include "report/sales_report.h"
+#include "system/clock.h"
+#include "system/file_failure.h"
+#include "system/file_system.h"
 
 namespace invoicedesk::bench {
 namespace {

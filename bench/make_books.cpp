@@ -15,11 +15,11 @@
 #include <string_view>
 
 #include "book_generator.h"
+#include "product_list.h"
 #include "system/clock.h"
 #include "system/file_failure.h"
 #include "system/file_system.h"
 #include "system/printer_port.h"
-#include "product_list.h"
 
 namespace {
 

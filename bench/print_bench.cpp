@@ -24,9 +24,10 @@
 
 #include "book_generator.h"
 #include "data/data_files.h"
-#include "system/file_failure.h"
 #include "invoice/invoice_context.h"
+#include "printing/copy_count.h"
 #include "printing/print_invoice.h"
+#include "system/file_failure.h"
 
 namespace invoicedesk::bench {
 namespace {
@@ -157,6 +158,27 @@ Result measure(const char* self, double megabytes, int repeat) {
     return result;
 }
 
+// Goes on at every step, as the dialog does while the user lets it be.
+class GoingOn final : public WorkProgress {
+public:
+    bool goOn(const WorkStep& step) override {
+        done += step.done;
+        return true;
+    }
+    bool keepWaiting(bool) override { return true; }
+    long long done = 0;
+};
+
+// The progress call made before each copy (goOnWithCopy: its text and the
+// call), in nanoseconds a copy, over all the copies of the largest print.
+double nanosecondsOfACopysProgressCall() {
+    GoingOn progress;
+    const double ms = millisecondsOf([&] {
+        for (int copy = 1; copy <= MaxCopies; ++copy) goOnWithCopy(progress, copy, MaxCopies);
+    });
+    return ms * 1e6 / MaxCopies + (progress.done < 0 ? 1 : 0);
+}
+
 std::vector<double> sizesFrom(const std::string& list) {
     std::vector<double> sizes;
     std::stringstream in(list);
@@ -201,6 +223,7 @@ int main(int argc, char* argv[]) {
                         r.printMs / r.copyMs, r.peakKilobytes);
             if (r.peakKilobytes < 0) return 1;
         }
+        std::printf("\nthe progress call before each copy: %.0f ns\n", nanosecondsOfACopysProgressCall());
     } catch (const invoicedesk::FileFailure& failure) {
         std::fprintf(stderr, "print_bench: %s\n", failure.what());
         return 1;

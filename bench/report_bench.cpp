@@ -20,11 +20,11 @@
 
 #include "book_generator.h"
 #include "data/archive_file.h"
-#include "system/clock.h"
 #include "data/data_files.h"
+#include "report/sales_report.h"
+#include "system/clock.h"
 #include "system/file_failure.h"
 #include "system/file_system.h"
-#include "report/sales_report.h"
 
 namespace invoicedesk::bench {
 namespace {
@@ -40,6 +40,18 @@ public:
     void endJob(const std::source_location&) override {}
     std::size_t count = 0;
     char last = 0;
+};
+
+// Told of every section, as the Report command's dialog is, and always going
+// on: the cost of the progress calls is in the timing.
+class GoingOn final : public WorkProgress {
+public:
+    bool goOn(const WorkStep& step) override {
+        steps += step.done >= 0 ? 1 : 0;
+        return true;
+    }
+    bool keepWaiting(bool) override { return true; }
+    long steps = 0;
 };
 
 struct Options {
@@ -138,6 +150,7 @@ int run(const Options& options) {
     std::size_t bytesRead = 0;
     std::size_t records = 0;
     SalesReportSummary summary;
+    GoingOn progress;
     // The three are taken in turn in every round, so that a busy machine
     // slows them alike.
     std::vector<double> reads, scans, reports;
@@ -147,7 +160,7 @@ int run(const Options& options) {
         reports.push_back(timed([&] {
             printer.count = 0;
             files.printer.create("lpt1");
-            summary = printSalesReport(files);
+            summary = printSalesReport(files, &progress);
         }));
     }
     const double readMs = median(reads);

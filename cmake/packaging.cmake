@@ -19,6 +19,9 @@ endif()
 if(TARGET escp-render)
   install(TARGETS escp-render RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
+if(TARGET invoice-desk-export)
+  install(TARGETS invoice-desk-export RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 
 set(INVOICEDESK_DATADIR ${CMAKE_INSTALL_DATADIR})
 configure_file(${PROJECT_SOURCE_DIR}/packaging/invoice-desk-launch.in
@@ -34,7 +37,7 @@ foreach(size ${icon_sizes})
 endforeach()
 
 set(compressed)
-foreach(page invoice-desk escp-render invoice-desk-launch)
+foreach(page invoice-desk escp-render invoice-desk-launch invoice-desk-export)
   invoicedesk_gzip(${PROJECT_SOURCE_DIR}/docs/man/${page}.1 ${PROJECT_BINARY_DIR}/packaging/${page}.1.gz)
   install(FILES ${PROJECT_BINARY_DIR}/packaging/${page}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   list(APPEND compressed ${PROJECT_BINARY_DIR}/packaging/${page}.1.gz)
@@ -78,4 +81,6 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 # for the windows on a desktop that has no other.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, fonts-dejavu-core")
+# The export action of the desktop entry opens its folder with xdg-open.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 include(CPack)

@@ -43,8 +43,13 @@ seeds = {
     "line_records": {"lines": lines, "empty": b""},
     "display_lines": {"display": display, "empty": b""},
     "archive_find": {"archive": archive, "placeholder": b"11"},
+    "archive_numbers": {"archive": archive, "damaged_number": b"11" + header(b"A1", 1001) + header(b"A1", "10x2")
+                        + header(b"B2", 7), "placeholder": b"11"},
     "archive_scan": {"archive": archive, "one": b"11" + record_with_items},
     "archive_items": {"archive": archive, "no_items": b"11" + record_without_items},
+    "export_read": {"archive": archive, "copies": b"11" + record_with_items * 2,
+                    "salesman_with_field_end": archive.replace(b"Sam" + FE, b"Sam" + FE + b"Jo" + FE, 1),
+                    "cut_off": archive[:-8]},
     "counter": {"counter": b"1001" + CRLF, "zero": b"0" + CRLF, "no_line_end": b"32767"},
 }
 

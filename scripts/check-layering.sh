@@ -18,6 +18,7 @@ declare -A allowed=(
   [master]="system data ui resources invoice report master"
   [printing]="system data ui invoice printing"
   [lookup]="system data ui invoice printing lookup"
+  [export]="system data report export"
   [escp]="escp"
   [app]="system data ui ui/qt resources invoice report master printing lookup escp app"
 )

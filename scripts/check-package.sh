@@ -19,6 +19,9 @@ for path in ./usr/bin/invoice-desk ./usr/bin/escp-render ./usr/bin/invoice-desk-
             ./usr/share/invoice-desk/new-books/aa23.yyy ./usr/share/invoice-desk/new-books/dbase.yyy; do
   grep -qx "$path" <<<"$contents" || { echo "package lacks $path" >&2; exit 1; }
 done
+for path in ./usr/bin/invoice-desk-export ./usr/share/man/man1/invoice-desk-export.1.gz; do
+  grep -qx "$path" <<<"$contents" || { echo "package lacks $path" >&2; exit 1; }
+done
 depends=$(dpkg-deb -f "$deb" Depends)
 for size in 16 22 24 32 48 64 128 256; do
   grep -qx "./usr/share/icons/hicolor/${size}x${size}/apps/invoice-desk.png" <<<"$contents" ||
@@ -50,7 +53,7 @@ changelog_version=$(zcat "$unpacked/usr/share/doc/invoice-desk/changelog.gz" | s
 [ -n "$(dpkg-deb -f "$deb" Description | sed -n '2p')" ] || { echo "package has no extended description" >&2; exit 1; }
 
 # Each man page is roff that man renders, under its program's name.
-for page in invoice-desk escp-render invoice-desk-launch; do
+for page in invoice-desk escp-render invoice-desk-launch invoice-desk-export; do
   file="$unpacked/usr/share/man/man1/$page.1.gz"
   gzip -t "$file" || { echo "$page.1.gz is not gzip" >&2; exit 1; }
   rendered=$(zcat "$file" | MANWIDTH=80 MANPAGER=cat man -l - 2>/dev/null | sed 's/.\x08//g')
@@ -67,7 +70,7 @@ for size in 16 22 24 32 48 64 128 256; do
     { echo "the ${size}x${size} icon is ${width}x${height}" >&2; exit 1; }
 done
 
-for binary in invoice-desk escp-render; do
+for binary in invoice-desk escp-render invoice-desk-export; do
   file "$unpacked/usr/bin/$binary" | grep -q ', stripped' || { echo "$binary is not stripped" >&2; exit 1; }
 done
 
@@ -84,7 +87,7 @@ else
   echo "lintian is not installed (scripts/install-deps.sh test installs it)" >&2
   exit 1
 fi
-command=$(sed -n 's/^Exec=//p' "$unpacked/usr/share/applications/invoice-desk.desktop")
+command=$(sed -n 's/^Exec=//p' "$unpacked/usr/share/applications/invoice-desk.desktop" | head -n 1)
 status=0
 INVOICE_DESK_BOOKS="$unpacked/books" XDG_CONFIG_HOME="$unpacked/config" QT_QPA_PLATFORM=offscreen \
   timeout 3 "$unpacked/usr/bin/$command" >/dev/null 2>&1 || status=$?
@@ -97,4 +100,14 @@ for example in '#/dev/usb/lp0' '#|lp -d epson -o raw' '#|escp-render --table 125
   grep -qxF -- "$example" "$setting" || { echo "the printer setting file lacks $example" >&2; exit 1; }
 done
 ! grep -qv -e '^#' -e '^$' "$setting" || { echo "the printer setting file names a destination" >&2; exit 1; }
-echo "package $(basename "$deb"): version, contents, man pages, icons, dependencies and the desktop entry's command as expected"
+# The desktop entry's action "Export to a spreadsheet": the books just made,
+# exported to ~/InvoiceDesk-export/YYYY-MM-DD/, which is then opened.
+action=$(sed -n '/^\[Desktop Action export\]/,/^\[/s/^Exec=//p' "$unpacked/usr/share/applications/invoice-desk.desktop")
+[ "$action" = "invoice-desk-launch --export" ] || { echo "the desktop entry has no export action ($action)" >&2; exit 1; }
+mkdir -p "$unpacked/home"
+opened=$(HOME="$unpacked/home" INVOICE_DESK_BOOKS="$unpacked/books" INVOICE_DESK_OPEN=echo \
+  "$unpacked/usr/bin/invoice-desk-launch" --export)
+exported="$unpacked/home/InvoiceDesk-export/$(date +%Y-%m-%d)"
+[ "$opened" = "$exported" ] && [ -f "$exported/invoices.csv" ] && [ -f "$exported/products.csv" ] ||
+  { echo "the export action made no export in $exported (opened: $opened)" >&2; exit 1; }
+echo "package $(basename "$deb"): version, contents, man pages, icons, dependencies, the desktop entry's command and its export action as expected"

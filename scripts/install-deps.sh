@@ -20,6 +20,7 @@ test_packages=(
   xvfb xauth
   cups-daemon cups-client
   lintian man-db
+  sqlite3 python3
 )
 
 case "${1:-build}" in

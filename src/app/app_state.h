@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "system/clock.h"
 #include "data/data_files.h"
 #include "invoice/invoice_context.h"
 #include "master/company_setup.h"
 #include "master/delete_list_kind.h"
 #include "master/new_account.h"
 #include "master/product_code.h"
+#include "system/clock.h"
 #include "ui/ui.h"
 
 namespace invoicedesk {

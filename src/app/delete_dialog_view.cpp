@@ -8,9 +8,9 @@
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 
-#include "ui/qt/codec.h"
 #include "resources/dialog_templates.h"
 #include "resources/master_control_ids.h"
+#include "ui/qt/codec.h"
 
 namespace invoicedesk {
 

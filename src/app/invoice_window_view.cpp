@@ -16,9 +16,9 @@
 
 #include "app/invoice_frame.h"
 #include "app/window_texts.h"
+#include "printing/print_command.h"
 #include "ui/qt/codec.h"
 #include "ui/qt/command_runner.h"
-#include "printing/print_command.h"
 
 namespace invoicedesk {
 

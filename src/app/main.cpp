@@ -12,11 +12,11 @@
 #include "app/app_state.h"
 #include "app/main_menu_window.h"
 #include "app/window_factory.h"
+#include "master/books_lock.h"
 #include "system/clock.h"
 #include "system/file_system.h"
 #include "system/printer_device.h"
 #include "system/printer_setting.h"
-#include "master/books_lock.h"
 #include "ui/qt/qt_ui.h"
 
 namespace {

@@ -72,6 +72,11 @@ ArchiveItem archiveItemOf(const InvoiceLineRecord& line, double shipping) {
     return item;
 }
 
+std::string_view storedProductCode(std::string_view archivedCode) {
+    if (archivedCode.starts_with(Blank)) archivedCode.remove_prefix(1);
+    return archivedCode;
+}
+
 void openArchiveForAppend(DataFiles& files) {
     files.archive.setAttributes(ArchiveFileName, AttributesWhileWritten);
     files.archive.openAppend(ArchiveFileName);
@@ -156,6 +161,17 @@ std::vector<ArchiveRecord> readArchiveRecords(TextFile& archive) {
         return true;
     });
     return records;
+}
+
+std::optional<std::int32_t> highestArchivedInvoiceNumber(TextFile& archive) {
+    std::optional<std::int32_t> highest;
+    ArchiveReader reader(archive, ArchiveReader::Missing::IsEmpty);
+    std::optional<std::int32_t> number;
+    while (reader.nextRecordNumber(number)) {
+        if (number && (!highest || *number > *highest)) highest = number;
+    }
+    if (archive.state() != TextFile::State::Closed) archive.close();
+    return highest;
 }
 
 void writeEmptyArchive(DataFiles& files) {

@@ -63,6 +63,9 @@ std::string encodeArchiveRecord(const ArchiveRecord& record);
 // The archive item of one stored line of "aa21.yyy": its code with the blank
 // before it, as the archive reads it back, and the invoice's shipping.
 ArchiveItem archiveItemOf(const InvoiceLineRecord& line, double shipping);
+// The other way: an archived code field as "aa21.yyy" held it, without the
+// blank the item line puts before it (" ABC" -> "ABC").
+std::string_view storedProductCode(std::string_view archivedCode);
 
 // Appends one whole record under the attribute protocol (attributes 32, the
 // append in one atomic step, attributes read-only and hidden). Missing: 2.
@@ -99,6 +102,13 @@ std::vector<ArchiveRecord> recordsOfAccount(TextFile& archive, std::string_view 
 
 // Every record, in file order, read whole.
 std::vector<ArchiveRecord> readArchiveRecords(TextFile& archive);
+
+// The highest invoice number among the header lines 1 of the archive, for
+// the numbering of a new invoice: a number that is not one is passed over
+// (never 106), and a missing archive holds none. Nothing when no record
+// carries a number. Uses the given file object and closes it; no file is
+// written and no attribute changed.
+std::optional<std::int32_t> highestArchivedInvoiceNumber(TextFile& archive);
 
 // Empties the archive to the placeholder "11" under the attribute protocol,
 // atomically (a missing archive is created).

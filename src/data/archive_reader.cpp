@@ -36,32 +36,58 @@ void readOverfullHeaderLineTwo(TextFile& archive, std::string_view line, Archive
     archive.advance(lastFieldEnd + 1);
 }
 
+// Whether a CR ends the line at which the file stands (not the end of the file).
+bool lineEndFollows(const TextFile& file) {
+    const std::size_t lineLength = peekLine(file).size();
+    const std::string_view rest = file.unread();
+    return lineLength < rest.size() && static_cast<unsigned char>(rest[lineLength]) == CarriageReturn;
+}
+
 }  // namespace
 
-ArchiveReader::ArchiveReader(TextFile& archive) : archive_(archive) {
-    archive_.openRead(ArchiveFileName);
+ArchiveReader::ArchiveReader(TextFile& archive, Missing missing) : archive_(archive) {
+    if (missing == Missing::IsEmpty) {
+        present_ = archive_.openReadIfPresent(ArchiveFileName);
+    } else {
+        archive_.openRead(ArchiveFileName);
+    }
     hadEndOfFileByte_ = archive_.endOfFileByteAhead();
 }
 
+bool ArchiveReader::startNextRecord(std::string_view& accountNumber) {
+    if (!present_) return false;
+    // Every line that does not begin a record (the placeholder, the empty
+    // line before each record, the lines of a record not read) is passed
+    // over whole.
+    archive_.skipLinesNotStartingWith(RecordMark);
+    if (archive_.atEnd()) return false;
+    recordStart_ = archive_.position();
+    itemRead_ = endMarkRead_ = headerLineTwoEnded_ = false;
+    archive_.readChar();
+    accountNumber = readFieldView(archive_, accountCopy_);
+    return true;
+}
+
+void ArchiveReader::finishHeaderLineOne() {
+    archive_.skipLine();
+    itemsDone_ = false;
+    grandTotalFollows_ = false;
+    grandTotal_ = 0;
+}
+
 bool ArchiveReader::nextRecord(ArchiveHeaderLine& line) {
-    while (!archive_.atEnd()) {
-        // Every line that does not begin a record (the placeholder, the empty
-        // line before each record, the lines of a record not read) is passed
-        // over whole.
-        if (firstUnreadByte(archive_) != RecordMark) {
-            archive_.skipLine();
-            continue;
-        }
-        archive_.readChar();
-        line.accountNumber = readFieldView(archive_, accountCopy_);
-        line.invoiceNumber = archive_.readInteger();
-        archive_.skipLine();
-        itemsDone_ = false;
-        grandTotalFollows_ = false;
-        grandTotal_ = 0;
-        return true;
-    }
-    return false;
+    if (!startNextRecord(line.accountNumber)) return false;
+    line.invoiceNumber = archive_.readInteger();
+    finishHeaderLineOne();
+    return true;
+}
+
+bool ArchiveReader::nextRecordNumber(std::optional<std::int32_t>& invoiceNumber) {
+    std::string_view accountNumber;
+    if (!startNextRecord(accountNumber)) return false;
+    invoiceNumber = archive_.readIntegerIfOne();
+    finishHeaderLineOne();
+    return true;
 }
 
 void ArchiveReader::skipLine() { archive_.skipLine(); }
@@ -81,6 +107,7 @@ void ArchiveReader::readHeaderLineTwo(ArchiveHeader& header) {
     // The repeated number is read, so a damaged one fails; header line 1's is
     // the one the readers go by.
     archive_.readInteger();
+    headerLineTwoEnded_ = lineEndFollows(archive_);
     archive_.skipLine();
 }
 
@@ -97,6 +124,7 @@ bool ArchiveReader::nextItem(ArchiveItemText& item) {
         grandTotalFollows_ = false;
         itemsDone_ = true;
         grandTotal_ = archive_.readNumber();
+        endMarkRead_ = true;
         archive_.skipLine();
         return false;
     }
@@ -112,8 +140,10 @@ bool ArchiveReader::nextItem(ArchiveItemText& item) {
     readNumber(item.lineAmount);
     readNumber(item.lineTax);
     readNumber(item.shipping);
+    itemRead_ = true;
     archive_.readChar();  // the blank after the shipping
-    if (archive_.readChar() == EndMark) {
+    item.followedByEndMark = archive_.readChar() == EndMark;
+    if (item.followedByEndMark) {
         grandTotalFollows_ = true;
     } else {
         archive_.readChar();  // the second RecordMark
@@ -157,6 +187,28 @@ void ArchiveReader::readItems(ArchiveRecord& record) {
         item.shipping = text.shipping.value;
     }
     record.grandTotal = grandTotal_;
+}
+
+// ---- for a reader that goes on after a damaged record (the export) ----
+
+std::string_view ArchiveReader::recordBytes() const {
+    const std::size_t length = archive_.position() - recordStart_;
+    std::string_view bytes(archive_.unread().data() - length, length);
+    if (bytes.ends_with("\r\n")) {
+        bytes.remove_suffix(2);
+    } else if (bytes.ends_with('\r')) {
+        bytes.remove_suffix(1);
+    }
+    return bytes;
+}
+
+bool ArchiveReader::recordComplete() const { return itemRead_ ? endMarkRead_ : headerLineTwoEnded_; }
+
+void ArchiveReader::passOverRecord() {
+    archive_.seek(recordStart_);
+    archive_.skipLine();
+    itemsDone_ = true;
+    grandTotalFollows_ = false;
 }
 
 }  // namespace invoicedesk

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,9 @@ struct ArchiveItemText {
     ArchiveNumber lineAmount;
     ArchiveNumber lineTax;
     ArchiveNumber shipping;
+    // The record's last item: the one followed by EndMark. A record cut off
+    // before its EndMark has none.
+    bool followedByEndMark = false;
 };
 
 // The one reader of "aa22.yyy": every command reads the archive through it,
@@ -41,17 +45,26 @@ struct ArchiveItemText {
 // only the lines it needs.
 //   - nextRecord passes over every line that does not begin with RecordMark
 //     and reads header line 1 of the next record (a number that is not one:
-//     106);
+//     106); nextRecordNumber does the same for a reader that passes over a
+//     damaged number;
 //   - then a reader either drops header line 2 (skipLine) or reads it
 //     (readHeaderLineTwo), and reads the record's items (nextItem) or goes on
 //     with nextRecord, which passes over them as lines.
 class ArchiveReader {
 public:
-    // Opens "aa22.yyy" for reading on `archive` (missing: 2).
-    explicit ArchiveReader(TextFile& archive);
+    enum class Missing { Fails, IsEmpty };
+
+    // Opens "aa22.yyy" for reading on `archive`. Missing: 2, or, with
+    // Missing::IsEmpty, an archive without records (`archive` stays closed).
+    explicit ArchiveReader(TextFile& archive, Missing missing = Missing::Fails);
 
     // False at the end of the file.
     bool nextRecord(ArchiveHeaderLine& line);
+    // nextRecord for a reader that passes over a damaged header line 1: its
+    // invoice number where it is one, nothing where nextRecord would fail
+    // with 106. False at the end of the file. The record's other lines are
+    // read as after nextRecord.
+    bool nextRecordNumber(std::optional<std::int32_t>& invoiceNumber);
 
     // Header line 2, read and dropped.
     void skipLine();
@@ -84,14 +97,45 @@ public:
     // The whole record after its header line 1: header line 2, the items.
     void readRestOfRecord(ArchiveRecord& record);
 
+    // For a reader that reads every record whole and goes on after a damaged
+    // one (the export):
+    //   - where the current record's RecordMark stands;
+    std::size_t recordStart() const { return recordStart_; }
+    //   - its bytes from there up to the read position, without the line end
+    //     the reading stopped after (two copies of one print have the same);
+    //     a view of the loaded bytes, valid until the file is next opened;
+    std::string_view recordBytes() const;
+    //   - after nextItem gave false, whether the record ended as one is
+    //     written: its last item with EndMark and the grand total, or, with
+    //     no items, header line 2 (read by readHeaderLineTwo) with its line
+    //     end. A record cut off by the end of the file has not;
+    bool recordComplete() const;
+    //   - goes back to the line after the record's header line 1, as if the
+    //     rest of the record had been passed over line by line: nextRecord
+    //     then reads the first header line 1 after it. For a reading that
+    //     failed, or that ran on into the lines of the next record
+    //     (passesOverARecordStart from recordStart).
+    void passOverRecord();
+
 private:
+    // Passes over the lines up to the next header line 1 and reads it up to
+    // its invoice number. False at the end of the file.
+    bool startNextRecord(std::string_view& accountNumber);
+    // The rest of header line 1, after its number.
+    void finishHeaderLineOne();
     bool itemLineFollows();
 
     TextFile& archive_;
+    bool present_ = true;
     bool itemsDone_ = true;
     bool grandTotalFollows_ = false;
     bool hadEndOfFileByte_ = false;
     double grandTotal_ = 0;
+    // For the export's questions above.
+    std::size_t recordStart_ = 0;
+    bool itemRead_ = false;
+    bool endMarkRead_ = false;
+    bool headerLineTwoEnded_ = false;
     // The copies of fields that could not be viewed in place.
     std::string accountCopy_;
     std::string codeCopy_;

@@ -21,7 +21,10 @@ std::string stampOf(const LocalTime& time) {
 StagingError createFreeName(FileSystem& fileSystem, int folder, const std::string& stem, std::string& name,
                             int& handle) {
     for (int suffix = 0;; ++suffix) {
-        name = stem + (suffix == 0 ? "" : "-" + std::to_string(suffix)) + std::string(Extension);
+        // Built by appending: GCC 12 at -O3 warns falsely of overlap on the sum of temporaries.
+        name = stem;
+        if (suffix != 0) name.append("-").append(std::to_string(suffix));
+        name.append(Extension);
         const int error = fileSystem.createInDirectory(folder, name, handle);
         if (error == 0) return {};
         if (error != EEXIST) return failed(error, "create " + std::string(BackupDirectoryName) + "/" + name);

@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
+#include "data/staged_replacement.h"
 #include "system/clock.h"
 #include "system/file_system.h"
-#include "data/staged_replacement.h"
 
 namespace invoicedesk {
 

@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
-#include "system/clock.h"
 #include "data/failure_notes.h"
+#include "data/text_file.h"
+#include "system/clock.h"
 #include "system/file_system.h"
 #include "system/printer_port.h"
-#include "data/text_file.h"
 
 namespace invoicedesk {
 
@@ -14,10 +14,15 @@ namespace invoicedesk {
 // Lives in the application state for the whole run.
 struct DataFiles {
     DataFiles(FileSystem& fileSystem, PrinterPort& printerPort, const Clock& clock)
-        : fileSystem(fileSystem), printerPort(printerPort), clock(clock),
-          printer(fileSystem, printerPort), archive(fileSystem, printerPort),
-          invoiceLines(fileSystem, printerPort), displayLines(fileSystem, printerPort),
-          master(fileSystem, printerPort), staging(fileSystem, printerPort) {}
+        : fileSystem(fileSystem),
+          printerPort(printerPort),
+          clock(clock),
+          printer(fileSystem, printerPort),
+          archive(fileSystem, printerPort),
+          invoiceLines(fileSystem, printerPort),
+          displayLines(fileSystem, printerPort),
+          master(fileSystem, printerPort),
+          staging(fileSystem, printerPort) {}
 
     FileSystem& fileSystem;
     PrinterPort& printerPort;
@@ -36,6 +41,11 @@ struct DataFiles {
     // What the command under way has made lasting, for the run-time error
     // box should a failure end it.
     FailureNotes failureNotes;
+
+    // Commands under way: the one the user started and any that an event
+    // taken inside it runs (a repaint during long work). Only the outermost
+    // ends the printer job and forgets the notes.
+    int commandsUnderWay = 0;
 };
 
 // File names.

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "data/backup_copy.h"
-#include "system/file_failure.h"
 #include "data/own_form.h"
+#include "system/file_failure.h"
 
 namespace invoicedesk {
 namespace {

@@ -112,46 +112,54 @@ bool incrementDigits(std::string& digits) {
     return true;
 }
 
-// The form nearly every stored number has: an optional sign, digits, and
-// optionally a point with digits, at most 15 digits in all. Its digits make
-// an integer a double holds exactly, and a power of ten up to 10^15 is exact
-// too, so one division rounds the value correctly, as from_chars does: the
-// same double, without the general parser. Any other form: false.
-bool parseSimpleDecimal(std::string_view text, double& value) {
+}  // namespace
+
+std::size_t readCommonDecimal(std::string_view text, double& value) {
     constexpr int MaxExactDigits = 15;
     static constexpr std::array<double, MaxExactDigits + 1> PowersOfTen = {
         1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    std::size_t at = 0;
-    const bool negative = !text.empty() && text[0] == Minus;
-    if (!text.empty() && (text[0] == Minus || text[0] == Plus)) ++at;
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    const char* at = begin;
+    const bool negative = at < end && *at == Minus;
+    if (at < end && (*at == Minus || *at == Plus)) ++at;
     std::uint64_t digits = 0;
-    int digitCount = 0;
-    const std::size_t integerStart = at;
-    for (; at < text.size() && isDigit(text[at]); ++at, ++digitCount) {
-        digits = digits * 10 + static_cast<std::uint64_t>(text[at] - '0');
-    }
-    if (at == integerStart) return false;
-    int fractionCount = 0;
-    if (at < text.size() && text[at] == Point) {
-        ++at;
-        const std::size_t fractionStart = at;
-        for (; at < text.size() && isDigit(text[at]); ++at, ++digitCount, ++fractionCount) {
-            digits = digits * 10 + static_cast<std::uint64_t>(text[at] - '0');
+    // Adds the digits from `at` on to `digits`; where they end.
+    const auto addDigits = [end, &digits](const char* from) {
+        for (; from < end; ++from) {
+            const unsigned digit = static_cast<unsigned char>(*from) - unsigned{'0'};
+            if (digit > 9) break;
+            digits = digits * 10 + digit;
         }
-        if (at == fractionStart) return false;
+        return from;
+    };
+    const char* const integerStart = at;
+    at = addDigits(at);
+    if (at == integerStart) return 0;
+    std::ptrdiff_t digitCount = at - integerStart;
+    std::ptrdiff_t fractionCount = 0;
+    if (at < end && *at == Point) {
+        const char* const fractionStart = ++at;
+        at = addDigits(at);
+        fractionCount = at - fractionStart;
+        if (fractionCount == 0) return 0;
+        digitCount += fractionCount;
     }
-    if (at != text.size() || digitCount > MaxExactDigits) return false;
+    if (digitCount > MaxExactDigits) return 0;
     // A whole number needs no division (by 1, which changes nothing).
     const double whole = static_cast<double>(digits);
-    const double magnitude = fractionCount == 0 ? whole : whole / PowersOfTen[static_cast<std::size_t>(fractionCount)];
+    const double magnitude =
+        fractionCount == 0 ? whole : whole / PowersOfTen[static_cast<std::size_t>(fractionCount)];
     value = negative ? -magnitude : magnitude;
-    return true;
+    return static_cast<std::size_t>(at - begin);
 }
 
-}  // namespace
-
 bool parseNumber(std::string_view text, double& number) {
-    if (parseSimpleDecimal(text, number)) return true;
+    double common = 0;
+    if (!text.empty() && readCommonDecimal(text, common) == text.size()) {
+        number = common;
+        return true;
+    }
     const std::optional<NumberText> parts = splitNumber(text, true);
     if (!parts) return false;
     // from_chars takes no leading plus; it is locale-independent, unlike strtod.

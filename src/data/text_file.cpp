@@ -6,10 +6,10 @@
 #include <cstring>
 #include <utility>
 
-#include "system/file_failure.h"
 #include "data/marks.h"
 #include "data/numbers.h"
 #include "data/staged_replacement.h"
+#include "system/file_failure.h"
 
 namespace invoicedesk {
 namespace {
@@ -49,14 +49,23 @@ void TextFile::assign(std::string_view name, std::source_location at) {
 }
 
 void TextFile::openRead(std::string_view name, std::source_location at) {
+    startReading(name, Missing::Fails, at);
+}
+
+bool TextFile::openReadIfPresent(std::string_view name, std::source_location at) {
+    return startReading(name, Missing::Allowed, at);
+}
+
+bool TextFile::startReading(std::string_view name, Missing missing, const std::source_location& at) {
     closeIfOpen(at);
     name_ = name;
     printer_ = false;
     content_.clear();
-    loadWholeFile(at);
+    if (!loadWholeFile(missing, at)) return false;
     readPosition_ = 0;
     findLogicalEnd();
     state_ = State::Reading;
+    return true;
 }
 
 void TextFile::create(std::string_view name, std::source_location at) {
@@ -156,10 +165,13 @@ void TextFile::writeOut(const std::string& written, const std::source_location& 
         failErrno(failure.error, failure.operation, at);
 }
 
-void TextFile::loadWholeFile(const std::source_location& at) {
+bool TextFile::loadWholeFile(Missing missing, const std::source_location& at) {
     releaseLoaded();
     int handle = -1;
-    if (const int error = fileSystem_.openRead(name_, handle)) failErrno(error, "open " + name_, at);
+    if (const int error = fileSystem_.openRead(name_, handle)) {
+        if (error == ENOENT && missing == Missing::Allowed) return false;
+        failErrno(error, "open " + name_, at);
+    }
     std::size_t expected = 0;
     const bool sizeKnown = fileSystem_.fileSize(handle, expected) == 0;
     // Room is made for the whole file at once (and the read that finds its
@@ -169,6 +181,7 @@ void TextFile::loadWholeFile(const std::source_location& at) {
         releaseLoaded();
         failErrno(error, "close " + name_, at);
     }
+    return true;
 }
 
 void TextFile::readWholeFile(int handle, std::size_t capacity, const std::source_location& at) {
@@ -314,6 +327,21 @@ void TextFile::skipLine(std::source_location at) {
     }
 }
 
+void TextFile::skipLinesNotStartingWith(unsigned char first, std::source_location at) {
+    requireReading(at);
+    std::size_t position = readPosition_;
+    while (position < logicalEnd_ && static_cast<unsigned char>(loadedData_[position]) != first) {
+        const void* found = std::memchr(loadedData_ + position, CarriageReturn, logicalEnd_ - position);
+        if (found == nullptr) {
+            position = logicalEnd_;
+            break;
+        }
+        position = static_cast<std::size_t>(static_cast<const char*>(found) - loadedData_) + 1;
+        if (position < loadedSize_ && static_cast<unsigned char>(loadedData_[position]) == LineFeed) ++position;
+    }
+    readPosition_ = position;
+}
+
 // A view into the loaded bytes: valid until the object is next opened or closed.
 std::string_view TextFile::takeNumberText(std::size_t limit) {
     auto byteAt = [this](std::size_t i) { return static_cast<unsigned char>(loadedData_[i]); };
@@ -330,8 +358,23 @@ double TextFile::readNumber(std::source_location at) {
 
 double TextFile::readNumber(std::string_view& text, std::source_location at) {
     requireReading(at);
-    text = takeNumberText(NumberTextLimit);
+    const auto isSeparator = [](char c) { return static_cast<unsigned char>(c) <= LastSeparatorByte; };
+    const char* const end = loadedData_ + logicalEnd_;
+    const char* start = loadedData_ + readPosition_;
+    while (start < end && isSeparator(*start)) ++start;
+    // The common form is read, value and all, as its bytes are passed; where
+    // it ends the number text, nothing is read twice.
     double value = 0;
+    const std::size_t common = readCommonDecimal(std::string_view(start, static_cast<std::size_t>(end - start)), value);
+    const char* const after = start + common;
+    if (common > 0 && (after == end || isSeparator(*after))) {
+        readPosition_ = static_cast<std::size_t>(after - loadedData_);
+        text = std::string_view(start, common);
+        return value;
+    }
+    readPosition_ = static_cast<std::size_t>(start - loadedData_);
+    text = takeNumberText(NumberTextLimit);
+    value = 0;
     if (!text.empty() && !parseNumber(text, value))
         fail(failure_code::InvalidNumericFormat, "not a number: " + std::string(text), at);
     return value;
@@ -346,6 +389,13 @@ std::int32_t TextFile::readInteger(std::source_location at) {
     return *value;
 }
 
+std::optional<std::int32_t> TextFile::readIntegerIfOne(std::source_location at) {
+    requireReading(at);
+    const std::string_view text = takeNumberText(IntegerTextLimit);
+    if (text.empty()) return 0;
+    return parseInteger(text);
+}
+
 bool TextFile::atEnd(std::source_location at) {
     requireReading(at);
     return readPosition_ >= logicalEnd_;
@@ -354,6 +404,12 @@ bool TextFile::atEnd(std::source_location at) {
 std::string_view TextFile::unread() const {
     if (state_ != State::Reading) return {};
     return loadedBytes().substr(readPosition_);
+}
+
+void TextFile::seek(std::size_t position) {
+    if (state_ != State::Reading) return;
+    readPosition_ = std::min(position, loadedSize_);
+    findLogicalEnd();
 }
 
 void TextFile::advance(std::size_t count) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <source_location>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -50,6 +51,9 @@ public:
 
     // Missing file: 2. An open object is closed first.
     void openRead(std::string_view name, std::source_location at = std::source_location::current());
+    // As openRead, for a reader to which a missing file is an empty one:
+    // false, and the object stays closed. Any other failure fails as there.
+    bool openReadIfPresent(std::string_view name, std::source_location at = std::source_location::current());
     // Read-only or hidden file: 5. An open object is closed first.
     void create(std::string_view name, std::source_location at = std::source_location::current());
     // Missing file: 2; read-only file: 5. An open object is closed first.
@@ -83,6 +87,9 @@ public:
     std::string readText(std::size_t capacity = 255,
                          std::source_location at = std::source_location::current());
     void skipLine(std::source_location at = std::source_location::current());
+    // skipLine until the file is at its end or stands at a line that begins
+    // with `first`: the same positions, in one loop.
+    void skipLinesNotStartingWith(unsigned char first, std::source_location at = std::source_location::current());
     // Not a number (mark bytes count as part of the number text), or a value
     // a double cannot hold: 106. Nothing to take: 0.
     double readNumber(std::source_location at = std::source_location::current());
@@ -92,6 +99,10 @@ public:
     double readNumber(std::string_view& text, std::source_location at = std::source_location::current());
     // As readNumber, for a 32-bit integer (no point, no exponent).
     std::int32_t readInteger(std::source_location at = std::source_location::current());
+    // readInteger for a reader that passes over a damaged number: the text
+    // is taken all the same, and one that is not an integer gives nothing
+    // where readInteger fails with 106.
+    std::optional<std::int32_t> readIntegerIfOne(std::source_location at = std::source_location::current());
     bool atEnd(std::source_location at = std::source_location::current());
 
     void writeText(std::string_view text, int width = 0,
@@ -115,6 +126,9 @@ public:
     bool endOfFileByteAhead() const { return state_ == State::Reading && logicalEnd_ < loadedSize_; }
     // Moves the read position forward by `count` bytes (at most to the end).
     void advance(std::size_t count);
+    // Moves the read position to `position` (at most the end), back as well
+    // as forward: for a reader that gives up on what it read.
+    void seek(std::size_t position);
     std::size_t position() const { return readPosition_; }
 
 private:
@@ -127,8 +141,11 @@ private:
     void put(std::string_view bytes, const std::source_location& at);
     [[noreturn]] void fail(int code, std::string cause, const std::source_location& at) const;
     [[noreturn]] void failErrno(int error, std::string_view operation, const std::source_location& at) const;
-    // Reads the whole file into the loaded bytes.
-    void loadWholeFile(const std::source_location& at);
+    enum class Missing { Fails, Allowed };
+    // Reads the whole file into the loaded bytes; false for a missing file
+    // where that is allowed.
+    bool loadWholeFile(Missing missing, const std::source_location& at);
+    bool startReading(std::string_view name, Missing missing, const std::source_location& at);
     void readWholeFile(int handle, std::size_t capacity, const std::source_location& at);
     void releaseLoaded();
     std::string_view loadedBytes() const { return std::string_view(loadedData_, loadedSize_); }

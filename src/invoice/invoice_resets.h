@@ -1,8 +1,8 @@
 #pragma once
 
-#include "system/clock.h"
 #include "data/data_files.h"
 #include "invoice/invoice_context.h"
+#include "system/clock.h"
 
 namespace invoicedesk {
 

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "data/counter_file.h"
 #include "data/date_text.h"
 #include "data/invoice_files.h"
 #include "data/numbers.h"
@@ -70,11 +69,12 @@ std::vector<std::string> productEntriesOf(DataFiles& files) {
 
 }  // namespace
 
-InvoiceWindowModel::InvoiceWindowModel(Ui& ui, DataFiles& files, InvoiceContext& context)
+InvoiceWindowModel::InvoiceWindowModel(Ui& ui, DataFiles& files, InvoiceContext& context,
+                                       std::int32_t invoiceNumber)
     : ui_(ui), files_(files), context_(context) {
     context_.invoiceDate = readDateText(files_.clock);
-    // The counter is only read here; printing the invoice moves it on.
-    context_.invoiceNumber = readLastInvoiceNumber(files_) + 1;
+    // Printing the invoice moves the counter on.
+    context_.invoiceNumber = invoiceNumber;
     context_.invoiceNumberText = formatInteger(context_.invoiceNumber);
     headerTexts_ = headerTextsOf(context_);
     columnHeadings_ = columnHeadingTexts();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -60,11 +61,12 @@ struct TotalsBox {
 // `ui`, `files` and `context` must outlive the model (they live for the run).
 class InvoiceWindowModel : public WindowModel {
 public:
-    // Builds the window's contents: today's date as the invoice date, the
-    // invoice number one above the one in "aa23.yyy" (which is not changed),
-    // the static texts from the context, the product list from "aa2.yyy".
-    // Missing files, or a counter that is not a number: FileFailure.
-    InvoiceWindowModel(Ui& ui, DataFiles& files, InvoiceContext& context);
+    // Builds the window's contents: today's date as the invoice date,
+    // `invoiceNumber` as the invoice number (openInvoiceWindow takes it one
+    // above the counter and the archive, which are not changed), the static
+    // texts from the context, the product list from "aa2.yyy" (missing:
+    // FileFailure).
+    InvoiceWindowModel(Ui& ui, DataFiles& files, InvoiceContext& context, std::int32_t invoiceNumber);
     ~InvoiceWindowModel() override;
 
     InvoiceWindowModel(const InvoiceWindowModel&) = delete;

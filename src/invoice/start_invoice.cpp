@@ -1,13 +1,11 @@
 #include "invoice/start_invoice.h"
 
-#include <cstdint>
-#include <limits>
 #include <memory>
 
 #include "data/account_file.h"
-#include "data/counter_file.h"
 #include "data/date_text.h"
 #include "data/setup_file.h"
+#include "invoice/invoice_numbering.h"
 #include "invoice/invoice_resets.h"
 #include "invoice/invoice_window_model.h"
 #include "ui/message_texts.h"
@@ -82,13 +80,12 @@ bool loadAccount(DataFiles& files, InvoiceContext& context) {
 }
 
 void openInvoiceWindow(Ui& ui, DataFiles& files, InvoiceContext& context) {
-    // One above the largest number an invoice can carry would print and
-    // archive a negative number.
-    if (readLastInvoiceNumber(files) == std::numeric_limits<std::int32_t>::max()) {
-        ui.messageBox(NumbersUsedUpText, InvoiceInHandCaption, MessageIcon::Stop, MessageButtons::Ok);
+    const InvoiceNumbering numbering = readInvoiceNumbering(files);
+    if (numbering.usedUp()) {
+        ui.messageBox(numbering.usedUpText(), InvoiceInHandCaption, MessageIcon::Stop, MessageButtons::Ok);
         return;
     }
-    auto window = std::make_shared<InvoiceWindowModel>(ui, files, context);
+    auto window = std::make_shared<InvoiceWindowModel>(ui, files, context, numbering.last() + 1);
     context.entryWindow = window;
     context.entryWindowOpen = true;
     ui.openWindow(window);

@@ -27,10 +27,13 @@ void setDateOrderedToday(InvoiceContext& context, const Clock& clock);
 // the company's lines from "aa1.yyy". An empty number is never found.
 bool loadAccount(DataFiles& files, InvoiceContext& context);
 
-// Opens the invoice entry window beside the main window and returns at once.
-// A counter "aa23.yyy" at 2147483647 leaves no number for the invoice: the
-// stop box "The invoice numbers are used up: aa23.yyy holds 2147483647."
-// (caption "Invoice") is shown instead and no window opens.
+// Opens the invoice entry window beside the main window and returns at once,
+// numbered one above the larger of the counter "aa23.yyy" and the highest
+// number in the archive (invoice_numbering.h). When that larger number is
+// 2147483647 no number is left for the invoice: the stop box "The invoice
+// numbers are used up: aa23.yyy holds 2147483647." (the archive's words when
+// the counter holds less; caption "Invoice") is shown instead and no window
+// opens.
 void openInvoiceWindow(Ui& ui, DataFiles& files, InvoiceContext& context);
 
 // True while an invoice entry window is open and has not been asked to close.
@@ -38,6 +41,5 @@ bool invoiceWindowIsOpen(InvoiceContext& context);
 
 inline constexpr std::string_view InvoiceInHandText = "An invoice is being entered. Print or close it first.";
 inline constexpr std::string_view InvoiceInHandCaption = "Invoice";
-inline constexpr std::string_view NumbersUsedUpText = "The invoice numbers are used up: aa23.yyy holds 2147483647.";
 
 }  // namespace invoicedesk

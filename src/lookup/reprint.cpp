@@ -1,12 +1,15 @@
 #include "lookup/reprint.h"
 
+#include <memory>
+#include <source_location>
+
+#include "data/escp_codes.h"
 #include "data/money_format.h"
 #include "data/numbers.h"
 #include "data/setup_file.h"
 #include "invoice/invoice_context.h"
 #include "lookup/find_invoice.h"
 #include "printing/copy_count.h"
-#include "data/escp_codes.h"
 #include "printing/invoice_page.h"
 
 namespace invoicedesk {
@@ -109,13 +112,19 @@ void reprintCopies(Ui& ui, DataFiles& files, InvoiceViewModel& view, std::string
                       MessageIcon::Exclamation, MessageButtons::Ok);
         return;
     }
-    for (int copy = 1; copy <= *copyCount; ++copy) {
-        // Found again for every copy.
-        std::optional<ArchiveRecord> record = findStoredRecord(files, invoice.wantedNumber);
-        if (!record) break;
-        reprintInvoice(files, invoice, *record);
+    {
+        const std::unique_ptr<WorkProgress> progress = ui.startWork(PrintingCaption);
+        const PrinterPort::WatchScope watched(files.printerPort, *progress);
+        for (int copy = 1; copy <= *copyCount; ++copy) {
+            if (!goOnWithCopy(*progress, copy, *copyCount)) break;
+            // Found again for every copy.
+            std::optional<ArchiveRecord> record = findStoredRecord(files, invoice.wantedNumber);
+            if (!record) break;
+            reprintInvoice(files, invoice, *record);
+        }
+        files.printer.close();
+        files.printerPort.endJob(std::source_location::current());
     }
-    files.printer.close();
     view.closeView();
 }
 

@@ -5,8 +5,8 @@
 #include "data/archive_file.h"
 #include "data/data_files.h"
 #include "lookup/invoice_view_model.h"
-#include "ui/ui.h"
 #include "printing/invoice_page.h"
+#include "ui/ui.h"
 
 namespace invoicedesk {
 
@@ -14,7 +14,9 @@ namespace invoicedesk {
 // the shared `copiesText` (its last answer is the initial text; Cancel keeps
 // it) and prints that many copies of the view's own invoice on "LPT1", each
 // from the archive record found again by the view's number. No file is
-// written. Afterwards the printer is closed and the view asked to close.
+// written. Afterwards the printer job is ended and the view asked to close.
+// The copies are a piece of work as the invoice print's are (printCopies): a
+// stop ends the reprint after the copy in hand, and the view closes.
 //
 // - 0, an empty text or a text that is not a number: nothing printed, the view
 //   closes (the invoice stays in the archive).

@@ -2,8 +2,8 @@
 
 #include "data/account_file.h"
 #include "data/product_files.h"
-#include "ui/message_texts.h"
 #include "report/reset.h"
+#include "ui/message_texts.h"
 
 namespace invoicedesk {
 

@@ -1,6 +1,7 @@
 #include "printing/copy_count.h"
 
 #include <cmath>
+#include <string>
 
 namespace invoicedesk {
 
@@ -9,6 +10,11 @@ std::optional<int> wholeCopyCount(double copies) {
     // answer: only a whole number in range is ever reached.
     if (!(copies >= 1 && copies <= MaxCopies) || std::trunc(copies) != copies) return std::nullopt;
     return static_cast<int>(copies);
+}
+
+bool goOnWithCopy(WorkProgress& progress, int copy, int copies) {
+    const std::string text = "Printing copy " + std::to_string(copy) + " of " + std::to_string(copies);
+    return progress.goOn({text, copy - 1, copies});
 }
 
 void showNothingPrinted(Ui& ui) {

@@ -23,4 +23,9 @@ std::optional<int> wholeCopyCount(double copies);
 // exclamation, OK).
 void showNothingPrinted(Ui& ui);
 
+// Asks `progress` whether copy `copy` of `copies` is to be printed ("Printing
+// copy 3 of 10"); false: the user has stopped the print, every copy before
+// it printed whole.
+bool goOnWithCopy(WorkProgress& progress, int copy, int copies);
+
 }  // namespace invoicedesk

@@ -1,10 +1,10 @@
 #include "printing/invoice_page.h"
 
-#include "data/rule_lines.h"
+#include "data/escp_codes.h"
 #include "data/marks.h"
 #include "data/money_format.h"
 #include "data/numbers.h"
-#include "data/escp_codes.h"
+#include "data/rule_lines.h"
 #include "printing/page_positions.h"
 
 namespace invoicedesk::invoice_page {

@@ -1,5 +1,8 @@
 #include "printing/print_command.h"
 
+#include <memory>
+#include <source_location>
+
 #include "data/numbers.h"
 #include "printing/copy_count.h"
 #include "printing/print_invoice.h"
@@ -16,7 +19,18 @@ void printCopies(Ui& ui, DataFiles& files, InvoiceContext& invoice, std::string&
         showNothingPrinted(ui);
         return;
     }
-    for (int copy = 1; copy <= *copies; ++copy) printInvoice(files, invoice);
+    {
+        // The job ends inside the work, so that a command that holds on to it
+        // is waited for with the dialog and its Cancel.
+        const std::unique_ptr<WorkProgress> progress = ui.startWork(PrintingCaption);
+        const PrinterPort::WatchScope watched(files.printerPort, *progress);
+        for (int copy = 1; copy <= *copies; ++copy) {
+            if (!goOnWithCopy(*progress, copy, *copies)) break;
+            printInvoice(files, invoice);
+        }
+        files.printerPort.endJob(std::source_location::current());
+    }
+    // Also after a stop: the copies printed are archived and counted.
     invoiceWindow.requestClose();
 }
 

@@ -11,8 +11,13 @@ namespace invoicedesk {
 // PRINT (206) of the invoice entry window: asks "Print how many copies ?" on
 // the shared `copiesText` (its last answer is the prompt's initial text; Cancel
 // keeps it), converts it with toNumber and prints that many full copies with
-// printInvoice (each a page, an archive record and the counter written), then
-// asks `invoiceWindow` to close.
+// printInvoice (each a page, an archive record and the counter written), ends
+// the printer job, then asks `invoiceWindow` to close.
+//
+// The copies are a piece of work (Ui::startWork, "Printing", "Printing copy k
+// of n"): a stop chosen there ends the print after the copy in hand, every
+// copy printed whole, and the window closes as after the last copy. A printer
+// given up while it takes nothing ends as a failed write: FileFailure 101.
 //
 // An answer that is not a whole number from 1 to 32767 (0, empty, not a
 // number, negative, with a fraction, larger) prints and archives nothing and

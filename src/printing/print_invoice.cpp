@@ -5,12 +5,12 @@
 
 #include "data/archive_file.h"
 #include "data/counter_file.h"
+#include "data/escp_codes.h"
 #include "data/invoice_files.h"
 #include "data/money_format.h"
 #include "data/numbers.h"
 #include "data/setup_file.h"
 #include "invoice/display_capacity.h"
-#include "data/escp_codes.h"
 #include "printing/invoice_page.h"
 
 namespace invoicedesk {

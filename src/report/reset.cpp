@@ -1,10 +1,12 @@
 #include "report/reset.h"
 
+#include <memory>
 #include <source_location>
 #include <string>
 
 #include "data/archive_file.h"
 #include "report/archive_backup.h"
+#include "report/report_progress.h"
 #include "report/sales_report.h"
 
 namespace invoicedesk {
@@ -29,11 +31,22 @@ bool confirmed(Ui& ui, std::string_view question) {
 }  // namespace
 
 void reportAndReset(Ui& ui, DataFiles& files) {
-    files.printer.create(ReportPrinterName);
-    const SalesReportSummary summary = printSalesReport(files);
-    // The report is out of the printer before the user is asked whether it
-    // printed properly.
-    files.printerPort.endJob(std::source_location::current());
+    SalesReportSummary summary;
+    {
+        const std::unique_ptr<WorkProgress> progress = ui.startWork(SalesReportCaption);
+        const PrinterPort::WatchScope watched(files.printerPort, *progress);
+        files.printer.create(ReportPrinterName);
+        summary = printSalesReport(files, progress.get());
+        // The report is out of the printer before the user is asked whether it
+        // printed properly.
+        files.printerPort.endJob(std::source_location::current());
+    }
+    // A report that does not hold every record must never lead to clearing
+    // the archive by one Yes.
+    if (summary.stopped) {
+        ui.messageBox(ReportStoppedText, SalesReportCaption, MessageIcon::Information, MessageButtons::Ok);
+        return;
+    }
 
     std::string question(AfterReportQuestion);
     // Records the report could not show would otherwise be cleared unseen.

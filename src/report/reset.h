@@ -6,7 +6,10 @@
 namespace invoicedesk {
 
 // The Report button: the sales report on the printer ("lpt1"), the printer
-// job ended, then the question whether to clear the archive.
+// job ended, then the question whether to clear the archive. The report is a
+// piece of work ("Sales Report"); stopped there, it ends after the section
+// in hand as a full report ends, and no reset is offered: the box "The report
+// was stopped; the archive was not cleared." says so instead.
 void reportAndReset(Ui& ui, DataFiles& files);
 
 // The delete dialog's Invoices button: asks "Caution: Answering yes will clear

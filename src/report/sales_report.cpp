@@ -11,10 +11,11 @@
 #include "data/account_file.h"
 #include "data/archive_file.h"
 #include "data/archive_reader.h"
-#include "system/file_failure.h"
 #include "data/numbers.h"
 #include "data/setup_file.h"
+#include "report/report_progress.h"
 #include "report/sales_report_layout.h"
+#include "system/file_failure.h"
 
 namespace invoicedesk {
 
@@ -43,18 +44,15 @@ struct Section {
 void readItems(ArchiveReader& reader, std::int32_t invoiceNumber, Section& section) {
     const std::string number = formatInteger(invoiceNumber);
     ArchiveItemText item;
-    double shipping = 0;
-    bool anyItem = false;
     while (reader.nextItem(item)) {
         section.totals.tax += item.lineTax.value;
         section.totals.purchased += item.lineAmount.value;
         ++section.lineCount;
         appendDetailLine(section.lines, number, item);
-        shipping = item.shipping.value;
-        anyItem = true;
+        // Every item carries the invoice's shipping cost; it counts once,
+        // after the last item. A record cut off before its EndMark adds none.
+        if (item.followedByEndMark) section.totals.shipping += item.shipping.value;
     }
-    // Every item carries the invoice's shipping cost; it counts once.
-    if (anyItem) section.totals.shipping += shipping;
 }
 
 // Reads the archive once, as reading it account by account reads it for each
@@ -68,7 +66,8 @@ public:
     explicit ReportPass(const std::vector<AccountRecord>& accounts) {
         sectionOf_.reserve(accounts.size());
         for (const AccountRecord& account : accounts) {
-            if (sectionOf_.try_emplace(account.accountNumber, sections_.size()).second) sections_.emplace_back();
+            if (sectionOf_.try_emplace(account.accountNumber, sections_.size()).second)
+                sections_.emplace_back();
         }
     }
 
@@ -146,7 +145,7 @@ void printSection(TextFile& printer, std::int16_t& printedLines, const AccountRe
 
 }  // namespace
 
-SalesReportSummary printSalesReport(DataFiles& files) {
+SalesReportSummary printSalesReport(DataFiles& files, WorkProgress* progress) {
     DataFiles own(files.fileSystem, files.printerPort, files.clock);
     TextFile& printer = files.printer;
     files.printedLines = 0;
@@ -164,6 +163,10 @@ SalesReportSummary printSalesReport(DataFiles& files) {
         own.archive.close();
         summary.unlistedRecords = pass.unlistedRecords();
         for (std::size_t index = 0; index < accounts.size(); ++index) {
+            if (!goOnWithSection(progress, index + 1, accounts.size())) {
+                summary.stopped = true;
+                break;
+            }
             const Section& section = pass.sectionOf(accounts[index]);
             std::exception_ptr failure = section.failure;
             // A header line 1 that is not one ends the first account's reading.
@@ -171,7 +174,12 @@ SalesReportSummary printSalesReport(DataFiles& files) {
             printSection(printer, files.printedLines, accounts[index], section, failure);
         }
     } else {
-        for (const AccountRecord& account : accounts) {
+        for (std::size_t index = 0; index < accounts.size(); ++index) {
+            if (!goOnWithSection(progress, index + 1, accounts.size())) {
+                summary.stopped = true;
+                break;
+            }
+            const AccountRecord& account = accounts[index];
             Section section;
             std::exception_ptr failure;
             try {

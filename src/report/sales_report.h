@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/data_files.h"
+#include "system/work_progress.h"
 
 namespace invoicedesk {
 
@@ -8,6 +9,10 @@ struct SalesReportSummary {
     // Archive records whose account is not (or no longer) in "dbase.yyy":
     // never printed, and a reset would clear them unseen.
     int unlistedRecords = 0;
+    // The user stopped the report (WorkProgress::goOn) before the last
+    // account's section: its end and the archive's attributes are as after a
+    // full report, but it does not hold every record.
+    bool stopped = false;
 };
 
 // The sales report on the printer file, which the caller has opened for
@@ -32,6 +37,9 @@ struct SalesReportSummary {
 // holding a line that begins with RecordMark, which the other accounts'
 // readings would take for a header line 1, makes the report read account by
 // account instead.)
-SalesReportSummary printSalesReport(DataFiles& files);
+//
+// With `progress`, each account's section is a step of it ("Printing the
+// report: account k of n"); a stop ends the report after the section in hand.
+SalesReportSummary printSalesReport(DataFiles& files, WorkProgress* progress = nullptr);
 
 }  // namespace invoicedesk

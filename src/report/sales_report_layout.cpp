@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "data/rule_lines.h"
 #include "data/money_format.h"
 #include "data/numbers.h"
+#include "data/rule_lines.h"
 #include "report/amount_text.h"
 #include "report/report_positions.h"
 

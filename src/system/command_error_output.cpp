@@ -13,6 +13,8 @@ namespace {
 // How often a wait looks whether the command has ended while its standard
 // error stays open and silent (a grandchild may hold it open for good).
 constexpr int LookAgainMilliseconds = 50;
+static_assert(LookAgainMilliseconds <= PrinterWaitSlice.count());
+constexpr int WaitSliceMilliseconds = static_cast<int>(PrinterWaitSlice.count());
 
 void closeEnd(int& end) {
     if (end >= 0) ::close(end);
@@ -85,12 +87,13 @@ void CommandErrorOutput::keep(const char* bytes, std::size_t size) {
     if (kept_.size() > KeptBytes) kept_.erase(0, kept_.size() - KeptBytes);
 }
 
-int CommandErrorOutput::writeAll(int fd, std::string_view bytes) {
+int CommandErrorOutput::writeAll(int fd, std::string_view bytes, PrinterWait& wait) {
     makeNonBlocking(fd);
     while (!bytes.empty()) {
         const ssize_t count = ::write(fd, bytes.data(), bytes.size());
         if (count >= 0) {
             bytes.remove_prefix(static_cast<std::size_t>(count));
+            if (count > 0) wait.taken();
             continue;
         }
         if (errno == EINTR) continue;
@@ -99,32 +102,31 @@ int CommandErrorOutput::writeAll(int fd, std::string_view bytes) {
         // standard error to be read.
         pollfd waitFor[2] = {{fd, POLLOUT, 0}, {programEnd_, POLLIN, 0}};
         const nfds_t descriptors = programEnd_ >= 0 ? 2 : 1;
-        if (::poll(waitFor, descriptors, -1) < 0 && errno != EINTR) return errno;
+        const int ready = ::poll(waitFor, descriptors, WaitSliceMilliseconds);
+        if (ready < 0 && errno != EINTR) return errno;
         if (descriptors == 2 && waitFor[1].revents != 0) readAvailable();
+        if (!wait.goOn()) return ECANCELED;
     }
     return 0;
 }
 
-bool CommandErrorOutput::waitForExit(pid_t child, int& status,
-                                     std::optional<std::chrono::milliseconds> limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit.value_or(std::chrono::milliseconds(0));
+ExitWait CommandErrorOutput::waitForExit(pid_t child, int& status, const std::function<bool()>& goOn) {
     for (;;) {
-        const bool blocking = programEnd_ < 0 && !limit;
         int childStatus = 0;
-        const pid_t waited = ::waitpid(child, &childStatus, blocking ? 0 : WNOHANG);
+        const pid_t waited = ::waitpid(child, &childStatus, WNOHANG);
         if (waited == child) {
             readAvailable();
             status = childStatus;
-            return true;
+            return ExitWait::Ended;
         }
         if (waited < 0) {
             if (errno == EINTR) continue;
-            return false;
+            return ExitWait::Failed;
         }
-        if (limit && std::chrono::steady_clock::now() >= deadline) return false;
         pollfd output{programEnd_, POLLIN, 0};
         // With no pipe left, poll of no descriptor only waits.
         if (::poll(&output, programEnd_ >= 0 ? 1 : 0, LookAgainMilliseconds) > 0) readAvailable();
+        if (!goOn()) return ExitWait::GivenUp;
     }
 }
 

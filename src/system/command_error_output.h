@@ -2,13 +2,17 @@
 
 #include <sys/types.h>
 
-#include <chrono>
 #include <cstddef>
-#include <optional>
+#include <functional>
 #include <string>
 #include <string_view>
 
+#include "system/printer_wait.h"
+
 namespace invoicedesk {
+
+// How a wait for a command's end came out.
+enum class ExitWait { Ended, GivenUp, Failed };
 
 // The standard error of a printer command, read through a pipe of its own.
 // Every byte read is passed on to the program's standard error at once, as if
@@ -40,14 +44,18 @@ public:
 
     // Reads what the command has written so far, without waiting.
     void readAvailable();
-    // Writes all of `bytes` to `fd`, reading this pipe whenever `fd` is full.
-    // Returns 0 or the errno of the failed write.
-    int writeAll(int fd, std::string_view bytes);
+    // Writes all of `bytes` to `fd` (made non-blocking), reading this pipe
+    // whenever `fd` is full; the wait for room goes in slices of at most
+    // PrinterWaitSlice, `wait` told of each byte taken and asked after each
+    // slice. Returns 0, the errno of the failed write, or ECANCELED when
+    // `wait` gave the printer up.
+    int writeAll(int fd, std::string_view bytes, PrinterWait& wait);
     // Waits for `child` to end, reading this pipe meanwhile and what is left
     // in it once the child has ended (a grandchild holding the pipe open is
-    // not waited for). With `limit`, gives up after that long and returns
-    // false; `status` is then untouched. A failed waitpid: false, errno set.
-    bool waitForExit(pid_t child, int& status, std::optional<std::chrono::milliseconds> limit = std::nullopt);
+    // not waited for). The wait goes in slices of at most PrinterWaitSlice;
+    // after each `goOn` is asked, and when it says no the wait is given up
+    // (`status` untouched). A failed waitpid: Failed, errno set.
+    ExitWait waitForExit(pid_t child, int& status, const std::function<bool()>& goOn);
 
     // The last KeptBytes bytes the command wrote (fewer if it wrote fewer).
     const std::string& lastBytes() const { return kept_; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <string>
 
@@ -31,6 +32,7 @@ public:
     virtual int openWrite(const std::string& path, WriteMode mode, int& handle) = 0;
     // A printer destination the user named (INVOICE_DESK_PRINTER): a device,
     // a FIFO, a link or a file, followed and appended to, created when missing.
+    // Its writes do not block: see writeSome and waitWritable.
     virtual int openDestination(const std::string& path, int& handle) = 0;
     // Creates a file of its own next to `prefix`: `prefix` and six random
     // characters, made exclusively (never an existing name, never through a
@@ -57,6 +59,22 @@ public:
     virtual int read(int handle, char* buffer, std::size_t size, std::size_t& got) = 0;
     // Writes all `size` bytes or fails.
     virtual int write(int handle, const char* data, std::size_t size) = 0;
+    // One write to a printer destination that may take part of the bytes:
+    // `written` says how many; EAGAIN when it takes none for now. A seam that
+    // cannot write in part writes all of them as write does.
+    virtual int writeSome(int handle, const char* data, std::size_t size, std::size_t& written) {
+        const int error = write(handle, data, size);
+        written = error == 0 ? size : 0;
+        return error;
+    }
+    // Waits at most `limit` for a printer destination to take bytes again;
+    // `ready` says whether it will. A seam whose writes never wait: at once.
+    virtual int waitWritable(int handle, std::chrono::milliseconds limit, bool& ready) {
+        (void)handle;
+        (void)limit;
+        ready = true;
+        return 0;
+    }
     virtual int sync(int handle) = 0;
     virtual int close(int handle) = 0;
     // The size in bytes of a file open for reading, so that a reader that
@@ -100,6 +118,8 @@ public:
     int removeInDirectory(int directory, const std::string& name) override;
     int read(int handle, char* buffer, std::size_t size, std::size_t& got) override;
     int write(int handle, const char* data, std::size_t size) override;
+    int writeSome(int handle, const char* data, std::size_t size, std::size_t& written) override;
+    int waitWritable(int handle, std::chrono::milliseconds limit, bool& ready) override;
     int sync(int handle) override;
     int close(int handle) override;
     int fileSize(int handle, std::size_t& size) override;

@@ -1,6 +1,7 @@
 #include "system/file_system.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -90,15 +91,26 @@ PosixFileSystem::~PosixFileSystem() {
     if (lockHandle_ >= 0) ::close(lockHandle_);
 }
 
-int PosixFileSystem::openRead(const std::string& path, int& handle) { return openRegular(path, O_RDONLY, handle); }
+int PosixFileSystem::openRead(const std::string& path, int& handle) {
+    return openRegular(path, O_RDONLY, handle);
+}
 
 int PosixFileSystem::openWrite(const std::string& path, WriteMode mode, int& handle) {
     return openRegular(path, O_WRONLY | O_CREAT | (mode == WriteMode::Truncate ? O_TRUNC : O_APPEND), handle);
 }
 
 int PosixFileSystem::openDestination(const std::string& path, int& handle) {
+    // Opened as before (a FIFO waits for its reader); only the writes to it
+    // stop blocking, so that a printer that takes nothing cannot freeze the
+    // program.
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
     if (fd < 0) return lastError();
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) {
+        const int error = lastError();
+        ::close(fd);
+        return error;
+    }
     handle = fd;
     return 0;
 }
@@ -132,6 +144,32 @@ int PosixFileSystem::write(int handle, const char* data, std::size_t size) {
         data += count;
         size -= static_cast<std::size_t>(count);
     }
+    return 0;
+}
+
+int PosixFileSystem::writeSome(int handle, const char* data, std::size_t size, std::size_t& written) {
+    written = 0;
+    for (;;) {
+        const ssize_t count = ::write(handle, data, size);
+        if (count > 0) {
+            written = static_cast<std::size_t>(count);
+            return 0;
+        }
+        if (count == 0) return size == 0 ? 0 : EIO;
+        if (errno == EINTR) continue;
+        return errno == EWOULDBLOCK ? EAGAIN : lastError();
+    }
+}
+
+int PosixFileSystem::waitWritable(int handle, std::chrono::milliseconds limit, bool& ready) {
+    pollfd destination{handle, POLLOUT, 0};
+    const int count = ::poll(&destination, 1, static_cast<int>(limit.count()));
+    if (count < 0) {
+        ready = false;
+        return errno == EINTR ? 0 : lastError();
+    }
+    // An error or a hang-up is ready too: the next write says which.
+    ready = count > 0;
     return 0;
 }
 

@@ -9,11 +9,13 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "system/command_error_output.h"
 #include "system/file_failure.h"
+#include "system/printer_wait.h"
 
 extern char** environ;
 
@@ -22,6 +24,9 @@ namespace {
 
 constexpr char CommandPrefix = '|';
 constexpr const char* Shell = "/bin/sh";
+// Why a print ends when the user gives up a printer that takes nothing.
+constexpr std::string_view GivenUpCause =
+    "the printer took nothing for 10 seconds and the print was given up";
 
 std::string describeErrno(std::string_view operation, int error) {
     return std::string(operation) + ": " + std::strerror(error);
@@ -32,13 +37,13 @@ std::string describeErrno(std::string_view operation, int error) {
 }
 
 // A device or a file, appended to through the file-system seam.
-class FilePrinterPort final : public PrinterPort {
+class FilePrinterPort : public PrinterPort {
 public:
     // `namedByUser`: a destination from the environment, which may be a link
     // or a device; the default file in the books folder is opened as a data
     // file is, never through a link.
-    FilePrinterPort(std::string path, FileSystem& fileSystem, bool namedByUser)
-        : path_(std::move(path)), fileSystem_(fileSystem), namedByUser_(namedByUser) {}
+    FilePrinterPort(std::string path, FileSystem& fileSystem, bool namedByUser, const MonotonicClock& clock)
+        : path_(std::move(path)), fileSystem_(fileSystem), namedByUser_(namedByUser), clock_(clock) {}
 
     ~FilePrinterPort() override {
         if (open_) fileSystem_.close(handle_);
@@ -54,10 +59,35 @@ public:
             }
             open_ = true;
         }
-        // The seam writes straight to the descriptor: nothing is held back.
-        if (const int error = fileSystem_.write(handle_, bytes.data(), bytes.size())) {
-            closeQuietly();
-            failWrite(path_, error, location);
+        // The seam writes straight to the descriptor: nothing is held back. A
+        // device takes what it can; the rest waits, in slices, for room.
+        // The wait begins with the first write that takes nothing; a file,
+        // which takes every byte at once, never reads the clock.
+        std::optional<PrinterWait> wait;
+        while (!bytes.empty()) {
+            std::size_t written = 0;
+            const int error = fileSystem_.writeSome(handle_, bytes.data(), bytes.size(), written);
+            if (error == 0) {
+                bytes.remove_prefix(written);
+                if (wait) wait->taken();
+                continue;
+            }
+            if (error != EAGAIN) {
+                closeQuietly();
+                failWrite(path_, error, location);
+            }
+            if (!wait) wait.emplace(clock_, waitWatcher());
+            bool ready = false;
+            if (const int waitError = fileSystem_.waitWritable(handle_, PrinterWaitSlice, ready)) {
+                closeQuietly();
+                failWrite(path_, waitError, location);
+            }
+            // Told after every slice, so that a device that takes a few bytes
+            // a slice keeps the window alive too.
+            if (!wait->goOn()) {
+                closeQuietly();
+                throw FileFailure(failure_code::DiskWriteError, path_, std::string(GivenUpCause), location);
+            }
         }
     }
 
@@ -78,6 +108,7 @@ private:
     std::string path_;
     FileSystem& fileSystem_;
     bool namedByUser_;
+    const MonotonicClock& clock_;
     int handle_ = -1;
     bool open_ = false;
 };
@@ -85,7 +116,8 @@ private:
 // A pipe to `/bin/sh -c command`, one run of the command per job.
 class CommandPrinterPort final : public PrinterPort {
 public:
-    explicit CommandPrinterPort(std::string command) : command_(std::move(command)) {
+    CommandPrinterPort(std::string command, const MonotonicClock& clock)
+        : command_(std::move(command)), clock_(clock) {
         // A reader that goes away must give EPIPE, not end the program. Only
         // the default action is replaced: a handler main installed stays.
         struct sigaction current {};
@@ -107,7 +139,13 @@ public:
     void send(std::string_view bytes, const std::source_location& location) override {
         if (bytes.empty()) return;
         if (!open_) start(location);
-        if (const int error = errors_.writeAll(pipe_, bytes)) {
+        PrinterWait wait(clock_, waitWatcher());
+        const int error = errors_.writeAll(pipe_, bytes, wait);
+        if (error == ECANCELED) {
+            abandon();
+            failCommand(std::string(GivenUpCause), location);
+        }
+        if (error != 0) {
             abandon();
             failCommand(describeErrno("write", error), location);
         }
@@ -119,10 +157,14 @@ public:
         open_ = false;
         const int closeError = ::close(pipe_) == 0 || errno == EINTR ? 0 : errno;
         int status = 0;
-        const bool waited = errors_.waitForExit(child_, status);
-        const int waitError = waited ? 0 : errno;
+        // A command that holds on to its job (a queue that is full) is waited
+        // for as a printer that takes nothing is.
+        const PrinterWait wait(clock_, waitWatcher());
+        const ExitWait waited = errors_.waitForExit(child_, status, [&] { return wait.goOn(); });
+        const int waitError = waited == ExitWait::Failed ? errno : 0;
         errors_.close();
-        if (!waited) failCommand(describeErrno("wait", waitError), location);
+        if (waited == ExitWait::GivenUp) failCommand(std::string(GivenUpCause), location);
+        if (waited == ExitWait::Failed) failCommand(describeErrno("wait", waitError), location);
         if (closeError != 0) failCommand(describeErrno("close", closeError), location);
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
             const std::string cause =
@@ -196,48 +238,50 @@ private:
         open_ = false;
         ::close(pipe_);
         int status = 0;
-        errors_.waitForExit(child_, status, AbandonedCommandWait);
+        const MonotonicClock::TimePoint deadline = clock_.now() + AbandonedCommandWait;
+        errors_.waitForExit(child_, status, [&] { return clock_.now() < deadline; });
         errors_.close();
     }
 
     static constexpr std::chrono::milliseconds AbandonedCommandWait{1000};
 
     std::string command_;
+    const MonotonicClock& clock_;
     CommandErrorOutput errors_;
     int pipe_ = -1;
     pid_t child_ = -1;
     bool open_ = false;
 };
 
-// The file port together with the file system it writes through.
-class OwningFilePrinterPort final : public PrinterPort {
-public:
-    OwningFilePrinterPort(std::string path, bool namedByUser) : port_(std::move(path), fileSystem_, namedByUser) {}
-    void send(std::string_view bytes, const std::source_location& location) override {
-        port_.send(bytes, location);
-    }
-    void endJob(const std::source_location& location) override { port_.endJob(location); }
+// The file system a port owns, made before the port that writes through it.
+struct OwnFileSystem {
+    PosixFileSystem fileSystem;
+};
 
-private:
-    PosixFileSystem fileSystem_;
-    FilePrinterPort port_;
+// The file port together with the file system it writes through.
+class OwningFilePrinterPort final : private OwnFileSystem, public FilePrinterPort {
+public:
+    OwningFilePrinterPort(std::string path, bool namedByUser, const MonotonicClock& clock)
+        : FilePrinterPort(std::move(path), OwnFileSystem::fileSystem, namedByUser, clock) {}
 };
 
 }  // namespace
 
-std::unique_ptr<PrinterPort> makePrinterPortFromEnvironment(const char* setting, FileSystem& fileSystem) {
+std::unique_ptr<PrinterPort> makePrinterPortFromEnvironment(const char* setting, FileSystem& fileSystem,
+                                                            const MonotonicClock& clock) {
     if (setting == nullptr || *setting == '\0') {
-        return std::make_unique<FilePrinterPort>(DefaultPrinterFileName, fileSystem, false);
+        return std::make_unique<FilePrinterPort>(DefaultPrinterFileName, fileSystem, false, clock);
     }
-    if (*setting == CommandPrefix) return std::make_unique<CommandPrinterPort>(setting + 1);
-    return std::make_unique<FilePrinterPort>(setting, fileSystem, true);
+    if (*setting == CommandPrefix) return std::make_unique<CommandPrinterPort>(setting + 1, clock);
+    return std::make_unique<FilePrinterPort>(setting, fileSystem, true, clock);
 }
 
-std::unique_ptr<PrinterPort> makePrinterPortFromEnvironment(const char* setting) {
+std::unique_ptr<PrinterPort> makePrinterPortFromEnvironment(const char* setting,
+                                                            const MonotonicClock& clock) {
     if (setting != nullptr && *setting == CommandPrefix)
-        return std::make_unique<CommandPrinterPort>(setting + 1);
+        return std::make_unique<CommandPrinterPort>(setting + 1, clock);
     const bool unset = setting == nullptr || *setting == '\0';
-    return std::make_unique<OwningFilePrinterPort>(unset ? DefaultPrinterFileName : setting, !unset);
+    return std::make_unique<OwningFilePrinterPort>(unset ? DefaultPrinterFileName : setting, !unset, clock);
 }
 
 }  // namespace invoicedesk

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "system/file_system.h"
+#include "system/monotonic_clock.h"
 #include "system/printer_port.h"
 
 namespace invoicedesk {
@@ -31,10 +32,19 @@ namespace invoicedesk {
 // A broken pipe must not kill the program: the pipe port ignores SIGPIPE for
 // the process when a job starts if it is still at its default action (main
 // ignores it too).
-std::unique_ptr<PrinterPort> makePrinterPortFromEnvironment(const char* setting, FileSystem& fileSystem);
+//
+// Writes to a device, a FIFO or a command do not block: what the destination
+// does not take at once waits for room in slices of PrinterWaitSlice (the
+// end of a command's job waits for it the same way), each slice told to the
+// port's wait watcher (PrinterPort::WatchScope) with whether the destination
+// has taken nothing for PrinterSilence, measured on `clock`. A watcher that
+// gives the printer up ends the job as a failed write does: 101.
+std::unique_ptr<PrinterPort> makePrinterPortFromEnvironment(const char* setting, FileSystem& fileSystem,
+                                                            const MonotonicClock& clock = steadyClock());
 
 // As above, with a port that owns a PosixFileSystem of its own.
-std::unique_ptr<PrinterPort> makePrinterPortFromEnvironment(const char* setting);
+std::unique_ptr<PrinterPort> makePrinterPortFromEnvironment(const char* setting,
+                                                            const MonotonicClock& clock = steadyClock());
 
 // The file the bytes go to when no destination is set.
 inline constexpr const char* DefaultPrinterFileName = "LPT1.prn";

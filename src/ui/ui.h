@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "system/work_progress.h"
 #include "ui/dialog_template.h"
 
 namespace invoicedesk {
@@ -95,6 +96,13 @@ public:
     // A modal window with handlers of its own (the delete dialog); returns when
     // it is closed.
     virtual void runModalWindow(const std::shared_ptr<WindowModel>& window) = 0;
+
+    // The progress of a long piece of work (printing copies, the report)
+    // under `caption`, from now until the object returned is destroyed: once
+    // the work has run for half a second, an application-modal dialog shows
+    // the step in hand, a bar and Cancel. The user's input is taken only
+    // inside the object's calls.
+    virtual std::unique_ptr<WorkProgress> startWork(std::string_view caption) = 0;
 
     // Opens a modeless window beside the main window and returns at once.
     virtual void openWindow(const std::shared_ptr<WindowModel>& window) = 0;

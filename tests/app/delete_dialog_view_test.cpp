@@ -13,13 +13,13 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/qt/qt_ui.h"
-#include "ui_qt/qt_test_support.h"
 #include "modal_script.h"
 #include "resources/master_control_ids.h"
 #include "support/file_bytes.h"
 #include "support/scripted_user.h"
 #include "support/temp_dir.h"
+#include "ui/qt/qt_ui.h"
+#include "ui_qt/qt_test_support.h"
 
 namespace invoicedesk {
 namespace {

@@ -12,12 +12,12 @@
 #include <string>
 
 #include "lookup/find_invoice.h"
-#include "ui/qt/prompt_dialog.h"
-#include "ui/qt/qt_ui.h"
-#include "ui_qt/qt_test_support.h"
 #include "support/file_bytes.h"
 #include "support/scripted_user.h"
 #include "support/temp_dir.h"
+#include "ui/qt/prompt_dialog.h"
+#include "ui/qt/qt_ui.h"
+#include "ui_qt/qt_test_support.h"
 
 namespace invoicedesk::testing {
 namespace {

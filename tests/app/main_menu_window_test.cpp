@@ -12,11 +12,11 @@
 #include <memory>
 
 #include "app/menu_picture.h"
+#include "support/temp_dir.h"
 #include "system/printer_device.h"
 #include "ui/qt/qt_ui.h"
 #include "ui/qt/template_dialog.h"
 #include "ui_qt/qt_test_support.h"
-#include "support/temp_dir.h"
 
 namespace invoicedesk {
 namespace {

@@ -11,13 +11,13 @@
 #include "master/new_account.h"
 #include "master/product_code.h"
 #include "modal_script.h"
+#include "resources/master_control_ids.h"
+#include "support/file_bytes.h"
+#include "support/temp_dir.h"
 #include "ui/qt/bounded_line_edit.h"
 #include "ui/qt/field_dialog.h"
 #include "ui/qt/qt_ui.h"
 #include "ui_qt/qt_test_support.h"
-#include "resources/master_control_ids.h"
-#include "support/file_bytes.h"
-#include "support/temp_dir.h"
 
 namespace invoicedesk {
 namespace {

@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
+#include "resources/dialog_templates.h"
 #include "ui/qt/template_dialog.h"
 #include "ui_qt/qt_test_support.h"
-#include "resources/dialog_templates.h"
 
 namespace invoicedesk {
 namespace {

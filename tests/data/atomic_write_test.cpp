@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "system/file_failure.h"
 #include "data/text_file.h"
 #include "support/faulty_file_system.h"
 #include "support/temp_dir.h"
+#include "system/file_failure.h"
 
 namespace invoicedesk::testing {
 namespace {

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "system/file_failure.h"
-#include "system/file_system.h"
 #include "data/text_file.h"
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"
+#include "system/file_failure.h"
+#include "system/file_system.h"
 
 namespace invoicedesk::testing {
 namespace {

@@ -1,5 +1,5 @@
-#include "data/field_reading.h"
 #include "data/date_text.h"
+#include "data/field_reading.h"
 #include "data/rule_lines.h"
 
 #include <gtest/gtest.h>

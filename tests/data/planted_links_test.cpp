@@ -16,10 +16,10 @@
 #include "data/account_file.h"
 #include "data/archive_file.h"
 #include "data/counter_file.h"
-#include "system/file_failure.h"
 #include "data/master_rewrite.h"
 #include "data/product_files.h"
 #include "records_fixture.h"
+#include "system/file_failure.h"
 
 namespace invoicedesk::testing {
 namespace {

@@ -10,10 +10,10 @@
 #include <string>
 
 #include "data/data_files.h"
-#include "system/file_failure.h"
 #include "support/faulty_file_system.h"
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"
+#include "system/file_failure.h"
 
 namespace invoicedesk::testing {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "system/file_failure.h"
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"
+#include "system/file_failure.h"
 
 namespace invoicedesk::testing {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "system/file_failure.h"
 #include "invoice_fixture.h"
+#include "system/file_failure.h"
 
 namespace invoicedesk::testing {
 namespace {

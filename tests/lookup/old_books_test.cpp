@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "archive_fixture.h"
-#include "system/file_failure.h"
 #include "lookup/find_invoice.h"
 #include "lookup/reprint.h"
+#include "system/file_failure.h"
 
 namespace invoicedesk::testing {
 namespace {

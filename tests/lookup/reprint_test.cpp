@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "archive_fixture.h"
-#include "system/file_failure.h"
 #include "lookup/find_invoice.h"
+#include "system/file_failure.h"
 
 namespace invoicedesk::testing {
 namespace {
@@ -139,6 +139,19 @@ TEST_F(ReprintTest, EveryCopyIsTheWholePageAgain) {
     EXPECT_EQ(printer_.bytes(), reprintedPageOfSeven() + reprintedPageOfSeven());
     EXPECT_EQ(copiesText_, "2");
     EXPECT_TRUE(view->closeRequested());
+}
+
+TEST_F(ReprintTest, AStopEndsTheReprintAfterTheCopyInHandAndTheViewCloses) {
+    auto view = find("7");
+    ASSERT_NE(view, nullptr);
+    user_.stopAtStep(3);
+    reprint(*view, "5");
+    EXPECT_EQ(printer_.bytes(), reprintedPageOfSeven() + reprintedPageOfSeven());
+    EXPECT_EQ(user_.stepCalls(), 3);
+    EXPECT_EQ(user_.progressCalls()[1].text, "Printing copy 1 of 5");
+    EXPECT_FALSE(printer_.jobOpen());
+    EXPECT_TRUE(view->closeRequested());
+    EXPECT_EQ(readFile("aa22.yyy"), archive_);
 }
 
 TEST_F(ReprintTest, TheCopiesPromptStartsWithTheLastAnswerAndCancelKeepsIt) {

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "system/file_failure.h"
 #include "support/file_bytes.h"
 #include "support/scripted_user.h"
 #include "support/temp_dir.h"
+#include "system/file_failure.h"
 
 namespace invoicedesk {
 namespace {

@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "system/file_failure.h"
 #include "master/delete_dialog_model.h"
 #include "master/new_account.h"
 #include "support/file_bytes.h"
 #include "support/scripted_user.h"
 #include "support/temp_dir.h"
+#include "system/file_failure.h"
 
 namespace invoicedesk {
 namespace {

@@ -1,14 +1,14 @@
 #include "master/product_code.h"
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 
-#include <gtest/gtest.h>
-
-#include "system/file_failure.h"
 #include "support/file_bytes.h"
 #include "support/scripted_user.h"
 #include "support/temp_dir.h"
+#include "system/file_failure.h"
 
 namespace invoicedesk {
 namespace {
@@ -31,10 +31,12 @@ public:
         onBox_(caption);
         return user_.messageBox(text, caption, icon, buttons);
     }
-    DialogResult runFieldDialog(const DialogTemplate& d, const std::vector<DialogField>& f, FieldBuffer& b) override {
+    DialogResult runFieldDialog(const DialogTemplate& d, const std::vector<DialogField>& f,
+                                FieldBuffer& b) override {
         return user_.runFieldDialog(d, f, b);
     }
     void runModalWindow(const std::shared_ptr<WindowModel>& w) override { user_.runModalWindow(w); }
+    std::unique_ptr<WorkProgress> startWork(std::string_view c) override { return user_.startWork(c); }
     void openWindow(const std::shared_ptr<WindowModel>& w) override { user_.openWindow(w); }
     void raiseWindow(WindowModel& w) override { user_.raiseWindow(w); }
 
@@ -55,8 +57,8 @@ protected:
         EXPECT_TRUE(user_.finished());
     }
 
-    static std::string product(const std::string& code, const std::string& description, const std::string& price,
-                               const std::string& taxable) {
+    static std::string product(const std::string& code, const std::string& description,
+                               const std::string& price, const std::string& taxable) {
         return code + FE + description + FE + price + " " + FE + taxable;
     }
 
@@ -69,8 +71,8 @@ TEST_F(ProductCodeTest, AddsTheCodeLastAndTheProductLine) {
     writeFile("aa3.yyy", "QQQQ" + CrLf + product("X1", "Thing", "1.00", "YES") + CrLf);
     add({"AB12", "Widget", "5.00"}, Answer::Yes, Answer::No);
     EXPECT_EQ(readFile("aa2.yyy"), "MISC" + CrLf + "X1" + CrLf + "AB12" + CrLf);
-    EXPECT_EQ(readFile("aa3.yyy"), "QQQQ" + CrLf + product("X1", "Thing", "1.00", "YES") + CrLf +
-                                       "AB12" + FE + "Widget" + FE + "5.00" + " " + FE + "NO" + CrLf);
+    EXPECT_EQ(readFile("aa3.yyy"), "QQQQ" + CrLf + product("X1", "Thing", "1.00", "YES") + CrLf + "AB12" +
+                                       FE + "Widget" + FE + "5.00" + " " + FE + "NO" + CrLf);
 }
 
 TEST_F(ProductCodeTest, AsksConfirmationAndThenWhetherTaxable) {
@@ -82,7 +84,8 @@ TEST_F(ProductCodeTest, AsksConfirmationAndThenWhetherTaxable) {
     EXPECT_EQ(shown[0].text, "PRODUCTCODE");
     EXPECT_EQ(shown[0].caption, "New Product Code");
     EXPECT_EQ(shown[1].caption, "Product Data Entered");
-    EXPECT_EQ(shown[1].text, "Code Number:\tAB12\r\n     Description:\tWidget\r\n               Price:\t5.00");
+    EXPECT_EQ(shown[1].text,
+              "Code Number:\tAB12\r\n     Description:\tWidget\r\n               Price:\t5.00");
     EXPECT_EQ(shown[1].icon, MessageIcon::Exclamation);
     EXPECT_EQ(shown[1].buttons, MessageButtons::YesNoCancel);
     EXPECT_EQ(shown[2].caption, "Taxable Product");
@@ -117,7 +120,8 @@ TEST_F(ProductCodeTest, CompactionDropsEmptyLinesAndLongLineTails) {
     const std::string longLine(300, 'L');
     const std::string kept(255, 'L');
     writeFile("aa2.yyy", "MISC" + CrLf + CrLf + "X1" + CrLf + CrLf + longLine + CrLf);
-    writeFile("aa3.yyy", "QQQQ" + CrLf + CrLf + product("X1", "Thing", "1.00", "NO") + CrLf + CrLf + longLine);
+    writeFile("aa3.yyy",
+              "QQQQ" + CrLf + CrLf + product("X1", "Thing", "1.00", "NO") + CrLf + CrLf + longLine);
     add({"C3", "Cog", "2"}, Answer::Yes, Answer::Yes);
     EXPECT_EQ(readFile("aa2.yyy"), "MISC" + CrLf + "X1" + CrLf + kept + CrLf + "C3" + CrLf);
     EXPECT_EQ(readFile("aa3.yyy"), "QQQQ" + CrLf + product("X1", "Thing", "1.00", "NO") + CrLf + kept + CrLf +
@@ -145,8 +149,8 @@ TEST_F(ProductCodeTest, SameCodeTwiceGivesTwoLinesInBothFiles) {
     add({"C1", "One", "1"}, Answer::Yes, Answer::No);
     add({}, Answer::Yes, Answer::Yes);
     EXPECT_EQ(readFile("aa2.yyy"), "MISC" + CrLf + "C1" + CrLf + "C1" + CrLf);
-    EXPECT_EQ(readFile("aa3.yyy"),
-              "QQQQ" + CrLf + product("C1", "One", "1", "NO") + CrLf + product("C1", "One", "1", "YES") + CrLf);
+    EXPECT_EQ(readFile("aa3.yyy"), "QQQQ" + CrLf + product("C1", "One", "1", "NO") + CrLf +
+                                       product("C1", "One", "1", "YES") + CrLf);
 }
 
 TEST_F(ProductCodeTest, DeclinedConfirmationWritesNothingAndKeepsTheValues) {
@@ -166,7 +170,7 @@ TEST_F(ProductCodeTest, DeclinedConfirmationWritesNothingAndKeepsTheValues) {
 TEST_F(ProductCodeTest, RefusesBadCodesAndPrices) {
     writeFile("aa2.yyy", "MISC" + CrLf);
     writeFile("aa3.yyy", "QQQQ" + CrLf);
-    user_.fillDialog({"AB$12", "Widget", "5.00"});        // invalid within the first 10
+    user_.fillDialog({"AB$12", "Widget", "5.00"});                  // invalid within the first 10
     user_.fillDialog({"ABCDEFGHIJ$", std::nullopt, std::nullopt});  // not looked at, but too long
     user_.fillDialog({"ABCDEFGHIJ", std::nullopt, "$5"});
     user_.fillDialog({std::nullopt, std::nullopt, "5,00"});
@@ -181,11 +185,12 @@ TEST_F(ProductCodeTest, RefusesBadCodesAndPrices) {
     runProductCode(user_, files_, buffer_);
     std::vector<std::string> boxes = user_.boxTexts();
     boxes.resize(7);
-    EXPECT_EQ(boxes, (std::vector<std::string>{"Data error: Invalid character", "Data error: At most 10 characters",
-                                               "Data error: Invalid character", "Data error: Invalid character",
-                                               "Data error: The unit price must be a number",
-                                               "Data error: The unit price must be a number",
-                                               "Data error: The unit price must be a number"}));
+    EXPECT_EQ(boxes,
+              (std::vector<std::string>{"Data error: Invalid character", "Data error: At most 10 characters",
+                                        "Data error: Invalid character", "Data error: Invalid character",
+                                        "Data error: The unit price must be a number",
+                                        "Data error: The unit price must be a number",
+                                        "Data error: The unit price must be a number"}));
     EXPECT_EQ(readFile("aa3.yyy"), "QQQQ" + CrLf + product("ABCDEFGHIJ", "Widget", "5.", "NO") + CrLf);
 }
 

@@ -6,10 +6,12 @@
 #include <optional>
 #include <string>
 
-#include "system/file_failure.h"
 #include "invoice_page_layout.h"
 #include "support/scripted_user.h"
+#include "support/slow_device.h"
 #include "support/temp_dir.h"
+#include "system/file_failure.h"
+#include "system/printer_device.h"
 
 namespace invoicedesk::testing {
 namespace {
@@ -167,6 +169,78 @@ TEST_F(PrintCommandTest, AFailureAfterAWholeCopyLeavesANoteThatTheInvoiceWasArch
     user_.type("1");
     print();
     EXPECT_EQ(files_.failureNotes.archivedInvoice, 42);
+}
+
+// The copies are long work: the user is told of each copy before it starts,
+// and a stop chosen there ends the print after the copy in hand.
+TEST_F(PrintCommandTest, AStopAfterCopyThreeOfTenLeavesThreeWholeCopiesAndTheCounterAtTheNumber) {
+    user_.type("10");
+    user_.stopAtStep(4);
+    print();
+
+    EXPECT_EQ(printer_.bytes(), repeated(page(), 3));
+    EXPECT_EQ(readFile("aa22.yyy"), "11" + repeated(archivedRecord(), 3));
+    EXPECT_EQ(readFile("aa23.yyy"), "42\r\n");
+    // The job has ended and the window closes as after the last copy.
+    EXPECT_EQ(printer_.jobs().size(), 1u);
+    EXPECT_FALSE(printer_.jobOpen());
+    EXPECT_TRUE(window_.closeRequested());
+
+    using Kind = ScriptedUser::ProgressCall::Kind;
+    const auto& calls = user_.progressCalls();
+    ASSERT_EQ(calls.size(), 6u);
+    EXPECT_EQ(calls.front().kind, Kind::Start);
+    EXPECT_EQ(calls.front().caption, "Printing");
+    for (int copy = 1; copy <= 4; ++copy) {
+        const auto& step = calls[static_cast<std::size_t>(copy)];
+        EXPECT_EQ(step.kind, Kind::Step);
+        EXPECT_EQ(step.text, "Printing copy " + std::to_string(copy) + " of 10");
+        EXPECT_EQ(step.done, copy - 1);
+        EXPECT_EQ(step.total, 10);
+    }
+    EXPECT_EQ(calls.back().kind, Kind::End);
+}
+
+TEST_F(PrintCommandTest, AStopAtTheFirstCopyPrintsNothingAndClosesTheWindow) {
+    user_.type("5");
+    user_.stopAtStep(1);
+    print();
+    EXPECT_EQ(printer_.bytes(), "");
+    EXPECT_EQ(readFile("aa22.yyy"), "11");
+    EXPECT_TRUE(window_.closeRequested());
+}
+
+// A device that takes the first copy and a little of the second, then
+// nothing: after 10 s on the test clock the user is told, and gives it up.
+TEST_F(PrintCommandTest, APrinterGivenUpWhileItTakesNothingEndsAs101WithTheWholeCopiesKept) {
+    ManualClock clock;
+    SlowDevice device(clock);
+    device.busyFor = 0ms;
+    device.takeAtOnce = 4096;
+    device.takesAtMost = page().size() + 10;
+    const auto port = makePrinterPortFromEnvironment("/dev/usb/lp0", device, clock);
+    DataFiles files(fileSystem_, *port, clock_);
+    user_.type("3");
+    user_.giveUpWhenSilent();
+
+    std::optional<FileFailure> failure;
+    try {
+        printCopies(user_, files, invoice_, copiesText_, window_);
+    } catch (const FileFailure& thrown) {
+        failure = thrown;
+    }
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->code(), failure_code::DiskWriteError);
+    EXPECT_EQ(device.taken, page() + page().substr(0, 10));
+    EXPECT_TRUE(device.closed);
+    // As a failing printer leaves them: the first copy archived and counted,
+    // and the note that says so.
+    EXPECT_EQ(readFile("aa22.yyy"), "11" + archivedRecord());
+    EXPECT_EQ(readFile("aa23.yyy"), "42\r\n");
+    EXPECT_EQ(files.failureNotes.archivedInvoice, 42);
+    EXPECT_TRUE(user_.anySilentWait());
+    EXPECT_EQ(user_.progressCalls().back().kind, ScriptedUser::ProgressCall::Kind::End);
+    EXPECT_FALSE(window_.closeRequested());
 }
 
 }  // namespace

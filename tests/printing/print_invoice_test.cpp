@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "data/data_files.h"
-#include "system/file_failure.h"
+#include "invoice/start_invoice.h"
 #include "invoice_page_layout.h"
 #include "support/faulty_file_system.h"
+#include "support/scripted_user.h"
 #include "support/temp_dir.h"
+#include "system/file_failure.h"
 
 namespace invoicedesk::testing {
 namespace {
@@ -289,7 +291,7 @@ TEST_F(PrintInvoiceTest, APrinterThatStopsInTheFootLeavesTheCounterAtTheArchived
     }
 }
 
-TEST_F(PrintInvoiceTest, FailureAtAnyFileOperationNeverLeavesHalfARecord) {
+TEST_F(PrintInvoiceTest, FailureAtAnyFileOperationLeavesNoHalfRecordAndNoNumberToRepeat) {
     FaultyFileSystem faulty(fileSystem_);
     DataFiles files{faulty, printer_, clock_};
     const std::string oldArchive = "11";
@@ -303,6 +305,8 @@ TEST_F(PrintInvoiceTest, FailureAtAnyFileOperationNeverLeavesHalfARecord) {
     printInvoice(files, invoice_);
     const int calls = faulty.calls();
     ASSERT_GT(calls, 0);
+    writeFile("aa2.yyy", "MISC\r\n");
+    int counterBehindArchive = 0;
 
     for (int n = 1; n <= calls; ++n) {
         SCOPED_TRACE("failing call " + std::to_string(n));
@@ -321,7 +325,19 @@ TEST_F(PrintInvoiceTest, FailureAtAnyFileOperationNeverLeavesHalfARecord) {
         EXPECT_TRUE(counter == "41\r\n" || counter == "42\r\n");
         // What was printed stays printed: always the start of the page.
         EXPECT_EQ(page.substr(0, printer_.bytes().size()), printer_.bytes());
+
+        // The program started again never numbers an invoice 42 once 42 is
+        // archived, also where the counter was left at 41 (the failure, or
+        // a kill, between the archive's rename and the counter's).
+        if (archive == newArchive && counter == "41\r\n") ++counterBehindArchive;
+        // The user, who keeps the window, goes before what the window refers to.
+        InvoiceContext next;
+        DataFiles restarted{fileSystem_, printer_, clock_};
+        ScriptedUser user;
+        openInvoiceWindow(user, restarted, next);
+        EXPECT_EQ(next.invoiceNumber, archive == newArchive ? 43 : 42);
     }
+    EXPECT_GT(counterBehindArchive, 0) << "no failure left the counter behind the archive";
 }
 
 }  // namespace

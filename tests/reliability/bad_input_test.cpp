@@ -14,7 +14,6 @@
 #include "data/account_file.h"
 #include "data/archive_file.h"
 #include "data/counter_file.h"
-#include "system/file_failure.h"
 #include "data/invoice_files.h"
 #include "data/numbers.h"
 #include "data/product_files.h"
@@ -29,6 +28,7 @@
 #include "master/new_account.h"
 #include "master/product_code.h"
 #include "printing/print_command.h"
+#include "system/file_failure.h"
 
 namespace invoicedesk::testing {
 namespace {
@@ -656,7 +656,7 @@ TEST_F(BadInputTest, EveryPromptAndFieldDoesWhatItsRuleSaysAndNothingStoredIsLos
         ++tried;
     }
     std::printf("[bad input] %d bad inputs tried; mark characters and characters without a Windows-1252 byte "
-                "in the prompts are refused by the prompt dialog itself (platform_qt PromptDialogTest)\n",
+                "in the prompts are refused by the prompt dialog itself (ui_qt PromptDialogTest)\n",
                 tried);
 }
 

@@ -10,10 +10,10 @@
 
 #include "data/archive_file.h"
 #include "data/counter_file.h"
-#include "system/file_failure.h"
 #include "data/staged_replacement.h"
 #include "report/archive_backup.h"
 #include "support/faulty_file_system.h"
+#include "system/file_failure.h"
 
 namespace invoicedesk::testing {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
-#include "system/file_failure.h"
 #include "fault_sweep.h"
+#include "system/file_failure.h"
 
 namespace invoicedesk::testing {
 namespace {

@@ -2,9 +2,9 @@
 
 #include "data/archive_file.h"
 #include "data/data_files.h"
-#include "system/file_system.h"
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"
+#include "system/file_system.h"
 
 namespace invoicedesk::testing {
 

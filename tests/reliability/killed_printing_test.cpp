@@ -18,12 +18,12 @@
 
 #include "data/archive_file.h"
 #include "data/counter_file.h"
-#include "system/file_failure.h"
-#include "system/printer_device.h"
 #include "fault_sweep.h"
 #include "invoice/invoice_window_model.h"
 #include "invoice/start_invoice.h"
 #include "printing/print_command.h"
+#include "system/file_failure.h"
+#include "system/printer_device.h"
 
 namespace invoicedesk::testing {
 namespace {

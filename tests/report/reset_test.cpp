@@ -6,12 +6,12 @@
 #include <regex>
 
 #include "data/archive_file.h"
-#include "system/file_failure.h"
 #include "report/archive_backup.h"
 #include "report_bytes.h"
 #include "support/faulty_file_system.h"
 #include "support/scripted_user.h"
 #include "support/temp_dir.h"
+#include "system/file_failure.h"
 
 namespace invoicedesk::testing {
 namespace {
@@ -43,6 +43,7 @@ public:
         return user_.runFieldDialog(d, f, b);
     }
     void runModalWindow(const std::shared_ptr<WindowModel>& w) override { user_.runModalWindow(w); }
+    std::unique_ptr<WorkProgress> startWork(std::string_view c) override { return user_.startWork(c); }
     void openWindow(const std::shared_ptr<WindowModel>& w) override { user_.openWindow(w); }
     void raiseWindow(WindowModel& w) override { user_.raiseWindow(w); }
 
@@ -110,6 +111,47 @@ TEST_F(ResetTest, DeclinedReportResetKeepsEveryRecordAtAttributes32) {
         EXPECT_EQ(attributesOf("aa22.yyy"), attribute::Archive);
         EXPECT_TRUE(backups().empty());
     }
+}
+
+// The report is long work, a step for each account's section.
+TEST_F(ResetTest, AStoppedReportEndsAfterTheSectionInHandAndOffersNoReset) {
+    // What the report prints of the first account alone.
+    writeBooks(archive_);
+    user_.answer(Answer::No);
+    reportAndReset(ui_, files_);
+    ASSERT_EQ(printer_.jobs().size(), 1u);
+    const std::string firstAccountAlone = printer_.jobs()[0];
+    printer_.clear();
+    user_ = ScriptedUser();
+
+    writeBooks(archive_);
+    writeFile("dbase.yyy",
+              account("A1", "Alpha") + CrLf + account("B2", "Beta") + CrLf + account("C3", "Gamma"));
+    user_.stopAtStep(2);
+    reportAndReset(ui_, files_);
+
+    // The first section whole, then the report's end as after the last one.
+    ASSERT_EQ(printer_.jobs().size(), 1u);
+    EXPECT_EQ(printer_.jobs()[0], firstAccountAlone);
+    EXPECT_EQ(printer_.jobs()[0].back(), '\x12');
+    // No reset question: the box says why, and the archive is as a finished
+    // report leaves it.
+    ASSERT_EQ(user_.shown().size(), 1u);
+    EXPECT_EQ(user_.shown()[0].text, "The report was stopped; the archive was not cleared.");
+    EXPECT_EQ(user_.shown()[0].caption, "Sales Report");
+    EXPECT_EQ(user_.shown()[0].buttons, MessageButtons::Ok);
+    EXPECT_FALSE(ui_.jobOpenAtBox);
+    EXPECT_EQ(readFile("aa22.yyy"), archive_);
+    EXPECT_EQ(attributesOf("aa22.yyy"), attribute::Archive);
+    EXPECT_TRUE(backups().empty());
+
+    const auto& calls = user_.progressCalls();
+    ASSERT_EQ(user_.stepCalls(), 2);
+    EXPECT_EQ(calls[0].caption, "Sales Report");
+    EXPECT_EQ(calls[1].text, "Printing the report: account 1 of 3");
+    EXPECT_EQ(calls[2].text, "Printing the report: account 2 of 3");
+    EXPECT_EQ(calls[2].done, 1);
+    EXPECT_EQ(calls[2].total, 3);
 }
 
 TEST_F(ResetTest, RecordsOfAccountsNoLongerListedAreNamedInTheQuestion) {
@@ -201,8 +243,11 @@ TEST_F(ResetTest, PlaceholderOnlyArchiveIsClearedWithoutBackup) {
 // reader would find a record in it.
 TEST_F(ResetTest, AnyByteBeyondThePlaceholderIsBackedUpBeforeClearing) {
     for (const std::string& content :
-         {std::string("11\r\n\r\n"), std::string("11\n\n\xB0" "A1\xFA" "7\n"), std::string(40, '\0'),
-          "11" + std::string(100000, 'x'), std::string("12")}) {
+         {std::string("11\r\n\r\n"),
+          std::string("11\n\n\xB0"
+                      "A1\xFA"
+                      "7\n"),
+          std::string(40, '\0'), "11" + std::string(100000, 'x'), std::string("12")}) {
         SCOPED_TRACE(content.substr(0, 20));
         std::filesystem::remove_all(dir_ / "backup");
         writeBooks(content);

@@ -4,13 +4,13 @@
 #include "data/account_file.h"
 #include "data/archive_file.h"
 #include "data/field_reading.h"
-#include "system/file_failure.h"
 #include "data/marks.h"
 #include "data/setup_file.h"
 #include "report/sales_report.h"
 #include "report/sales_report_layout.h"
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"
+#include "system/file_failure.h"
 
 namespace invoicedesk::testing {
 namespace {
@@ -50,8 +50,6 @@ void printByRescanningPerAccount(DataFiles& files) {
             archive.skipLine();
             if (accountNumber != account.accountNumber) continue;
             archive.skipLine();  // header line 2
-            bool anyItem = false;
-            double shipping = 0;
             for (bool more = true; more && !archive.atEnd() && firstByte() != CarriageReturn &&
                                    firstByte() != RecordMark;) {
                 ArchiveItem item;
@@ -64,8 +62,6 @@ void printByRescanningPerAccount(DataFiles& files) {
                 item.shipping = archive.readNumber();
                 totals.tax += item.lineTax;
                 totals.purchased += item.lineAmount;
-                shipping = item.shipping;
-                anyItem = true;
                 ++lineCount;
                 AccountLines line;
                 record.items = {item};
@@ -73,6 +69,7 @@ void printByRescanningPerAccount(DataFiles& files) {
                 printer.writeText(line.detailBytes());
                 archive.readChar();  // the blank after the shipping
                 if (archive.readChar() == EndMark) {
+                    totals.shipping += item.shipping;  // after the last item, once
                     archive.readNumber();  // the grand total
                     more = false;
                 } else {
@@ -80,7 +77,6 @@ void printByRescanningPerAccount(DataFiles& files) {
                 }
                 archive.skipLine();
             }
-            if (anyItem) totals.shipping += shipping;
         }
         archive.close();
         DetailBuffer end;
@@ -207,6 +203,8 @@ TEST_F(SalesReportDamagedArchiveTest, PrintsAndFailsAsTheRescan) {
         {"a line inside a listed record that begins with RecordMark",
          "11" + head(listed, "7") + " 2 ABC" + fe + "Aba\r\n" + rm + second + fe + "3.25 6.50 0.39 4.00 " + em + "1" +
              head(second, "8") + last},
+        {"records cut off before their EndMark", "11" + head(listed, "7") + item + rm + rm + CrLf + head(listed, "8") +
+                                                     item + rm + rm + CrLf + last + head(listed, "9") + item},
         {"a bad integer in header line 2 of a listed record",
          "11" + head(listed, "7") + last + CrLf + rm + listed + fe + "8" + CrLf + "x" + fe + fe + fe + fe + fe + fe + fe +
              fe + fe + "8x" + CrLf + last},

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "system/file_failure.h"
 #include "report/report_positions.h"
 #include "report_bytes.h"
 #include "support/temp_dir.h"
+#include "system/file_failure.h"
 
 namespace invoicedesk::testing {
 namespace {
@@ -78,6 +78,45 @@ TEST_F(SalesReportTest, RecordsOfAnAccountPrintInArchiveOrder) {
                              closing("0.00", "0.00", "4.00");
     EXPECT_EQ(printer_.bytes(), title("Acme Tools") + alpha + beta + ReportEnd);
     EXPECT_EQ(summary.unlistedRecords, 1);
+}
+
+// Shipping is added after the item followed by EndMark. A record cut off
+// before it prints the lines it holds and adds no shipping, whether the file
+// ends in its last item line, after a RecordMark pair, or the next record
+// follows; the complete record after it adds its own.
+TEST_F(SalesReportTest, ARecordCutOffBeforeItsEndMarkAddsNoShipping) {
+    const std::vector<Item> items = {{"2", "ABC", "Widget", "12.50", "25.00", "1.25", "5.00"},
+                                     {"1", "MISC", "Fitting", "3.00", "3.00", "0.00", "5.00"}};
+    const std::string whole = record("A1", "12", items, "38.25");
+    const std::string afterPair = RM + std::string{RM} + CrLf;
+    const std::string firstLine = whole.substr(0, whole.find(afterPair) + afterPair.size());
+    const std::string complete = record("A1", "13", {{"1", "P", "Pen", "1.00", "1.00", "0.10", "2.50"}}, "3.60");
+    const std::string bothLines = detail("12", "2", " ABC", "Widget", "    12.50", "    25.00") +
+                                  detail("12", "1", " MISC", "Fitting", "     3.00", "     3.00");
+    const std::string firstDetail = detail("12", "2", " ABC", "Widget", "    12.50", "    25.00");
+    const std::string penDetail = detail("13", "1", " P", "Pen", "     1.00", "     1.00");
+    struct Case {
+        const char* rule;
+        std::string archive;
+        std::string lines;
+        std::string closing;
+    };
+    const std::vector<Case> cases = {
+        {"the file ends before the EndMark", "11" + whole.substr(0, whole.find(EM)), bothLines,
+         closing("1.25", "0.00", "28.00")},
+        {"the file ends after a RecordMark pair", "11" + firstLine, firstDetail, closing("1.25", "0.00", "25.00")},
+        {"the next record follows a RecordMark pair", "11" + firstLine + complete, firstDetail + penDetail,
+         closing("1.35", "2.50", "26.00")},
+        {"the record is whole", "11" + whole, bothLines, closing("1.25", "5.00", "28.00")},
+    };
+    for (const Case& c : cases) {
+        writeBooks(account("A1", "Alpha"), c.archive);
+        printer_.clear();
+        print();
+        EXPECT_EQ(printer_.bytes(), title("Acme Tools") + SectionGap + heading("Alpha", "A1") + c.lines +
+                                        c.closing + ReportEnd)
+            << c.rule;
+    }
 }
 
 TEST_F(SalesReportTest, AccountListedTwicePrintsItsLinesInBothSections) {

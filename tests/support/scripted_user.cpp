@@ -14,6 +14,55 @@ constexpr std::string_view PromptRefusalCaption = "Data error";
 
 }  // namespace
 
+// Records each call in the user's list and answers as scripted.
+class ScriptedUser::Progress final : public WorkProgress {
+public:
+    Progress(ScriptedUser& user, std::string caption) : user_(user), caption_(std::move(caption)) {
+        user_.progressCalls_.push_back({ProgressCall::Kind::Start, caption_, {}, 0, 0, false});
+    }
+    ~Progress() override {
+        user_.progressCalls_.push_back({ProgressCall::Kind::End, caption_, {}, 0, 0, false});
+    }
+
+    bool goOn(const WorkStep& step) override {
+        user_.progressCalls_.push_back(
+            {ProgressCall::Kind::Step, caption_, std::string(step.text), step.done, step.total, false});
+        ++user_.stepsSeen_;
+        if (user_.stopAtStep_ > 0 && user_.stepsSeen_ >= user_.stopAtStep_) stopped_ = true;
+        return !stopped_;
+    }
+
+    bool keepWaiting(bool silent) override {
+        user_.progressCalls_.push_back({ProgressCall::Kind::Wait, caption_,
+                                        silent ? std::string(PrinterWaitingText) : std::string(), 0, 0,
+                                        silent});
+        if (user_.waitClock_ != nullptr) user_.waitClock_->advance(user_.waitStep_);
+        return !(silent && user_.giveUpWhenSilent_);
+    }
+
+private:
+    ScriptedUser& user_;
+    std::string caption_;
+    bool stopped_ = false;
+};
+
+std::unique_ptr<WorkProgress> ScriptedUser::startWork(std::string_view caption) {
+    return std::make_unique<Progress>(*this, std::string(caption));
+}
+
+int ScriptedUser::stepCalls() const {
+    int count = 0;
+    for (const ProgressCall& call : progressCalls_) count += call.kind == ProgressCall::Kind::Step ? 1 : 0;
+    return count;
+}
+
+bool ScriptedUser::anySilentWait() const {
+    for (const ProgressCall& call : progressCalls_) {
+        if (call.kind == ProgressCall::Kind::Wait && call.silent) return true;
+    }
+    return false;
+}
+
 void ScriptedUser::type(std::string text) { script_.push_back(PromptStep{std::move(text), true}); }
 void ScriptedUser::acceptPrompt() { script_.push_back(PromptStep{std::nullopt, true}); }
 void ScriptedUser::cancelPrompt() { script_.push_back(PromptStep{std::nullopt, false}); }
@@ -66,8 +115,13 @@ DialogResult ScriptedUser::prompt(std::string_view caption, std::string_view pro
             if (capacity > 0 && entry.size() > capacity - 1) entry.resize(capacity - 1);
         }
         if (isStorablePromptText(entry)) break;
-        record({Shown::Kind::MessageBox, std::string(PromptRefusalCaption), std::string(PromptRefusalText),
-                {}, 0, MessageIcon::Exclamation, MessageButtons::Ok});
+        record({Shown::Kind::MessageBox,
+                std::string(PromptRefusalCaption),
+                std::string(PromptRefusalText),
+                {},
+                0,
+                MessageIcon::Exclamation,
+                MessageButtons::Ok});
     }
     buffer = entry;
     return DialogResult::Ok;
@@ -84,9 +138,14 @@ Answer ScriptedUser::messageBox(std::string_view text, std::string_view caption,
     return take<BoxStep>("message box \"" + std::string(caption) + "\"").answer;
 }
 
-DialogResult ScriptedUser::runFieldDialog(const DialogTemplate& dialog, const std::vector<DialogField>& fields,
-                                          FieldBuffer& buffer) {
-    record({Shown::Kind::FieldDialog, dialog.caption, dialog.name, {}, 0, MessageIcon::None,
+DialogResult ScriptedUser::runFieldDialog(const DialogTemplate& dialog,
+                                          const std::vector<DialogField>& fields, FieldBuffer& buffer) {
+    record({Shown::Kind::FieldDialog,
+            dialog.caption,
+            dialog.name,
+            {},
+            0,
+            MessageIcon::None,
             MessageButtons::Ok});
     std::vector<std::string> texts(buffer.begin(), buffer.end());
     texts.resize(fields.size());
@@ -103,8 +162,13 @@ DialogResult ScriptedUser::runFieldDialog(const DialogTemplate& dialog, const st
         for (std::size_t i = 0; i < fields.size(); ++i) {
             if (!fields[i].check) continue;
             if (auto refusal = fields[i].check(texts[i])) {
-                record({Shown::Kind::MessageBox, refusal->caption, refusal->text, {}, 0,
-                        MessageIcon::Exclamation, MessageButtons::Ok});
+                record({Shown::Kind::MessageBox,
+                        refusal->caption,
+                        refusal->text,
+                        {},
+                        0,
+                        MessageIcon::Exclamation,
+                        MessageButtons::Ok});
                 refused = true;
                 break;
             }

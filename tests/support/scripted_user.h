@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "system/monotonic_clock.h"
 #include "ui/ui.h"
 
 namespace invoicedesk::testing {
@@ -51,6 +52,32 @@ public:
     // asking the window to close.
     void actInWindow(std::function<void(WindowModel&)> step);
 
+    // Long work (startWork): every call of its progress is recorded; by
+    // default each goes on. A stop, once chosen, holds for the rest of the
+    // work, as the dialog's Cancel does.
+    struct ProgressCall {
+        enum class Kind { Start, Step, Wait, End } kind;
+        std::string caption;  // the work's
+        std::string text;     // steps: the step's text; waits: PrinterWaitingText when silent
+        int done = 0;
+        int total = 0;
+        bool silent = false;  // waits
+    };
+    // The n-th step call counted over the whole run (1-based) answers stop.
+    void stopAtStep(int n) { stopAtStep_ = n; }
+    // The first wait call that is silent answers give up.
+    void giveUpWhenSilent() { giveUpWhenSilent_ = true; }
+    // Every wait call moves `clock` on by `by` (a printer command that waits
+    // in real slices, on a test clock).
+    void moveClockOnEachWait(ManualClock& clock, std::chrono::milliseconds by) {
+        waitClock_ = &clock;
+        waitStep_ = by;
+    }
+    const std::vector<ProgressCall>& progressCalls() const { return progressCalls_; }
+    // The step calls alone.
+    int stepCalls() const;
+    bool anySilentWait() const;
+
     const std::vector<Shown>& shown() const { return shown_; }
     const std::vector<std::shared_ptr<WindowModel>>& openedWindows() const { return opened_; }
     bool finished() const { return script_.empty(); }
@@ -64,10 +91,13 @@ public:
     DialogResult runFieldDialog(const DialogTemplate& dialog, const std::vector<DialogField>& fields,
                                 FieldBuffer& buffer) override;
     void runModalWindow(const std::shared_ptr<WindowModel>& window) override;
+    std::unique_ptr<WorkProgress> startWork(std::string_view caption) override;
     void openWindow(const std::shared_ptr<WindowModel>& window) override;
     void raiseWindow(WindowModel& window) override;
 
 private:
+    class Progress;
+
     struct PromptStep {
         std::optional<std::string> text;
         bool ok = true;
@@ -88,6 +118,13 @@ private:
     void record(Shown shown);
     template <typename T>
     T take(std::string_view what);
+
+    std::vector<ProgressCall> progressCalls_;
+    int stepsSeen_ = 0;
+    int stopAtStep_ = 0;
+    bool giveUpWhenSilent_ = false;
+    ManualClock* waitClock_ = nullptr;
+    std::chrono::milliseconds waitStep_{0};
 
     std::deque<Step> script_;
     std::vector<Shown> shown_;

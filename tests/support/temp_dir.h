@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "system/clock.h"
 #include "data/data_files.h"
-#include "system/file_system.h"
 #include "support/memory_printer.h"
+#include "system/clock.h"
+#include "system/file_system.h"
 
 namespace invoicedesk::testing {
 

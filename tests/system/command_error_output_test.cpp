@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "support/temp_dir.h"
 #include "system/file_failure.h"
 #include "system/printer_device.h"
-#include "support/temp_dir.h"
 
 namespace invoicedesk::testing {
 namespace {

@@ -7,10 +7,10 @@
 #include <csignal>
 #include <string>
 
-#include "system/file_failure.h"
 #include "support/faulty_file_system.h"
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"
+#include "system/file_failure.h"
 
 namespace invoicedesk::testing {
 namespace {

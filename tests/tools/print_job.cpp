@@ -14,19 +14,19 @@
 #include <string>
 
 #include "data/account_file.h"
-#include "system/clock.h"
 #include "data/counter_file.h"
 #include "data/data_files.h"
 #include "data/date_text.h"
-#include "system/file_failure.h"
 #include "data/numbers.h"
-#include "system/printer_device.h"
-#include "system/printer_setting.h"
 #include "data/setup_file.h"
 #include "lookup/find_invoice.h"
 #include "lookup/reprint.h"
 #include "printing/print_invoice.h"
 #include "report/sales_report.h"
+#include "system/clock.h"
+#include "system/file_failure.h"
+#include "system/printer_device.h"
+#include "system/printer_setting.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <source_location>
 
-#include "ui_qt/qt_test_support.h"
 #include "support/memory_printer.h"
 #include "support/scripted_user.h"
+#include "ui_qt/qt_test_support.h"
 
 namespace invoicedesk {
 namespace {
@@ -122,6 +122,22 @@ TEST_F(CommandRunnerTest, ACommandThatReturnsHasItsPrinterJobEnded) {
     EXPECT_FALSE(printer_.jobOpen());
     ASSERT_EQ(printer_.jobs().size(), 1u);
     EXPECT_EQ(printer_.jobs().front(), "INVOICE\r\n");
+}
+
+// Long work takes the user's input between its steps: a repaint that reads a
+// file runs as a command inside the print's.
+TEST_F(CommandRunnerTest, ACommandRunInsideAnotherLeavesItsPrinterJobAndNotesAlone) {
+    runCommand(files_, [&] {
+        printer_.send("COPY 1\r\n", std::source_location::current());
+        files_.failureNotes.archivedInvoice = 42;
+        runCommand(files_, [] {});
+        EXPECT_TRUE(printer_.jobOpen());
+        EXPECT_EQ(files_.failureNotes.archivedInvoice, 42);
+        printer_.send("COPY 2\r\n", std::source_location::current());
+    });
+    ASSERT_EQ(printer_.jobs().size(), 1u);
+    EXPECT_EQ(printer_.jobs().front(), "COPY 1\r\nCOPY 2\r\n");
+    EXPECT_FALSE(files_.failureNotes.archivedInvoice);
 }
 
 TEST_F(CommandRunnerTest, AWindowHandlerRunsAsItsWindowsCommandAndClosesItsViewOnlyWhenTheModelAsked) {

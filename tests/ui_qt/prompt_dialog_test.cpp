@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "data/marks.h"
+#include "support/scripted_user.h"
 #include "ui/prompt_text.h"
 #include "ui_qt/qt_test_support.h"
-#include "support/scripted_user.h"
 
 namespace invoicedesk {
 namespace {

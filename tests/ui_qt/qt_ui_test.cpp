@@ -8,10 +8,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "support/memory_printer.h"
 #include "ui/qt/command_runner.h"
 #include "ui/qt/message_box.h"
 #include "ui_qt/qt_test_support.h"
-#include "support/memory_printer.h"
 
 namespace invoicedesk {
 namespace {

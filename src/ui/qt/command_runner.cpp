@@ -61,9 +61,15 @@ void endProgramWithFailure(const FileFailure& failure, const FailureNotes& notes
 
 void runCommand(DataFiles& files, const std::function<void()>& command) {
     try {
+        // A repaint taken while a print waits between its copies must not end
+        // the print's job or forget what it has archived.
+        ++files.commandsUnderWay;
         command();
-        files.printerPort.endJob(std::source_location::current());
-        files.failureNotes = {};
+        --files.commandsUnderWay;
+        if (files.commandsUnderWay == 0) {
+            files.printerPort.endJob(std::source_location::current());
+            files.failureNotes = {};
+        }
     } catch (const FileFailure& failure) {
         endProgramWithFailure(failure, files.failureNotes);
     } catch (const std::exception& fault) {

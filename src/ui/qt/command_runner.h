@@ -16,8 +16,9 @@ namespace invoicedesk {
 // of every window and dialog, every set-up that reads a file. No exception
 // leaves it, so none crosses a Qt event handler.
 //
-// After a normal return the printer job, if one is open, is ended and
-// `files.failureNotes` cleared. A FileFailure ends the program: the run-time
+// After a normal return of the outermost command (not one run by an event
+// that long work takes in, DataFiles::commandsUnderWay) the printer job, if
+// one is open, is ended and `files.failureNotes` cleared. A FileFailure ends the program: the run-time
 // error box (stop icon, OK as its default button, no owner, the default
 // title; its details say why: failureDetails), the same line with the file
 // name and the cause on standard error, and then the process ends at once

@@ -8,6 +8,7 @@
 #include "ui/qt/field_dialog.h"
 #include "ui/qt/message_box.h"
 #include "ui/qt/prompt_dialog.h"
+#include "ui/qt/work_progress_dialog.h"
 
 namespace invoicedesk {
 namespace {
@@ -70,6 +71,10 @@ void QtUi::runModalWindow(const std::shared_ptr<WindowModel>& window) {
     QObject::connect(view, &QObject::destroyed, &loop, &QEventLoop::quit);
     view->show();
     loop.exec();
+}
+
+std::unique_ptr<WorkProgress> QtUi::startWork(std::string_view caption) {
+    return std::make_unique<QtWorkProgress>(caption, ownerInFront(), clock_);
 }
 
 void QtUi::openWindow(const std::shared_ptr<WindowModel>& window) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "system/monotonic_clock.h"
 #include "ui/ui.h"
 
 namespace invoicedesk {
@@ -22,7 +23,8 @@ class QtUi final : public Ui {
 public:
     using ViewFactory = std::function<QWidget*(const std::shared_ptr<WindowModel>& model, QWidget* owner)>;
 
-    QtUi() = default;
+    // `clock` times the work's progress dialog and must outlive the object.
+    explicit QtUi(const MonotonicClock& clock = steadyClock()) : clock_(clock) {}
 
     // The main window, owner of every modeless window. May be null (tests).
     void setMainWindow(QWidget* mainWindow) { mainWindow_ = mainWindow; }
@@ -35,6 +37,7 @@ public:
     DialogResult runFieldDialog(const DialogTemplate& dialog, const std::vector<DialogField>& fields,
                                 FieldBuffer& buffer) override;
     void runModalWindow(const std::shared_ptr<WindowModel>& window) override;
+    std::unique_ptr<WorkProgress> startWork(std::string_view caption) override;
     void openWindow(const std::shared_ptr<WindowModel>& window) override;
     void raiseWindow(WindowModel& window) override;
 
@@ -50,6 +53,7 @@ private:
     QWidget* ownerInFront();
     QWidget* makeView(const std::shared_ptr<WindowModel>& window, QWidget* owner);
 
+    const MonotonicClock& clock_;
     QWidget* mainWindow_ = nullptr;
     ViewFactory viewFactory_;
     std::vector<OpenWindow> openWindows_;

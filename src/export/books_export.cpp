@@ -1,0 +1,90 @@
+#include "export/books_export.h"
+
+#include <cstring>
+
+#include "data/data_files.h"
+#include "export/csv_writer.h"
+#include "export/export_messages.h"
+#include "export/folder_file_systems.h"
+#include "export/invoice_export.h"
+#include "export/master_export.h"
+#include "export/output_file.h"
+#include "system/file_failure.h"
+
+namespace invoicedesk {
+namespace {
+
+// The export prints nothing; a printer it never uses.
+class NoPrinter final : public PrinterPort {
+public:
+    void send(std::string_view, const std::source_location&) override {}
+    void endJob(const std::source_location&) override {}
+};
+
+constexpr std::string_view RequiredFiles[] = {AccountsFileName, ProductsFileName, ArchiveFileName};
+
+std::string booksName(const ExportOptions& options) {
+    return options.booksName.empty() ? std::string("the books folder") : options.booksName;
+}
+
+// The four outputs, staged side by side and put in place together at the end.
+struct Outputs {
+    Outputs(FileSystem& out, const ExportOptions& options)
+        : invoicesFile(out, std::string(InvoicesCsvName), options.stagingSuffix),
+          linesFile(out, std::string(InvoiceLinesCsvName), options.stagingSuffix),
+          accountsFile(out, std::string(AccountsCsvName), options.stagingSuffix),
+          productsFile(out, std::string(ProductsCsvName), options.stagingSuffix),
+          invoices(invoicesFile, options.byteOrderMark),
+          lines(linesFile, options.byteOrderMark),
+          accounts(accountsFile, options.byteOrderMark),
+          products(productsFile, options.byteOrderMark) {}
+
+    void finishAndPlace(FileSystem& out) {
+        for (CsvWriter* writer : {&invoices, &lines, &accounts, &products}) writer->finish();
+        for (OutputFile* file : {&invoicesFile, &linesFile, &accountsFile, &productsFile}) file->close();
+        for (OutputFile* file : {&invoicesFile, &linesFile, &accountsFile, &productsFile}) file->commit();
+        if (const int error = out.syncDirectory())
+            throw ExportFailure(std::string("cannot sync the output folder: ") + std::strerror(error));
+    }
+
+    OutputFile invoicesFile, linesFile, accountsFile, productsFile;
+    CsvWriter invoices, lines, accounts, products;
+};
+
+}  // namespace
+
+ExportStatus exportBooks(FileSystem& books, FileSystem& out, const ExportOptions& options,
+                         std::ostream& messageStream) {
+    ExportMessages messages(messageStream);
+    // Whatever happens below, nothing reaches the books.
+    ReadOnlyFileSystem readOnlyBooks(books);
+    for (std::string_view name : RequiredFiles) {
+        int attributes = 0;
+        if (readOnlyBooks.getAttributes(std::string(name), attributes) == ENOENT) {
+            messages.line(booksName(options) + " holds no " + std::string(name) +
+                          ": is it a folder of books?");
+            return ExportStatus::Failed;
+        }
+    }
+    NoPrinter printer;
+    const FixedClock clock(CalendarDate{});
+    DataFiles files(readOnlyBooks, printer, clock);
+    try {
+        Outputs outputs(out, options);
+        writeAccountsCsv(files, outputs.accounts);
+        writeProductsCsv(files, outputs.products, messages);
+        writeInvoicesCsv(files.archive, options, outputs.invoices, outputs.lines, messages);
+        files.archive.close();
+        outputs.finishAndPlace(out);
+    } catch (const FileFailure& failure) {
+        messages.line("cannot read " + booksName(options) + "/" + failure.fileName() + ": " +
+                      failure.cause());
+        return ExportStatus::Failed;
+    } catch (const ExportFailure& failure) {
+        messages.line(failure.what());
+        return ExportStatus::Failed;
+    }
+    return messages.sawDamage() ? ExportStatus::DamageLeftOut : ExportStatus::Complete;
+}
+
+}  // namespace invoicedesk

@@ -1,0 +1,306 @@
+#include "export/invoice_export.h"
+
+#include <algorithm>
+#include <charconv>
+#include <functional>
+#include <iterator>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "data/archive_file.h"
+#include "data/archive_reader.h"
+#include "data/marks.h"
+#include "data/money_format.h"
+#include "data/numbers.h"
+#include "export/iso_date.h"
+#include "export/windows1252.h"
+#include "report/amount_text.h"
+#include "system/file_failure.h"
+
+namespace invoicedesk {
+namespace {
+
+// The line (1: the placeholder) at which a position of the archive stands, a
+// CR ending each line; positions may go back as well as forward.
+class LineCounter {
+public:
+    explicit LineCounter(std::string_view bytes) : bytes_(bytes) {}
+
+    std::size_t lineAt(std::size_t position) {
+        position = std::min(position, bytes_.size());
+        const auto crs = [this](std::size_t from, std::size_t to) {
+            return static_cast<std::size_t>(std::count(bytes_.begin() + static_cast<std::ptrdiff_t>(from),
+                                                       bytes_.begin() + static_cast<std::ptrdiff_t>(to),
+                                                       static_cast<char>(CarriageReturn)));
+        };
+        if (position > countedTo_) {
+            linesBefore_ += crs(countedTo_, position);
+        } else {
+            linesBefore_ -= crs(position, countedTo_);
+        }
+        countedTo_ = position;
+        return linesBefore_ + 1;
+    }
+
+private:
+    std::string_view bytes_;
+    std::size_t countedTo_ = 0;
+    std::size_t linesBefore_ = 0;  // CRs before countedTo_
+};
+
+// One item of the record being read. The number texts view the loaded
+// archive; the code and the description are copies (the reader's views of
+// them last only until its next item line).
+struct Item {
+    std::string productCode;
+    std::string description;
+    ArchiveNumber quantity;
+    ArchiveNumber unitPrice;
+    ArchiveNumber lineAmount;
+    ArchiveNumber lineTax;
+    ArchiveNumber shipping;
+};
+
+// The invoice row waiting for the count of its copies.
+struct PendingInvoice {
+    std::size_t ordinal = 0;
+    ArchiveHeader header;
+    std::string invoiceDate;  // ISO 8601, or as stored where it is not a date
+    std::string_view bytes;   // the first record's, for the copies that follow
+    double subtotal = 0;
+    double tax = 0;
+    double shipping = 0;
+    double grandTotal = 0;
+    bool written = false;  // false: outside the date range
+};
+
+// The invoices that share a number, for the warning after the last row.
+struct NumberUse {
+    std::size_t firstBytesHash = 0;
+    std::size_t rows = 0;
+    bool differs = false;
+};
+
+class InvoiceRows {
+public:
+    InvoiceRows(const ExportOptions& options, CsvWriter& invoices, CsvWriter& lines, ExportMessages& messages)
+        : options_(options), invoices_(invoices), lines_(lines), messages_(messages) {
+        for (std::string_view title : {"record", "number", "invoice_date", "account_number", "buyer_name",
+                                       "po_box", "address", "city", "po_number", "terms", "salesman",
+                                       "date_ordered", "subtotal", "tax", "shipping", "total", "copies"}) {
+            invoices_.field(title);
+        }
+        invoices_.endRow();
+        for (std::string_view title : {"record", "invoice_number", "line", "product_code", "description",
+                                       "unit_price", "quantity", "amount", "line_tax"}) {
+            lines_.field(title);
+        }
+        lines_.endRow();
+    }
+
+    void read(TextFile& archive) {
+        ArchiveReader reader(archive);
+        LineCounter lines(archive.unread());  // the whole file: nothing read yet
+        ArchiveHeaderLine line;
+        for (std::size_t ordinal = 1;; ++ordinal) {
+            header_.invoiceNumber = 0;
+            std::string damage;
+            try {
+                if (!reader.nextRecord(line)) break;
+                readRecord(reader, line);
+            } catch (const FileFailure& failure) {
+                damage = "line " + std::to_string(lines.lineAt(reader.position())) + ": ";
+                appendUtf8(damage, failure.cause());
+            }
+            if (damage.empty()) damage = whyNotWhole(reader);
+            if (!damage.empty()) {
+                // The invoice is named when its number could be read.
+                const std::string invoice = header_.invoiceNumber != 0
+                                                ? ", invoice " + formatInteger(header_.invoiceNumber)
+                                                : std::string();
+                messages_.damage(std::string(ArchiveFileName) + " line " +
+                                 std::to_string(lines.lineAt(reader.recordStart())) + " (record " +
+                                 std::to_string(ordinal) + invoice + "): left out: " + damage);
+                reader.passOverRecord();
+                flushPending();  // a damaged record breaks a run of copies
+                continue;
+            }
+            takeRecord(ordinal, reader.recordBytes());
+        }
+        flushPending();
+        for (const std::int32_t number : numberOrder_) {
+            const NumberUse& use = numbers_[number];
+            if (use.differs)
+                messages_.line("invoice " + formatInteger(number) + " appears " + std::to_string(use.rows) +
+                               " times with different contents");
+        }
+    }
+
+private:
+    // The record after its header line 1, whole, as the view reads it.
+    void readRecord(ArchiveReader& reader, const ArchiveHeaderLine& line) {
+        header_.accountNumber.assign(line.accountNumber);
+        header_.invoiceNumber = line.invoiceNumber;
+        reader.readHeaderLineTwo(header_);
+        itemCount_ = 0;
+        ArchiveItemText text;
+        while (reader.nextItem(text)) {
+            if (itemCount_ == items_.size()) items_.emplace_back();
+            Item& item = items_[itemCount_++];
+            item.productCode.assign(storedProductCode(text.productCode));
+            item.description.assign(text.description);
+            item.quantity = text.quantity;
+            item.unitPrice = text.unitPrice;
+            item.lineAmount = text.lineAmount;
+            item.lineTax = text.lineTax;
+            item.shipping = text.shipping;
+        }
+        grandTotal_ = reader.grandTotal();
+    }
+
+    // Why a record read without a failure is not whole; empty when it is.
+    std::string whyNotWhole(const ArchiveReader& reader) const {
+        if (reader.passesOverARecordStart(reader.recordStart(), reader.position()))
+            return "read as the program reads it, the record runs on into the lines after it";
+        if (!reader.recordComplete())
+            return itemCount_ == 0 ? "the record is cut off in its header lines"
+                                   : "the record is cut off before its end mark";
+        return {};
+    }
+
+    void takeRecord(std::size_t ordinal, std::string_view bytes) {
+        if (pending_.ordinal != 0 && header_.invoiceNumber == pending_.header.invoiceNumber &&
+            bytes == pending_.bytes) {
+            ++copies_;
+            return;
+        }
+        flushPending();
+        pending_.ordinal = ordinal;
+        pending_.bytes = bytes;
+        std::swap(pending_.header, header_);
+        copies_ = 1;
+        const ArchiveHeader& header = pending_.header;
+        const std::string ordinalText = std::to_string(ordinal);
+        if (const std::optional<CalendarDate> date = parseStoredDate(header.invoiceDate)) {
+            pending_.written = inRange(*date);
+            if (!pending_.written) return;
+            pending_.invoiceDate = isoDateText(*date);
+        } else {
+            pending_.written = true;
+            pending_.invoiceDate = header.invoiceDate;
+            messages_.line("invoice " + formatInteger(header.invoiceNumber) + " (record " + ordinalText +
+                           "): the invoice date " + ExportMessages::quoted(header.invoiceDate) +
+                           " is not a date; kept, as stored");
+        }
+        noteNumber(header.invoiceNumber, bytes);
+
+        // The sums as the reprint of the invoice adds them up.
+        pending_.subtotal = 0;
+        pending_.tax = 0;
+        pending_.shipping = 0;  // the last line's; none: 0.00
+        pending_.grandTotal = grandTotal_;
+        const std::string number = formatInteger(header.invoiceNumber);
+        for (std::size_t index = 0; index < itemCount_; ++index) {
+            const Item& item = items_[index];
+            pending_.subtotal += item.lineAmount.value;
+            pending_.tax += item.lineTax.value;
+            pending_.shipping = item.shipping.value;
+            lines_.plainField(ordinalText);
+            lines_.plainField(number);
+            countField(lines_, index + 1);
+            lines_.field(item.productCode);
+            lines_.field(item.description);
+            storedAmount(lines_, item.unitPrice.text);
+            lines_.field(item.quantity.text);
+            storedAmount(lines_, item.lineAmount.text);
+            storedAmount(lines_, item.lineTax.text);
+            lines_.endRow();
+        }
+    }
+
+    void flushPending() {
+        if (copies_ == 0) return;
+        if (pending_.written) writeInvoiceRow();
+        copies_ = 0;
+        pending_.ordinal = 0;
+    }
+
+    void writeInvoiceRow() {
+        const ArchiveHeader& header = pending_.header;
+        countField(invoices_, pending_.ordinal);
+        invoices_.plainField(formatInteger(header.invoiceNumber));
+        invoices_.field(pending_.invoiceDate);
+        for (const std::string* field :
+             {&header.accountNumber, &header.buyerName, &header.buyerPoBox, &header.buyerAddress,
+              &header.buyerCity, &header.poNumber, &header.terms, &header.salesman, &header.dateOrdered}) {
+            invoices_.field(*field);
+        }
+        for (const double amount :
+             {pending_.subtotal, pending_.tax, pending_.shipping, pending_.grandTotal}) {
+            amount_.clear();
+            appendAmount(amount_, amount, MoneyDecimals);
+            invoices_.plainField(amount_);
+        }
+        countField(invoices_, copies_);
+        invoices_.endRow();
+    }
+
+    bool inRange(const CalendarDate& date) const {
+        if (options_.from && date < *options_.from) return false;
+        if (options_.to && *options_.to < date) return false;
+        return true;
+    }
+
+    // A stored amount as the program formats its value (a text already in
+    // that form, as the program writes them, as it stands).
+    void storedAmount(CsvWriter& csv, std::string_view stored) {
+        amount_.clear();
+        appendStoredAmount(amount_, stored, MoneyDecimals);
+        csv.plainField(amount_);
+    }
+
+    // A count: a line number, a record's place, copies.
+    static void countField(CsvWriter& csv, std::size_t count) {
+        char digits[24];
+        const auto written = std::to_chars(std::begin(digits), std::end(digits), count);
+        csv.plainField(std::string_view(digits, static_cast<std::size_t>(written.ptr - digits)));
+    }
+
+    void noteNumber(std::int32_t number, std::string_view bytes) {
+        const std::size_t hash = std::hash<std::string_view>{}(bytes);
+        auto [use, isNew] = numbers_.try_emplace(number);
+        if (isNew) {
+            use->second.firstBytesHash = hash;
+            numberOrder_.push_back(number);
+        } else if (use->second.firstBytesHash != hash) {
+            use->second.differs = true;
+        }
+        ++use->second.rows;
+    }
+
+    const ExportOptions& options_;
+    CsvWriter& invoices_;
+    CsvWriter& lines_;
+    ExportMessages& messages_;
+    // The record being read: its header and items (their storage reused).
+    ArchiveHeader header_;
+    std::vector<Item> items_;
+    std::size_t itemCount_ = 0;
+    double grandTotal_ = 0;
+    // The invoice being gathered and how many copies of it so far.
+    PendingInvoice pending_;
+    std::size_t copies_ = 0;
+    std::string amount_;  // reused for every amount
+    std::unordered_map<std::int32_t, NumberUse> numbers_;
+    std::vector<std::int32_t> numberOrder_;
+};
+
+}  // namespace
+
+void writeInvoicesCsv(TextFile& archive, const ExportOptions& options, CsvWriter& invoices, CsvWriter& lines,
+                      ExportMessages& messages) {
+    InvoiceRows(options, invoices, lines, messages).read(archive);
+}
+
+}  // namespace invoicedesk

@@ -1,0 +1,324 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+
+#include "data/archive_file.h"
+#include "data/data_files.h"
+#include "export_fixture.h"
+#include "lookup/reprint.h"
+#include "support/faulty_file_system.h"
+#include "support/memory_printer.h"
+
+namespace invoicedesk::testing {
+namespace {
+
+const std::string InvoicesHeader =
+    "record,number,invoice_date,account_number,buyer_name,po_box,address,city,po_number,terms,salesman,"
+    "date_ordered,subtotal,tax,shipping,total,copies\r\n";
+const std::string LinesHeader =
+    "record,invoice_number,line,product_code,description,unit_price,quantity,amount,line_tax\r\n";
+
+const std::string ExpectedInvoices =
+    InvoicesHeader +
+    "1,7,1994-03-07,100,Caf\xC3\xA9 Ol\xC3\xA9,PO Box 5,1 Rue Road,\"Salem, OR\",PO-1,Net 30,Sue,3/1/1994,"
+    "13.50,0.83,4.00,18.33,2\r\n"
+    "3,8,1994-03-08,300,Gone Ltd,,9 Elm St,Bend OR,,Net 30,Al,3/8/1994,6.00,0.00,0.00,6.00,1\r\n"
+    "4,9,1994-03-09,200,\"Bob's \"\"Big\"\" Garage\",,12 Oak Road,Eugene OR,PO-9,Net 10,Sue,3/9/1994,"
+    "0.00,0.00,0.00,0.00,1\r\n";
+
+const std::string ExpectedLines = LinesHeader +
+                                  "1,7,1,ABC,Widget,5.00,2,10.00,0.83\r\n"
+                                  "1,7,2,MISC,Freight crate,3.50,1,3.50,0.00\r\n"
+                                  "3,8,1,BOLT,\"Hex bolt, zinc\",2.00,3,6.00,0.00\r\n";
+
+const std::string ExpectedAccounts =
+    "account_number,name,po_box,address,city\r\n"
+    "100,Caf\xC3\xA9 Ol\xC3\xA9,PO Box 5,1 Rue Road,\"Salem, OR\"\r\n"
+    "200,\"Bob's \"\"Big\"\" Garage\",,12 Oak Road,Eugene OR\r\n";
+
+const std::string ExpectedProducts =
+    "code,description,unit_price,taxable\r\n"
+    "ABC,Widget,5.00,yes\r\n"
+    "BOLT,\"Hex bolt, zinc\",1.999,no\r\n"
+    "GLUE,Glue,2,no\r\n";
+
+TEST_F(ExportTest, TheFourFilesHoldTheBooksByteForByte) {
+    const std::string bom = "\xEF\xBB\xBF";
+    struct Case {
+        const char* rule;
+        bool byteOrderMark;
+        std::string_view file;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"invoices: copies folded, item-less row of zeros, deleted account kept", false, InvoicesCsvName,
+         ExpectedInvoices},
+        {"lines: the MISC line and the taxable line, codes without their blank", false, InvoiceLinesCsvName,
+         ExpectedLines},
+        {"accounts: every field, UTF-8, quoted where needed", false, AccountsCsvName, ExpectedAccounts},
+        {"products: price as stored, yes only for YES, placeholder left out", false, ProductsCsvName,
+         ExpectedProducts},
+        {"--bom starts invoices with the byte-order mark", true, InvoicesCsvName, bom + ExpectedInvoices},
+        {"--bom starts invoice lines with the byte-order mark", true, InvoiceLinesCsvName,
+         bom + ExpectedLines},
+        {"--bom starts accounts with the byte-order mark", true, AccountsCsvName, bom + ExpectedAccounts},
+        {"--bom starts products with the byte-order mark", true, ProductsCsvName, bom + ExpectedProducts},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        ExportOptions options;
+        options.byteOrderMark = c.byteOrderMark;
+        EXPECT_EQ(runExport(options), ExportStatus::Complete);
+        EXPECT_EQ(readFile("out/" + std::string(c.file)), c.expected);
+        EXPECT_EQ(messages(), "");
+    }
+}
+
+// The foot of the reprinted invoice: the amount after `label`, blanks taken
+// off, up to the line end or the control code that ends the underline.
+std::string printedAmount(const std::string& page, std::string_view label) {
+    const std::size_t at = page.find(label);
+    if (at == std::string::npos) return "(no " + std::string(label) + ")";
+    const std::size_t start = page.find_first_not_of(' ', at + label.size());
+    return page.substr(start, page.find_first_of("\r\x1B", start) - start);
+}
+
+TEST_F(ExportTest, AnInvoicesSumsAreThoseOfItsPrintedPage) {
+    ASSERT_EQ(runExport(), ExportStatus::Complete);
+    const std::string invoices = readFile("out/invoices.csv");
+    MemoryPrinter printer;
+    DataFiles books(books_, printer, clock_);
+    std::size_t ordinal = 0;
+    for (const ArchiveRecord& record : readArchiveRecords(books.archive)) {
+        ++ordinal;
+        if (ordinal == 2) continue;  // the second copy of invoice 7: no row of its own
+        printer.clear();
+        ViewedInvoice view;
+        view.record = record;
+        books.printer.create(PrinterDeviceName);
+        reprintInvoice(books, view, record);
+        books.printer.close();
+        const std::string& page = printer.bytes();
+        const std::string sums =
+            printedAmount(page, "SUBTOTAL    $ ") + "," + printedAmount(page, "TAX         $ ") + "," +
+            printedAmount(page, "SHIPPING    $ ") + "," + printedAmount(page, "TOTAL       $ ");
+        const std::string rowStart =
+            "\r\n" + std::to_string(ordinal) + "," + std::to_string(record.header.invoiceNumber) + ",";
+        const std::size_t row = invoices.find(rowStart);
+        ASSERT_NE(row, std::string::npos) << rowStart;
+        const std::string line = invoices.substr(row + 2, invoices.find("\r\n", row + 2) - row - 2);
+        EXPECT_NE(line.find("," + sums + ","), std::string::npos) << line << " against the page's " << sums;
+    }
+}
+
+// Everything a file of the books is: its bytes and all its attributes.
+std::map<std::string, std::string> snapshot(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string path = entry.path().string();
+        struct stat status {};
+        ::lstat(path.c_str(), &status);
+        std::string facts =
+            "mode " + std::to_string(status.st_mode) + " size " + std::to_string(status.st_size) + " mtime " +
+            std::to_string(status.st_mtim.tv_sec) + "." + std::to_string(status.st_mtim.tv_nsec) + " ctime " +
+            std::to_string(status.st_ctim.tv_sec) + "." + std::to_string(status.st_ctim.tv_nsec);
+        char names[4096];
+        const ssize_t length = ::llistxattr(path.c_str(), names, sizeof names);
+        for (ssize_t at = 0; at < length; at += static_cast<ssize_t>(std::strlen(names + at)) + 1) {
+            char value[256];
+            const ssize_t size = ::lgetxattr(path.c_str(), names + at, value, sizeof value);
+            facts += " " + std::string(names + at) + "=" + std::string(value, size > 0 ? size : 0);
+        }
+        std::ifstream in(path, std::ios::binary);
+        facts +=
+            " bytes " + std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        files[entry.path().filename().string()] = facts;
+    }
+    return files;
+}
+
+TEST_F(ExportTest, TheBooksAreNeitherChangedNorReattributed) {
+    // The archive as the program keeps it: read-only and hidden.
+    ASSERT_EQ(fileSystem_.setAttributes((dir_ / "books/aa22.yyy").string(),
+                                        attribute::ReadOnly | attribute::Hidden),
+              0);
+    const auto before = snapshot(dir_ / "books");
+    std::filesystem::create_directories(dir_ / "out");
+    writeFile("out/invoices.csv", "an older export");
+    for (bool byteOrderMark : {true, false}) {
+        ExportOptions options;
+        options.byteOrderMark = byteOrderMark;
+        ASSERT_EQ(runExport(options), ExportStatus::Complete);
+    }
+    EXPECT_EQ(snapshot(dir_ / "books"), before);
+    // The older export was replaced; no staging file is left.
+    EXPECT_EQ(readFile("out/invoices.csv"), ExpectedInvoices);
+    std::size_t outputs = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir_ / "out")) ++outputs;
+    EXPECT_EQ(outputs, 4u);
+}
+
+TEST_F(ExportTest, TheDateRangeKeepsTheInvoicesDatedInItBothEndsIncluded) {
+    ArchiveRecord undated = invoiceNine();
+    undated.header.invoiceNumber = 10;
+    undated.header.invoiceDate = "soon";
+    writeBooks(archiveOf({invoiceSeven(), invoiceEight(), invoiceNine(), undated}));
+    ExportOptions options;
+    options.from = CalendarDate{1994, 3, 8};
+    options.to = CalendarDate{1994, 3, 9};
+    EXPECT_EQ(runExport(options), ExportStatus::Complete);
+    const std::string invoices = readFile("out/invoices.csv");
+    EXPECT_EQ(invoices.find("\r\n1,7,"), std::string::npos);
+    EXPECT_NE(invoices.find("\r\n2,8,1994-03-08,"), std::string::npos);
+    EXPECT_NE(invoices.find("\r\n3,9,1994-03-09,"), std::string::npos);
+    EXPECT_NE(invoices.find("\r\n4,10,soon,"), std::string::npos);
+    EXPECT_EQ(readFile("out/invoice-lines.csv"),
+              LinesHeader + "2,8,1,BOLT,\"Hex bolt, zinc\",2.00,3,6.00,0.00\r\n");
+    EXPECT_EQ(messages(),
+              "invoice-desk-export: invoice 10 (record 4): the invoice date \"soon\" is not a date; kept, as "
+              "stored\n");
+}
+
+TEST_F(ExportTest, InvoicesSharingANumberWithDifferentContentsAreRowsOfTheirOwnNamedOnce) {
+    ArchiveRecord edited = invoiceEight();
+    edited.header.invoiceNumber = 7;
+    writeBooks(archiveOf({invoiceSeven(), edited, invoiceSeven(), invoiceSeven()}));
+    EXPECT_EQ(runExport(), ExportStatus::Complete);
+    const std::string invoices = readFile("out/invoices.csv");
+    EXPECT_NE(invoices.find("\r\n1,7,1994-03-07,100,"), std::string::npos);
+    EXPECT_NE(invoices.find("\r\n2,7,1994-03-08,300,"), std::string::npos);
+    EXPECT_NE(invoices.find("18.33,2\r\n"), std::string::npos)
+        << "records 3 and 4 are one invoice in two copies";
+    EXPECT_EQ(messages(), "invoice-desk-export: invoice 7 appears 3 times with different contents\n");
+}
+
+TEST_F(ExportTest, ADamagedRecordIsNamedAndLeftOutAndTheRestWritten) {
+    std::string archive = archiveOf({invoiceSeven(), invoiceEight(), invoiceNine(), invoiceSeven()});
+    // Invoice 8's line amount is no number; the last record is cut off in its last item line.
+    archive.replace(archive.find("6.00 0.00"), 4, "6,00");
+    archive.resize(archive.size() - 8);
+    writeBooks(archive);
+    // A product line that lost its field ends.
+    writeFile("books/aa3.yyy", FixtureProducts + "NAILS box\r\n");
+    EXPECT_EQ(runExport(), ExportStatus::DamageLeftOut);
+    EXPECT_EQ(
+        messages(),
+        "invoice-desk-export: aa3.yyy line 5: left out: the product line has 0 field ends where 3 belong\n"
+        "invoice-desk-export: aa22.yyy line 6 (record 2, invoice 8): left out: line 8: not a number: 6,00\n"
+        "invoice-desk-export: aa22.yyy line 12 (record 4, invoice 7): left out: "
+        "the record is cut off before its end mark\n");
+    EXPECT_EQ(readFile("out/products.csv"), ExpectedProducts);
+    const std::string invoices = readFile("out/invoices.csv");
+    EXPECT_NE(invoices.find("\r\n1,7,"), std::string::npos);
+    EXPECT_EQ(invoices.find("\r\n2,8,"), std::string::npos);
+    EXPECT_NE(invoices.find("\r\n3,9,"), std::string::npos);
+    EXPECT_EQ(invoices.find("\r\n4,7,"), std::string::npos);
+    EXPECT_EQ(readFile("out/accounts.csv"), ExpectedAccounts);
+}
+
+// One damage each in invoice 7's record: it is named with the line of the
+// damage, and the reader goes on at the next record, so 8 and 9 are written.
+TEST_F(ExportTest, AfterADamagedRecordTheNextRecordsAreWritten) {
+    const std::string seven = encodeArchiveRecord(invoiceSeven());
+    const auto replaced = [&seven](std::string_view from, std::string_view to) {
+        std::string text = seven;
+        return text.replace(text.find(from), from.size(), to);
+    };
+    struct Case {
+        const char* rule;
+        std::string damaged;  // in place of invoice 7's record
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"header line 1's number", replaced("7\r\n", "7x\r\n"),
+         "(record 1): left out: line 2: not an integer: 7x"},
+        {"header line 2's repeated number",
+         replaced(std::string(1, FE) + "7\r\n ", std::string(1, FE) + "#\r\n "),
+         "(record 1, invoice 7): left out: line 3: not an integer: #"},
+        {"a tax", replaced("0.83", "0.8.3"), "(record 1, invoice 7): left out: line 4: not a number: 0.8.3"},
+        {"a description without its field end, read on into invoice 8",
+         replaced(std::string("Freight crate") + FE, "Freight crate"),
+         "(record 1, invoice 7): left out: line 7: not a number: Gone"},
+        {"the grand total", replaced("18.33", "18,33"),
+         "(record 1, invoice 7): left out: line 5: not a number: 18,33"},
+        {"the end mark lost", replaced(std::string(1, EM) + "18.33", ""),
+         "(record 1, invoice 7): left out: line 7: not a number: Gone"},
+        {"header line 2 cut", seven.substr(0, seven.find("Net 30")),
+         "(record 1, invoice 7): left out: line 5: not an integer: \xC3\xBA"
+         "9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        writeBooks(std::string(ArchivePlaceholder) + c.damaged + encodeArchiveRecord(invoiceEight()) +
+                   encodeArchiveRecord(invoiceNine()));
+        EXPECT_EQ(runExport(), ExportStatus::DamageLeftOut);
+        EXPECT_EQ(messages(), "invoice-desk-export: aa22.yyy line 2 " + c.reason + "\n");
+        const std::string invoices = readFile("out/invoices.csv");
+        EXPECT_EQ(invoices.find("\r\n1,"), std::string::npos);
+        EXPECT_NE(invoices.find("\r\n2,8,"), std::string::npos);
+        EXPECT_NE(invoices.find("\r\n3,9,"), std::string::npos);
+        EXPECT_EQ(readFile("out/invoice-lines.csv"),
+                  LinesHeader + "2,8,1,BOLT,\"Hex bolt, zinc\",2.00,3,6.00,0.00\r\n");
+    }
+}
+
+// Every call of the output folder failed in turn: the export fails with one
+// line, and each file of an earlier export is either the old or the new one,
+// never part of one; no staging file is left behind.
+TEST_F(ExportTest, AFailedOutputLeavesEveryEarlierFileWholeAndNoStagingFile) {
+    std::filesystem::create_directories(dir_ / "out");
+    const std::string older = "an older export\r\n";
+    FaultyFileSystem faulty(out_);
+    std::ostringstream ignored;
+    ASSERT_EQ(exportBooks(books_, faulty, ExportOptions{}, ignored), ExportStatus::Complete);
+    const int calls = faulty.calls();
+    const std::map<std::string_view, std::string> expected = {{InvoicesCsvName, ExpectedInvoices},
+                                                              {InvoiceLinesCsvName, ExpectedLines},
+                                                              {AccountsCsvName, ExpectedAccounts},
+                                                              {ProductsCsvName, ExpectedProducts}};
+    for (int n = 1; n <= calls; ++n) {
+        for (const auto& [name, bytes] : expected) writeFile("out/" + std::string(name), older);
+        faulty.failAt(n);
+        std::ostringstream messages;
+        const ExportStatus status = exportBooks(books_, faulty, ExportOptions{}, messages);
+        SCOPED_TRACE(faulty.logText());
+        if (!faulty.failed()) continue;  // a call whose failure the export may pass over (a removal)
+        if (status == ExportStatus::Failed) {
+            const std::string lines = messages.str();
+            EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1) << lines;
+        }
+        std::size_t files = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir_ / "out")) ++files;
+        for (const auto& [name, bytes] : expected) {
+            const std::string now = readFile("out/" + std::string(name));
+            EXPECT_TRUE(now == older || now == bytes) << name;
+        }
+        // A staging file left by a failed removal is the only other file there may be.
+        EXPECT_LE(files,
+                  expected.size() + (faulty.logText().find("! remove") != std::string::npos ? 4u : 0u));
+    }
+}
+
+TEST_F(ExportTest, AMissingFileIsOneLineAndNothingIsWritten) {
+    for (const char* name : {"dbase.yyy", "aa3.yyy", "aa22.yyy"}) {
+        SCOPED_TRACE(name);
+        writeBooks(FixtureArchive);
+        std::filesystem::remove(dir_ / "books" / name);
+        ExportOptions options;
+        options.booksName = "books";
+        EXPECT_EQ(runExport(options), ExportStatus::Failed);
+        EXPECT_EQ(messages(), "invoice-desk-export: books holds no " + std::string(name) +
+                                  ": is it a folder of books?\n");
+        EXPECT_TRUE(std::filesystem::is_empty(dir_ / "out"));
+    }
+}
+
+}  // namespace
+}  // namespace invoicedesk::testing
