@@ -21,10 +21,7 @@ using namespace invoice_view;
 
 InvoiceViewWindow::InvoiceViewWindow(std::shared_ptr<InvoiceViewModel> model, AppState& state, Ui& ui,
                                      QWidget* owner)
-    : QWidget(owner, InvoiceWindowFlags),
-      model_(std::move(model)),
-      state_(state),
-      ui_(ui) {
+    : QWidget(owner, InvoiceWindowFlags), model_(std::move(model)), state_(state), ui_(ui) {
     UnitScroller* scroller = frameInvoiceWindow(*this, Title);
     canvas_ = new QWidget(scroller->viewport());
     scroller->setCanvas(canvas_);

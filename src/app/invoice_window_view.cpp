@@ -154,10 +154,7 @@ void ProductListBox::keyPressEvent(QKeyEvent* event) {
 
 InvoiceWindowView::InvoiceWindowView(std::shared_ptr<InvoiceWindowModel> model, AppState& state, Ui& ui,
                                      QWidget* owner)
-    : QWidget(owner, InvoiceWindowFlags),
-      model_(std::move(model)),
-      state_(state),
-      ui_(ui) {
+    : QWidget(owner, InvoiceWindowFlags), model_(std::move(model)), state_(state), ui_(ui) {
     UnitScroller* scroller = frameInvoiceWindow(*this, Title);
     canvas_ = new InvoiceCanvas(scroller->viewport(), *model_);
     scroller->setCanvas(canvas_);

@@ -68,13 +68,20 @@ bool TextFile::startReading(std::string_view name, Missing missing, const std::s
     return true;
 }
 
-void TextFile::create(std::string_view name, std::source_location at) {
+bool TextFile::startDiskWrite(std::string_view name, bool& exists, int& attributes,
+                              const std::source_location& at) {
     closeIfOpen(at);
     name_ = name;
     content_.clear();
-    if (startPrinter()) return;
+    if (startPrinter()) return false;
+    attributes = attributesOf(name_, exists, at);
+    return true;
+}
+
+void TextFile::create(std::string_view name, std::source_location at) {
     bool exists = false;
-    const int attributes = attributesOf(name_, exists, at);
+    int attributes = 0;
+    if (!startDiskWrite(name, exists, attributes, at)) return;
     if (exists && blocksEmptying(attributes))
         fail(failure_code::AccessDenied, "cannot empty a read-only or hidden file", at);
     writeKind_ = WriteKind::Replace;
@@ -82,12 +89,9 @@ void TextFile::create(std::string_view name, std::source_location at) {
 }
 
 void TextFile::openAppend(std::string_view name, std::source_location at) {
-    closeIfOpen(at);
-    name_ = name;
-    content_.clear();
-    if (startPrinter()) return;
     bool exists = false;
-    const int attributes = attributesOf(name_, exists, at);
+    int attributes = 0;
+    if (!startDiskWrite(name, exists, attributes, at)) return;
     if (!exists) fail(failure_code::FileNotFound, "cannot append to a missing file", at);
     if (isReadOnly(attributes)) fail(failure_code::AccessDenied, "cannot append to a read-only file", at);
     // Only the new bytes are kept: close copies the old ones into the

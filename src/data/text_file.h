@@ -136,6 +136,10 @@ private:
 
     void closeIfOpen(const std::source_location& at);
     bool startPrinter();
+    // The start of create and openAppend: the file closed and named, no
+    // bytes held. False for the printer, which is then started; otherwise
+    // the file's attributes (`exists` false for a missing file).
+    bool startDiskWrite(std::string_view name, bool& exists, int& attributes, const std::source_location& at);
     void requireReading(const std::source_location& at);
     void requireWriting(const std::source_location& at);
     void put(std::string_view bytes, const std::source_location& at);
