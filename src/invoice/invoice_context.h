@@ -12,8 +12,19 @@ namespace invoicedesk {
 // The one record of the invoice in hand, alive for the whole run (a member of
 // the application state). Texts hold Windows-1252 bytes. The invoice files it
 // goes with ("aa21.yyy", "lines.yyy") are objects of DataFiles.
+//
+// Four folders write it; each group below says which commands. Find Invoice
+// (lookup/find_invoice.cpp) fills the header and the totals of the invoice
+// it shows, and the last item line's texts, from the archived record.
 struct InvoiceContext {
-    // Header.
+    // Header. Written by Invoice (invoice/start_invoice.cpp: the prompts, the
+    // account's and the company's lines, the tax rate and comment) and by the
+    // entry window's opening (invoice/invoice_window_model.cpp: the number and
+    // the date); the tax rate and comment are read again by each line item
+    // (invoice/line_item.cpp) and by Setup (master/company_setup.cpp). The
+    // print (printing/print_invoice.cpp) reads the company's PO box, address
+    // and city again, so that the page shows the setup in force. Cleared by
+    // invoice/invoice_resets.cpp.
     std::string accountNumber;
     std::string buyerName;
     std::string buyerPoBox;
@@ -33,7 +44,10 @@ struct InvoiceContext {
     std::string invoiceDate;
     std::string salesman;
 
-    // The line being entered.
+    // The line being entered. Written by the entry window's list and prompts
+    // (invoice/line_item_entry.cpp, invoice/line_item.cpp); the print
+    // (printing/print_invoice.cpp) and the totals (invoice/totals.cpp) read
+    // the stored lines back through these fields.
     std::int16_t selectedIndex = 0;
     std::string productCode;
     std::string description;
@@ -46,7 +60,7 @@ struct InvoiceContext {
     double lineTax = 0;
     std::string taxable;
 
-    // Totals.
+    // Totals. Written by TOTAL (invoice/totals.cpp), read by the print.
     double subtotal = 0;
     std::string subtotalText;
     double taxableSubtotal = 0;
@@ -57,7 +71,8 @@ struct InvoiceContext {
     double grandTotal = 0;
     std::string grandTotalText;
 
-    // Progress of the invoice entry window.
+    // Progress of the invoice entry window: written by the window's model and
+    // its line entry and totals (invoice/), reset by invoice/invoice_resets.cpp.
     bool linesEntered = false;
     bool totalsShown = false;
     std::int16_t nextLineY = 0;
