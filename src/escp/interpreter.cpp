@@ -37,10 +37,12 @@ constexpr int DefaultPageLength = 11 * UnitsPerInchDown;                       /
 
 class Printer {
 public:
-    explicit Printer(std::string_view stream) : in_(stream) { reset(); }
+    Printer(std::string_view stream, const InterpretLimits& limits) : in_(stream), maxPages_(limits.maxPages) {
+        reset();
+    }
 
     PageModel run() {
-        while (position_ < in_.size()) step(next());
+        while (!cut_ && position_ < in_.size()) step(next());
         PageModel model;
         model.chars = std::move(chars_);
         int lastPage = -1;
@@ -49,6 +51,7 @@ public:
         model.pageWidth = PaperWidth;
         model.pageHeight = pageLength_;
         model.unknownCodes = unknown_;
+        model.cutAtPageLimit = cut_;
         return model;
     }
 
@@ -86,6 +89,7 @@ private:
     void print(unsigned char byte) {
         const int width = pitch() * (doubleWidth() ? 2 : 1);
         if (x_ + width > rightMargin_ && x_ > leftMargin_) lineFeed();
+        if (cut_) return;
         chars_.push_back(PlacedChar{page_, x_, y_ - formTop_, width, byte, doubleWidth(), underline_});
         x_ += width;
     }
@@ -97,9 +101,9 @@ private:
 
     void feed(int units) {
         y_ += units;
-        while (y_ - formTop_ >= pageLength_) {
+        while (!cut_ && y_ - formTop_ >= pageLength_) {
             formTop_ += pageLength_;
-            ++page_;
+            newPage();
         }
     }
 
@@ -110,10 +114,20 @@ private:
 
     void formFeed() {
         carriageReturn();
-        ++page_;
+        newPage();
+        if (cut_) return;
         y_ = 0;
         formTop_ = 0;
         formFeedPages_ = page_;
+    }
+
+    // Moves on to the next page, or stops the stream at the page limit.
+    void newPage() {
+        if (maxPages_ > 0 && page_ + 1 >= maxPages_) {
+            cut_ = true;
+            return;
+        }
+        ++page_;
     }
 
     void tab() {
@@ -289,6 +303,8 @@ private:
     }
 
     std::string_view in_;
+    int maxPages_ = 0;
+    bool cut_ = false;
     std::size_t position_ = 0;
     std::vector<PlacedChar> chars_;
     std::size_t unknown_ = 0;
@@ -314,6 +330,8 @@ private:
 
 }  // namespace
 
-PageModel interpret(std::string_view stream) { return Printer(stream).run(); }
+PageModel interpret(std::string_view stream) { return interpret(stream, InterpretLimits{}); }
+
+PageModel interpret(std::string_view stream, const InterpretLimits& limits) { return Printer(stream, limits).run(); }
 
 }  // namespace invoicedesk::escp

@@ -13,4 +13,13 @@ namespace invoicedesk::escp {
 // argument bytes and counted.
 PageModel interpret(std::string_view stream);
 
+// Bounds on what one stream may make, for streams from anywhere.
+struct InterpretLimits {
+    // The pages one stream may fill: interpreting stops where the next page
+    // would begin, and the model says it was cut (0: no limit).
+    int maxPages = 0;
+};
+
+PageModel interpret(std::string_view stream, const InterpretLimits& limits);
+
 }  // namespace invoicedesk::escp

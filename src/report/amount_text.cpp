@@ -19,7 +19,6 @@ constexpr int FastDecimals = 2;
 constexpr std::array<double, FastDecimals + 1> Scale = {1, 10, 100};
 // The significant digits formatAmount keeps.
 constexpr std::size_t SignificantDigits = 12;
-constexpr double Hundred = 100;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 

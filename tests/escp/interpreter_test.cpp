@@ -121,5 +121,34 @@ TEST(EscpInterpreter, HighBytesAreText) {
     EXPECT_EQ(model.chars[0].byte, 0xe9);
 }
 
+// A stream from anywhere is cut where it would begin a page past the limit,
+// whether a form feed or line feeds past the page's end begin it.
+TEST(EscpInterpreter, PageLimitCutsTheStreamWhereThePageAfterTheLastWouldBegin) {
+    struct Case {
+        const char* name;
+        std::string stream;
+        int maxPages;
+        int pages;
+        std::string printed;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"form feeds past the limit", "A\fB\fC\fD", 2, 2, "AB", true},
+        {"no limit", "A\fB\fC\fD", 0, 4, "ABCD", false},
+        {"within the limit", "A\fB", 2, 2, "AB", false},
+        {"a form feed ending the last page", "A\fB\f", 2, 2, "AB", true},
+        {"line feeds past one-line pages", "\x1b" "C\x01" "A\nB\nC", 2, 2, "AB", true},
+        {"wrapping past the last line", "\x1b" "C\x01\x1bQ\x01" "ABC", 2, 2, "AB", true},
+    };
+    for (const Case& c : cases) {
+        const PageModel model = interpret(c.stream, InterpretLimits{c.maxPages});
+        std::string printed;
+        for (const PlacedChar& placed : model.chars) printed += static_cast<char>(placed.byte);
+        EXPECT_EQ(model.pageCount, c.pages) << c.name;
+        EXPECT_EQ(printed, c.printed) << c.name;
+        EXPECT_EQ(model.cutAtPageLimit, c.cut) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace invoicedesk::escp
