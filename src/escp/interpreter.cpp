@@ -76,7 +76,7 @@ private:
         pageLength_ = DefaultPageLength;
         tabStops_.clear();
         x_ = leftMargin_;
-        formTop_ = y_;
+        y_ = 0;  // top of form at the current line
     }
 
     int pitch() const {
@@ -90,7 +90,7 @@ private:
         const int width = pitch() * (doubleWidth() ? 2 : 1);
         if (x_ + width > rightMargin_ && x_ > leftMargin_) lineFeed();
         if (cut_) return;
-        chars_.push_back(PlacedChar{page_, x_, y_ - formTop_, width, byte, doubleWidth(), underline_});
+        chars_.push_back(PlacedChar{page_, x_, y_, width, byte, doubleWidth(), underline_});
         x_ += width;
     }
 
@@ -101,8 +101,9 @@ private:
 
     void feed(int units) {
         y_ += units;
-        while (!cut_ && y_ - formTop_ >= pageLength_) {
-            formTop_ += pageLength_;
+        // Kept within the page, so that no stream, however long, overflows it.
+        while (!cut_ && y_ >= pageLength_) {
+            y_ -= pageLength_;
             newPage();
         }
     }
@@ -117,7 +118,6 @@ private:
         newPage();
         if (cut_) return;
         y_ = 0;
-        formTop_ = 0;
         formFeedPages_ = page_;
     }
 
@@ -150,7 +150,7 @@ private:
     void setLeftMargin(int columns) {
         leftMargin_ = std::min(columns * pitch(), rightMargin_ - pitch());
         // The margin is set at the start of a line: what the line held is dropped.
-        const int lineY = y_ - formTop_;
+        const int lineY = y_;
         std::erase_if(chars_, [&](const PlacedChar& c) { return c.page == page_ && c.y == lineY; });
         x_ = leftMargin_;
     }
@@ -158,8 +158,7 @@ private:
     void setPageLength(int units) {
         if (units <= 0) return;
         pageLength_ = units;
-        formTop_ = y_;  // top of form at the current line
-        y_ = formTop_;
+        y_ = 0;  // top of form at the current line
     }
 
     void masterSelect(unsigned char n) {
@@ -323,8 +322,7 @@ private:
 
     int page_ = 0;
     int x_ = 0;
-    int y_ = 0;       // 1/216 inch from the top of the current page's form
-    int formTop_ = 0; // where the current page's form begins, on the same scale as y_
+    int y_ = 0;  // 1/216 inch from the top of the current page's form
     int formFeedPages_ = 0;
 };
 

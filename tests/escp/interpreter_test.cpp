@@ -150,5 +150,21 @@ TEST(EscpInterpreter, PageLimitCutsTheStreamWhereThePageAfterTheLastWouldBegin) 
     }
 }
 
+// Three million line feeds of 765/216 inch on pages of 255 such lines: the
+// position down the paper once ran past what an int holds (the sanitizers'
+// run of these tests reports it).
+TEST(EscpInterpreter, LongStreamWithoutFormFeedsKeepsItsPlaceDownThePage) {
+    constexpr int Feeds = 3'000'000;
+    constexpr int LinesPerPage = 255;
+    constexpr int Spacing = 255 * 3;
+    std::string stream = "\x1b" "A\xff" "\x1b" "C\xff";
+    stream.append(Feeds, '\n');
+    stream += 'X';
+    const PageModel model = interpret(stream);
+    ASSERT_EQ(model.chars.size(), 1u);
+    EXPECT_EQ(model.chars[0].page, Feeds / LinesPerPage);
+    EXPECT_EQ(model.chars[0].y, Feeds % LinesPerPage * Spacing);
+}
+
 }  // namespace
 }  // namespace invoicedesk::escp
