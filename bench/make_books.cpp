@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "book_generator.h"
+#include "bench_support.h"
 #include "data/clock.h"
 #include "data/file_failure.h"
 #include "data/file_system.h"
@@ -22,12 +23,6 @@
 #include "product_list.h"
 
 namespace {
-
-class NoPrinter final : public invoicedesk::PrinterPort {
-public:
-    void send(std::string_view, const std::source_location&) override {}
-    void endJob(const std::source_location&) override {}
-};
 
 [[noreturn]] void usage() {
     std::fprintf(stderr,
@@ -69,7 +64,7 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(dir);
         std::filesystem::current_path(dir);
         PosixFileSystem fileSystem;
-        NoPrinter printer;
+        invoicedesk::bench::NoPrinter printer;
         SystemClock clock;
         DataFiles files(fileSystem, printer, clock);
         const bench::BookFacts facts = bench::writeBook(files, shape);
