@@ -28,6 +28,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench_support.h"
 #include "book_generator.h"
 #include "data/archive_file.h"
 #include "data/data_files.h"
@@ -41,10 +42,6 @@
 namespace invoicedesk::bench {
 namespace {
 
-constexpr int AccountsPerMegabyte = 100;
-constexpr int ProductsPerMegabyte = 500;
-constexpr int MostLinesPerInvoice = 24;
-constexpr double BytesPerMegabyte = 1e6;
 constexpr unsigned char EndOfReport = 18;
 constexpr double SmokeMegabytes = 0.05;
 
@@ -146,18 +143,6 @@ struct SizeResult {
     long peakKilobytes = 0;
     long baselineKilobytes = 0;
 };
-
-// The peak resident set of this process in kilobytes (VmHWM: the high-water
-// mark of this process's own memory since its exec; ru_maxrss would also
-// count the parent's memory a spawned child shares before its exec).
-long ownPeakKilobytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
-    }
-    return -1;
-}
 
 // Runs this program again in `mode` on the books in `dir` and returns the
 // child's peak resident set in kilobytes, or -1.

@@ -25,6 +25,7 @@
 #include <string>
 #include <string_view>
 
+#include "bench_support.h"
 #include "book_generator.h"
 #include "data/data_files.h"
 #include "export/books_export.h"
@@ -35,16 +36,6 @@
 namespace invoicedesk::bench {
 namespace {
 
-constexpr int AccountsPerMegabyte = 100;
-constexpr int ProductsPerMegabyte = 500;
-constexpr int MostLinesPerInvoice = 24;
-constexpr double BytesPerMegabyte = 1e6;
-
-class NoPrinter final : public PrinterPort {
-public:
-    void send(std::string_view, const std::source_location&) override {}
-    void endJob(const std::source_location&) override {}
-};
 
 // An output folder that takes every byte and keeps none: the export's own
 // work without the disk's.
@@ -110,15 +101,6 @@ std::size_t readBytes(FileSystem& fileSystem, const std::string& path) {
     }
     fileSystem.close(handle);
     return total;
-}
-
-long ownPeakKilobytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
-    }
-    return -1;
 }
 
 ExportStatus exportOnce(const std::filesystem::path& dir, FileSystem* outFolder = nullptr) {

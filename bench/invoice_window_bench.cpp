@@ -33,6 +33,7 @@
 
 #include "app/app_state.h"
 #include "app/invoice_window_view.h"
+#include "bench_support.h"
 #include "book_generator.h"
 #include "data/counter_file.h"
 #include "invoice/invoice_context.h"
@@ -52,7 +53,6 @@ using Clock = std::chrono::steady_clock;
 constexpr std::uint64_t ProductSeed = 15;
 constexpr int ShortList = 3;
 constexpr int LongList = 10'000;
-constexpr double BytesPerMegabyte = 1e6;
 constexpr double SmokeMegabytes = 0.05;
 
 // Notes when the first paint of the watched widget has been handled.
@@ -89,7 +89,7 @@ Books makeDirectory(const std::filesystem::path& root, int products, double mega
     bench::writeProductList(files, products, ProductSeed);
     if (megabytes > 0) {
         bench::BookShape shape;
-        shape.archiveBytes = static_cast<std::size_t>(megabytes * BytesPerMegabyte);
+        shape.archiveBytes = static_cast<std::size_t>(megabytes * invoicedesk::bench::BytesPerMegabyte);
         shape.accounts = 100;
         bench::writeBook(files, shape);
         // The generator leaves the counter at the last archived number; one

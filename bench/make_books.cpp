@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "bench_support.h"
 #include "book_generator.h"
 #include "product_list.h"
 #include "system/clock.h"
@@ -22,12 +23,6 @@
 #include "system/printer_port.h"
 
 namespace {
-
-class NoPrinter final : public invoicedesk::PrinterPort {
-public:
-    void send(std::string_view, const std::source_location&) override {}
-    void endJob(const std::source_location&) override {}
-};
 
 [[noreturn]] void usage() {
     std::fprintf(stderr,
@@ -69,7 +64,7 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(dir);
         std::filesystem::current_path(dir);
         PosixFileSystem fileSystem;
-        NoPrinter printer;
+        invoicedesk::bench::NoPrinter printer;
         SystemClock clock;
         DataFiles files(fileSystem, printer, clock);
         const bench::BookFacts facts = bench::writeBook(files, shape);

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "book_generator.h"
 #include "data/data_files.h"
 #include "invoice/invoice_context.h"
@@ -32,20 +33,12 @@
 namespace invoicedesk::bench {
 namespace {
 
-constexpr double BytesPerMegabyte = 1e6;
 constexpr double SmokeMegabytes = 0.05;
 constexpr std::size_t PlainCopyChunk = 1 << 20;
 
-// Keeps nothing: the page costs no more than its bytes.
-class NullPrinter final : public PrinterPort {
-public:
-    void send(std::string_view, const std::source_location&) override {}
-    void endJob(const std::source_location&) override {}
-};
-
 struct Books {
     PosixFileSystem fileSystem;
-    NullPrinter printer;
+    NoPrinter printer;
     FixedClock clock{CalendarDate{1994, 3, 7}};
     DataFiles files{fileSystem, printer, clock};
 };
@@ -102,15 +95,6 @@ double millisecondsOf(const std::function<void()>& run) {
     const auto start = std::chrono::steady_clock::now();
     run();
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-long ownPeakKilobytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
-    }
-    return -1;
 }
 
 // This program again, printing one copy in `dir`; its peak in kilobytes.

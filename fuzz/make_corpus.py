@@ -34,6 +34,12 @@ record_without_items = header(b"B2", 1002)
 archive = b"11" + record_with_items + record_without_items + header(b"A1", 1003) + b" 2 XYZ" + FE + b"Gadget" + FE \
     + b"3.00 6.00 0.45 0.00 " + EM + b"6.45"
 
+SEP = b"\0|\0"  # parts the books of a sales_report input
+# Printer streams as the program sends them: an invoice-like page and the report's codes.
+escp_page = (b"\x1b@\x1bC\x00\x0b\x1bl\x05\x1bQ\x50\x1b\x0e" + b"INVOICE" + CRLF + b"\x1b-\x01Acme\x1b-\x00" + CRLF
+             + b"\x1b$\x28\x00" + b"12.50" + b"\x1b\\\x10\x00" + b"x\tTab\x1bD\x04\x10\x00\tY" + CRLF + b"\x0c")
+escp_codes = (b"\x0f\x1bM" + b"small" + b"\x12\x1bP\x1bg" + b"\x1b3\x18" + b"A\n" + b"\x1bA\x0c" + b"B\n" + b"\x1bJ\x40"
+              + b"\x1b!\xa5" + b"C" + b"\x1b*\x00\x02\x00\xff\xff" + b"\x1bK\x01\x00\x00" + b"\x08\x1bW1D\x1bW0\x0b\x0c")
 seeds = {
     "account_lookup": {"accounts": accounts, "one": accounts.split(CRLF + b"B2")[0], "eof": accounts[:20] + EOF_BYTE},
     "account_list": {"accounts": accounts, "empty": b"", "stray_empty_line": CRLF + accounts},
@@ -51,6 +57,11 @@ seeds = {
                     "salesman_with_field_end": archive.replace(b"Sam" + FE, b"Sam" + FE + b"Jo" + FE, 1),
                     "cut_off": archive[:-8]},
     "counter": {"counter": b"1001" + CRLF, "zero": b"0" + CRLF, "no_line_end": b"32767"},
+    "sales_report": {"books": setup + SEP + accounts + SEP + archive, "no_archive": setup + SEP + accounts,
+                     "empty_accounts": setup + SEP + SEP + archive},
+    "escp_interpreter": {"page": escp_page, "codes": escp_codes, "empty": b""},
+    "field_text": {"code": b"ABC-12", "price": b"12.50", "tax": b" 7.5 ", "exponent": b"-1.5e3",
+                   "marks": FE + RM + EM + b"\x81\t", "long": b"A" * 60},
 }
 
 root = pathlib.Path(__file__).resolve().parent / "corpus"

@@ -39,12 +39,13 @@ constexpr int DefaultPageLength = 11 * UnitsPerInchDown;                       /
 
 class Printer {
 public:
-    Printer(std::string_view stream, CharacterTable powerOnTable) : in_(stream), powerOnTable_(powerOnTable) {
+    Printer(std::string_view stream, CharacterTable powerOnTable, const InterpretLimits& limits)
+        : in_(stream), powerOnTable_(powerOnTable), maxPages_(limits.maxPages) {
         reset();
     }
 
     PageModel run() {
-        while (position_ < in_.size()) step(next());
+        while (!cut_ && position_ < in_.size()) step(next());
         PageModel model;
         model.chars = std::move(chars_);
         int lastPage = -1;
@@ -53,6 +54,7 @@ public:
         model.pageWidth = PaperWidth;
         model.pageHeight = pageLength_;
         model.unknownCodes = unknown_;
+        model.cutAtPageLimit = cut_;
         return model;
     }
 
@@ -78,7 +80,7 @@ private:
         tabStops_.clear();
         table_ = powerOnTable_;
         x_ = leftMargin_;
-        formTop_ = y_;
+        y_ = 0;  // top of form at the current line
     }
 
     int pitch() const {
@@ -91,7 +93,8 @@ private:
     void print(unsigned char byte) {
         const int width = pitch() * (doubleWidth() ? 2 : 1);
         if (x_ + width > rightMargin_ && x_ > leftMargin_) lineFeed();
-        chars_.push_back(PlacedChar{page_, x_, y_ - formTop_, width, byte, table_, doubleWidth(), underline_});
+        if (cut_) return;
+        chars_.push_back(PlacedChar{page_, x_, y_, width, byte, table_, doubleWidth(), underline_});
         x_ += width;
     }
 
@@ -102,9 +105,10 @@ private:
 
     void feed(int units) {
         y_ += units;
-        while (y_ - formTop_ >= pageLength_) {
-            formTop_ += pageLength_;
-            ++page_;
+        // Kept within the page, so that no stream, however long, overflows it.
+        while (!cut_ && y_ >= pageLength_) {
+            y_ -= pageLength_;
+            newPage();
         }
     }
 
@@ -115,10 +119,19 @@ private:
 
     void formFeed() {
         carriageReturn();
-        ++page_;
+        newPage();
+        if (cut_) return;
         y_ = 0;
-        formTop_ = 0;
         formFeedPages_ = page_;
+    }
+
+    // Moves on to the next page, or stops the stream at the page limit.
+    void newPage() {
+        if (maxPages_ > 0 && page_ + 1 >= maxPages_) {
+            cut_ = true;
+            return;
+        }
+        ++page_;
     }
 
     void tab() {
@@ -141,7 +154,7 @@ private:
     void setLeftMargin(int columns) {
         leftMargin_ = std::min(columns * pitch(), rightMargin_ - pitch());
         // The margin is set at the start of a line: what the line held is dropped.
-        const int lineY = y_ - formTop_;
+        const int lineY = y_;
         std::erase_if(chars_, [&](const PlacedChar& c) { return c.page == page_ && c.y == lineY; });
         x_ = leftMargin_;
     }
@@ -149,8 +162,7 @@ private:
     void setPageLength(int units) {
         if (units <= 0) return;
         pageLength_ = units;
-        formTop_ = y_;  // top of form at the current line
-        y_ = formTop_;
+        y_ = 0;  // top of form at the current line
     }
 
     void masterSelect(unsigned char n) {
@@ -304,6 +316,8 @@ private:
 
     std::string_view in_;
     CharacterTable powerOnTable_;
+    int maxPages_ = 0;
+    bool cut_ = false;
     std::size_t position_ = 0;
     std::vector<PlacedChar> chars_;
     std::size_t unknown_ = 0;
@@ -323,15 +337,18 @@ private:
 
     int page_ = 0;
     int x_ = 0;
-    int y_ = 0;       // 1/216 inch from the top of the current page's form
-    int formTop_ = 0; // where the current page's form begins, on the same scale as y_
+    int y_ = 0;  // 1/216 inch from the top of the current page's form
     int formFeedPages_ = 0;
 };
 
 }  // namespace
 
 PageModel interpret(std::string_view stream, CharacterTable powerOnTable) {
-    return Printer(stream, powerOnTable).run();
+    return interpret(stream, InterpretLimits{}, powerOnTable);
+}
+
+PageModel interpret(std::string_view stream, const InterpretLimits& limits, CharacterTable powerOnTable) {
+    return Printer(stream, powerOnTable, limits).run();
 }
 
 }  // namespace invoicedesk::escp

@@ -16,4 +16,14 @@ namespace invoicedesk::escp {
 // PC 437 table; ESC @ goes back to `powerOnTable`.
 PageModel interpret(std::string_view stream, CharacterTable powerOnTable = CharacterTable::Pc437);
 
+// Bounds on what one stream may make, for streams from anywhere.
+struct InterpretLimits {
+    // The pages one stream may fill: interpreting stops where the next page
+    // would begin, and the model says it was cut (0: no limit).
+    int maxPages = 0;
+};
+
+PageModel interpret(std::string_view stream, const InterpretLimits& limits,
+                    CharacterTable powerOnTable = CharacterTable::Pc437);
+
 }  // namespace invoicedesk::escp

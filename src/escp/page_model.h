@@ -35,6 +35,8 @@ struct PageModel {
     int pageWidth = 0;   // 1/360 inch
     int pageHeight = 0;  // 1/216 inch
     std::size_t unknownCodes = 0;
+    // The stream went on past the page limit it was interpreted with.
+    bool cutAtPageLimit = false;
 
     // The characters of one page and one line joined, blanks included, from
     // the given left edge in columns of `pitch` units (for tests and tools).

@@ -75,10 +75,15 @@ inline bool isFormattedNumberText(std::string_view text, int decimals) {
     const char ones = p[size - 1];
     const bool negative = p[0] == '-';
     const std::size_t wholeDigits = point - (negative ? 1 : 0);
-    const bool form = (p[point] == '.') & isAmountDigit(tens) & isAmountDigit(ones) & (p[0] != '+') & (wholeDigits >= 1);
+    // Every test is taken whole and combined without branches (the calls first,
+    // so that combining them has no calls in it).
+    const bool tensDigit = isAmountDigit(tens);
+    const bool onesDigit = isAmountDigit(ones);
+    const bool form = (p[point] == '.') & tensDigit & onesDigit & (p[0] != '+') & (wholeDigits >= 1);
     const bool leadingZero = p[negative ? 1 : 0] == '0';
     const bool zero = (tens == '0') & (ones == '0');
-    return form & isFormattedWholePart(leadingZero, wholeDigits, negative, zero);
+    const bool wholePart = isFormattedWholePart(leadingZero, wholeDigits, negative, zero);
+    return form & wholePart;
 }
 
 }  // namespace invoicedesk

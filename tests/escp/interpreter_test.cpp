@@ -167,5 +167,50 @@ TEST(EscpCharacterTable, GlyphsAreThoseOfTheTable) {
     EXPECT_EQ(characterTableNamed("cp437"), std::nullopt);
 }
 
+// A stream from anywhere is cut where it would begin a page past the limit,
+// whether a form feed or line feeds past the page's end begin it.
+TEST(EscpInterpreter, PageLimitCutsTheStreamWhereThePageAfterTheLastWouldBegin) {
+    struct Case {
+        const char* name;
+        std::string stream;
+        int maxPages;
+        int pages;
+        std::string printed;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"form feeds past the limit", "A\fB\fC\fD", 2, 2, "AB", true},
+        {"no limit", "A\fB\fC\fD", 0, 4, "ABCD", false},
+        {"within the limit", "A\fB", 2, 2, "AB", false},
+        {"a form feed ending the last page", "A\fB\f", 2, 2, "AB", true},
+        {"line feeds past one-line pages", "\x1b" "C\x01" "A\nB\nC", 2, 2, "AB", true},
+        {"wrapping past the last line", "\x1b" "C\x01\x1bQ\x01" "ABC", 2, 2, "AB", true},
+    };
+    for (const Case& c : cases) {
+        const PageModel model = interpret(c.stream, InterpretLimits{c.maxPages});
+        std::string printed;
+        for (const PlacedChar& placed : model.chars) printed += static_cast<char>(placed.byte);
+        EXPECT_EQ(model.pageCount, c.pages) << c.name;
+        EXPECT_EQ(printed, c.printed) << c.name;
+        EXPECT_EQ(model.cutAtPageLimit, c.cut) << c.name;
+    }
+}
+
+// Three million line feeds of 765/216 inch on pages of 255 such lines: the
+// position down the paper once ran past what an int holds (the sanitizers'
+// run of these tests reports it).
+TEST(EscpInterpreter, LongStreamWithoutFormFeedsKeepsItsPlaceDownThePage) {
+    constexpr int Feeds = 3'000'000;
+    constexpr int LinesPerPage = 255;
+    constexpr int Spacing = 255 * 3;
+    std::string stream = "\x1b" "A\xff" "\x1b" "C\xff";
+    stream.append(Feeds, '\n');
+    stream += 'X';
+    const PageModel model = interpret(stream);
+    ASSERT_EQ(model.chars.size(), 1u);
+    EXPECT_EQ(model.chars[0].page, Feeds / LinesPerPage);
+    EXPECT_EQ(model.chars[0].y, Feeds % LinesPerPage * Spacing);
+}
+
 }  // namespace
 }  // namespace invoicedesk::escp
