@@ -4,8 +4,8 @@
 #include <source_location>
 #include <string>
 
+#include "data/archive_backup.h"
 #include "data/archive_file.h"
-#include "report/archive_backup.h"
 #include "report/report_progress.h"
 #include "report/sales_report.h"
 

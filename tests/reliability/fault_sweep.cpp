@@ -8,10 +8,10 @@
 #include <iterator>
 #include <map>
 
+#include "data/archive_backup.h"
 #include "data/archive_file.h"
 #include "data/counter_file.h"
 #include "data/staged_replacement.h"
-#include "report/archive_backup.h"
 #include "support/faulty_file_system.h"
 #include "system/file_failure.h"
 

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <regex>
 
+#include "data/archive_backup.h"
 #include "data/archive_file.h"
-#include "report/archive_backup.h"
 #include "report_bytes.h"
 #include "support/faulty_file_system.h"
 #include "support/scripted_user.h"

@@ -1,4 +1,4 @@
-#include "report/archive_backup.h"
+#include "data/archive_backup.h"
 
 #include <cerrno>
 #include <source_location>
