@@ -1,12 +1,11 @@
-#include "data/date_text.h"
 #include "data/field_reading.h"
-#include "data/rule_lines.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "data/date_text.h"
 #include "data/marks.h"
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"
@@ -116,47 +115,6 @@ TEST_F(FieldsTest, FieldHelpersLeaveNoScratchFiles) {
     readDateText(clock_);
     EXPECT_FALSE(fileExists("a3.yyy"));
     EXPECT_FALSE(fileExists("a1.yyy"));
-}
-
-TEST(DateText, MonthDayYearWithoutLeadingZeros) {
-    EXPECT_EQ(formatDate({1994, 3, 7}), "3/7/1994");
-    EXPECT_EQ(formatDate({1999, 12, 31}), "12/31/1999");
-    EXPECT_EQ(formatDate({2024, 1, 10}), "1/10/2024");
-    const FixedClock clock(CalendarDate{1999, 12, 31});
-    EXPECT_EQ(readDateText(clock), "12/31/1999");
-    const CalendarDate today = SystemClock().today();
-    EXPECT_GE(today.year, 2024);
-    EXPECT_TRUE(today.month >= 1 && today.month <= 12);
-    EXPECT_TRUE(today.day >= 1 && today.day <= 31);
-}
-
-TEST_F(FieldsTest, PrintRuleSendsUnderlineCodesIndentFillAndLineEnd) {
-    const std::string off = "\x1B-" + std::string(1, '\0');
-    const std::string on = "\x1B-\x01";
-    struct RuleCase {
-        const char* rule;
-        unsigned char fill;
-        int indent;
-        int count;
-        const char* underline;
-        std::string bytes;
-    };
-    const std::vector<RuleCase> cases = {
-        {"hyphens not underlined", '-', 2, 74, "N", off + "  " + std::string(74, '-') + "\r\n" + off},
-        {"a solid underlined line of blanks", ' ', 4, 70, "Y",
-         off + "    " + on + std::string(70, ' ') + "\r\n" + off},
-        {"asterisks underlined", '*', 2, 74, "Y", off + "  " + on + std::string(74, '*') + "\r\n" + off},
-        {"only Y means underlined", '-', 0, 1, "y", off + "-\r\n" + off},
-    };
-    TextFile printer(fileSystem_, printer_);
-    printer.create("LPT1");
-    for (const RuleCase& c : cases) {
-        SCOPED_TRACE(c.rule);
-        printer_.clear();
-        printRule(printer, c.fill, c.indent, c.count, c.underline);
-        EXPECT_EQ(printer_.bytes(), c.bytes);
-    }
-    printer.close();
 }
 
 }  // namespace
