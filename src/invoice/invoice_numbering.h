@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "data/data_files.h"
+#include "ui/message_texts.h"
 
 namespace invoicedesk {
 
@@ -35,10 +36,5 @@ struct InvoiceNumbering {
 // number that is not one is passed over). Writes no file and changes no
 // attribute.
 InvoiceNumbering readInvoiceNumbering(DataFiles& files);
-
-inline constexpr std::string_view NumbersUsedUpText =
-    "The invoice numbers are used up: aa23.yyy holds 2147483647.";
-inline constexpr std::string_view ArchivedNumbersUsedUpText =
-    "The invoice numbers are used up: aa22.yyy holds invoice 2147483647.";
 
 }  // namespace invoicedesk

@@ -2,6 +2,7 @@
 
 #include "data/data_files.h"
 #include "invoice/invoice_context.h"
+#include "ui/message_texts.h"
 #include "ui/ui.h"
 
 namespace invoicedesk {
@@ -38,8 +39,5 @@ void openInvoiceWindow(Ui& ui, DataFiles& files, InvoiceContext& context);
 
 // True while an invoice entry window is open and has not been asked to close.
 bool invoiceWindowIsOpen(InvoiceContext& context);
-
-inline constexpr std::string_view InvoiceInHandText = "An invoice is being entered. Print or close it first.";
-inline constexpr std::string_view InvoiceInHandCaption = "Invoice";
 
 }  // namespace invoicedesk

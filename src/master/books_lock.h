@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "system/file_system.h"
+#include "ui/message_texts.h"
 #include "ui/ui.h"
 
 namespace invoicedesk {
@@ -17,10 +18,6 @@ namespace invoicedesk {
 // the run goes on.
 bool lockBooks(Ui& ui, FileSystem& fileSystem);
 
-inline constexpr std::string_view BooksLockCaption = "Invoice Desk";
-inline constexpr std::string_view BooksInUseText = "These books are open in another Invoice Desk window.";
-inline constexpr std::string_view UnlockableBooksText =
-    "These books are in a folder that cannot be locked: open them in one Invoice Desk at a time, on one computer.";
 inline constexpr int BooksInUseExitCode = 1;
 
 }  // namespace invoicedesk

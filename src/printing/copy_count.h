@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include "ui/message_texts.h"
 #include "ui/ui.h"
 
 namespace invoicedesk {
@@ -10,8 +11,6 @@ namespace invoicedesk {
 // The copies prompt shared by the invoice print and the reprint.
 inline constexpr std::string_view PrintingCaption = "Printing";
 inline constexpr std::string_view CopiesPromptText = "Print how many copies ?";
-inline constexpr std::string_view NothingPrintedText =
-    "Nothing was printed: give a whole number of copies from 1 to 32767.";
 inline constexpr int MaxCopies = 32767;
 
 // The number of copies to print for the converted answer: a whole number from

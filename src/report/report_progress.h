@@ -4,11 +4,11 @@
 #include <string_view>
 
 #include "system/work_progress.h"
+#include "ui/message_texts.h"
 
 namespace invoicedesk {
 
 inline constexpr std::string_view SalesReportCaption = "Sales Report";
-inline constexpr std::string_view ReportStoppedText = "The report was stopped; the archive was not cleared.";
 
 // Asks `progress` whether the section of account `account` (from 1) of
 // `accounts` is to be printed ("Printing the report: account 3 of 2000");

@@ -28,4 +28,24 @@ inline constexpr std::string_view TotalCaption = "TOTAL";
 // The product code that stands for items without a code of their own.
 inline constexpr std::string_view ProtectedCodeText = "You cannot delete \"MISC\"";
 
+// A second invoice asked for while one is being entered.
+inline constexpr std::string_view InvoiceInHandText = "An invoice is being entered. Print or close it first.";
+inline constexpr std::string_view InvoiceInHandCaption = "Invoice";
+// No invoice number is left to give.
+inline constexpr std::string_view NumbersUsedUpText =
+    "The invoice numbers are used up: aa23.yyy holds 2147483647.";
+inline constexpr std::string_view ArchivedNumbersUsedUpText =
+    "The invoice numbers are used up: aa22.yyy holds invoice 2147483647.";
+
+// The lock on the books.
+inline constexpr std::string_view BooksLockCaption = "Invoice Desk";
+inline constexpr std::string_view BooksInUseText = "These books are open in another Invoice Desk window.";
+inline constexpr std::string_view UnlockableBooksText =
+    "These books are in a folder that cannot be locked: open them in one Invoice Desk at a time, on one computer.";
+
+// A copies answer that prints nothing; a report stopped before its end.
+inline constexpr std::string_view NothingPrintedText =
+    "Nothing was printed: give a whole number of copies from 1 to 32767.";
+inline constexpr std::string_view ReportStoppedText = "The report was stopped; the archive was not cleared.";
+
 }  // namespace invoicedesk
