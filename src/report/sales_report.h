@@ -34,9 +34,10 @@ struct SalesReportSummary {
 // a damaged item line of a listed account's record fails after every account
 // before it and that account's heading and lines before the damaged one.
 // Lines that reading passes over fail nothing. (A record of a listed account
-// holding a line that begins with RecordMark, which the other accounts'
-// readings would take for a header line 1, makes the report read account by
-// account instead.)
+// holding a line that begins with RecordMark or a byte 26, which the other
+// accounts' readings would take for a header line 1 or the end of the file,
+// makes the report read the archive again account by account, one reading
+// per account.)
 //
 // With `progress`, each account's section is a step of it ("Printing the
 // report: account k of n"); a stop ends the report after the section in hand.
