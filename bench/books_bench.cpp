@@ -107,7 +107,9 @@ std::size_t readBytes(FileSystem& fileSystem, const std::vector<std::string_view
 struct Timings {
     std::vector<std::vector<double>> runs;
     explicit Timings(std::size_t paths) : runs(paths) {}
-    void take(std::size_t path, const std::function<void()>& run) { runs[path].push_back(millisecondsOf(run)); }
+    void take(std::size_t path, const std::function<void()>& run) {
+        runs[path].push_back(millisecondsOf(run));
+    }
     std::vector<double> medians() const {
         std::vector<double> medians;
         for (std::vector<double> times : runs) {
@@ -234,21 +236,25 @@ SizeResult measureSize(const char* self, const std::filesystem::path& dir, doubl
 }
 
 void printTable(const std::vector<SizeResult>& results, int repeat) {
-    std::printf("Median of %d runs; x raw = the path / a raw sequential read (64 KiB reads) of the files it reads, "
-                "in the same run\n\n", repeat);
-    std::printf("| archive | accounts | products | records | raw read (archive) | find last | raw read (report files) "
-                "| sales report | choose product | report peak | baseline | peak - baseline |\n");
+    std::printf(
+        "Median of %d runs; x raw = the path / a raw sequential read (64 KiB reads) of the files it reads, "
+        "in the same run\n\n",
+        repeat);
+    std::printf(
+        "| archive | accounts | products | records | raw read (archive) | find last | raw read (report files) "
+        "| sales report | choose product | report peak | baseline | peak - baseline |\n");
     std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|\n");
     for (const SizeResult& r : results) {
         const auto& m = r.best;
-        std::printf("| %.1f MB | %d | %d | %d | %.2f ms | %.2f ms (%.1fx raw) | %.2f ms | %.1f ms (%.1fx raw) | "
-                    "%.3f ms (%.1fx raw) | %.1f MB | %.1f MB | %.2f x archive |\n",
-                    static_cast<double>(r.facts.archiveBytes) / BytesPerMegabyte, r.facts.accounts, r.products,
-                    r.facts.records, m[ArchiveBytes], m[FindLast], m[FindLast] / m[ArchiveBytes], m[ReportBytes],
-                    m[Report], m[Report] / m[ReportBytes], m[ChooseProduct], m[ChooseProduct] / m[ProductBytes],
-                    static_cast<double>(r.peakKilobytes) / 1e3, static_cast<double>(r.baselineKilobytes) / 1e3,
-                    static_cast<double>(r.peakKilobytes - r.baselineKilobytes) * 1e3 /
-                        static_cast<double>(r.facts.archiveBytes));
+        std::printf(
+            "| %.1f MB | %d | %d | %d | %.2f ms | %.2f ms (%.1fx raw) | %.2f ms | %.1f ms (%.1fx raw) | "
+            "%.3f ms (%.1fx raw) | %.1f MB | %.1f MB | %.2f x archive |\n",
+            static_cast<double>(r.facts.archiveBytes) / BytesPerMegabyte, r.facts.accounts, r.products,
+            r.facts.records, m[ArchiveBytes], m[FindLast], m[FindLast] / m[ArchiveBytes], m[ReportBytes],
+            m[Report], m[Report] / m[ReportBytes], m[ChooseProduct], m[ChooseProduct] / m[ProductBytes],
+            static_cast<double>(r.peakKilobytes) / 1e3, static_cast<double>(r.baselineKilobytes) / 1e3,
+            static_cast<double>(r.peakKilobytes - r.baselineKilobytes) * 1e3 /
+                static_cast<double>(r.facts.archiveBytes));
     }
     std::printf("\nPer megabyte of archive (linear growth keeps these flat):\n");
     for (const SizeResult& r : results) {
@@ -302,8 +308,8 @@ int run(int argc, char** argv) {
         std::filesystem::temp_directory_path() / ("invoicedesk-books-bench-" + std::to_string(::getpid()));
     std::vector<SizeResult> results;
     for (const double megabytes : sizes) {
-        results.push_back(measureSize(self.c_str(), root / std::to_string(results.size()), megabytes, repeat, seed,
-                                      smoke));
+        results.push_back(
+            measureSize(self.c_str(), root / std::to_string(results.size()), megabytes, repeat, seed, smoke));
         std::filesystem::current_path(previous);
     }
     std::error_code ignored;

@@ -36,7 +36,6 @@
 namespace invoicedesk::bench {
 namespace {
 
-
 // An output folder that takes every byte and keeps none: the export's own
 // work without the disk's.
 class DiscardingFolder final : public FileSystem {

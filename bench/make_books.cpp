@@ -50,12 +50,18 @@ int main(int argc, char** argv) {
         }
         if (index + 1 >= argc) usage();
         const char* value = argv[++index];
-        if (arg == "--megabytes") megabytes = std::strtod(value, nullptr);
-        else if (arg == "--accounts") shape.accounts = std::atoi(value);
-        else if (arg == "--products") products = std::atoi(value);
-        else if (arg == "--max-lines") shape.maxItemsPerRecord = std::atoi(value);
-        else if (arg == "--seed") shape.seed = std::strtoull(value, nullptr, 10);
-        else usage();
+        if (arg == "--megabytes")
+            megabytes = std::strtod(value, nullptr);
+        else if (arg == "--accounts")
+            shape.accounts = std::atoi(value);
+        else if (arg == "--products")
+            products = std::atoi(value);
+        else if (arg == "--max-lines")
+            shape.maxItemsPerRecord = std::atoi(value);
+        else if (arg == "--seed")
+            shape.seed = std::strtoull(value, nullptr, 10);
+        else
+            usage();
     }
     if (shape.accounts < 1 || shape.maxItemsPerRecord < 1 || products < 0 || megabytes <= 0) usage();
     shape.archiveBytes = static_cast<std::size_t>(megabytes * 1e6);
@@ -69,10 +75,11 @@ int main(int argc, char** argv) {
         DataFiles files(fileSystem, printer, clock);
         const bench::BookFacts facts = bench::writeBook(files, shape);
         bench::writeProductList(files, products, shape.seed);
-        std::printf("%s: %d accounts, %d products, %d records (%d of unlisted accounts, %d without items), "
-                    "%zu archive bytes\n",
-                    dir.c_str(), facts.accounts, products, facts.records, facts.unlistedRecords,
-                    facts.itemlessRecords, facts.archiveBytes);
+        std::printf(
+            "%s: %d accounts, %d products, %d records (%d of unlisted accounts, %d without items), "
+            "%zu archive bytes\n",
+            dir.c_str(), facts.accounts, products, facts.records, facts.unlistedRecords,
+            facts.itemlessRecords, facts.archiveBytes);
     } catch (const FileFailure& failure) {
         std::fprintf(stderr, "make-books: %s (%s)\n", failure.boxText().c_str(), failure.cause().c_str());
         return 1;

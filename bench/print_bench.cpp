@@ -46,8 +46,12 @@ struct Books {
 // Two stored lines, as the invoice window leaves "aa21.yyy" after its total.
 void writeInvoiceLines() {
     std::ofstream out("aa21.yyy", std::ios::binary);
-    out << "BOLT\xFA" "Hex bolt\xFA" "2.50 4 10.00 0.83\r\n"
-        << "LABOUR\xFA" "One hour\xFA" "5.50 1 5.50 0.00\r\n";
+    out << "BOLT\xFA"
+           "Hex bolt\xFA"
+           "2.50 4 10.00 0.83\r\n"
+        << "LABOUR\xFA"
+           "One hour\xFA"
+           "5.50 1 5.50 0.00\r\n";
 }
 
 InvoiceContext invoiceInHand() {
@@ -133,7 +137,8 @@ Result measure(const char* self, double megabytes, int repeat) {
         printOneCopy(books);  // the first run warms the caches
         for (int round = 0; round < repeat; ++round) {
             result.printMs = std::min(result.printMs, millisecondsOf([&] { printOneCopy(books); }));
-            result.copyMs = std::min(result.copyMs, millisecondsOf([] { plainCopyWithSync("aa22.yyy", "plain.copy"); }));
+            result.copyMs =
+                std::min(result.copyMs, millisecondsOf([] { plainCopyWithSync("aa22.yyy", "plain.copy"); }));
         }
     }
     result.peakKilobytes = peakOfPrintingChild(self, dir);
@@ -197,14 +202,15 @@ int main(int argc, char* argv[]) {
         repeat = 1;
     }
     try {
-        std::printf("Best of %d; ratio = one printed copy / plain copy of the archive with fsync\n\n", repeat);
+        std::printf("Best of %d; ratio = one printed copy / plain copy of the archive with fsync\n\n",
+                    repeat);
         std::printf("| archive | plain copy + fsync | printed copy | ratio | peak memory of a print |\n");
         std::printf("|---|---|---|---|---|\n");
         for (const double megabytes : sizes) {
             const std::string self = std::filesystem::canonical("/proc/self/exe").string();
             const Result r = measure(self.c_str(), megabytes, repeat);
-            std::printf("| %.1f MB | %.1f ms | %.1f ms | %.2fx | %ld kB |\n", r.megabytes, r.copyMs, r.printMs,
-                        r.printMs / r.copyMs, r.peakKilobytes);
+            std::printf("| %.1f MB | %.1f ms | %.1f ms | %.2fx | %ld kB |\n", r.megabytes, r.copyMs,
+                        r.printMs, r.printMs / r.copyMs, r.peakKilobytes);
             if (r.peakKilobytes < 0) return 1;
         }
         std::printf("\nthe progress call before each copy: %.0f ns\n", nanosecondsOfACopysProgressCall());

@@ -15,7 +15,7 @@ constexpr int TaxablePercent = 70;
 constexpr int CentsPerUnit = 100;
 constexpr int HighestPriceCents = 99999;
 
-constexpr std::array<const char*, 8> Kinds = {"Widget", "Bolt", "Hinge", "Bracket",
+constexpr std::array<const char*, 8> Kinds = {"Widget", "Bolt",  "Hinge",  "Bracket",
                                               "Gasket", "Valve", "Spring", "Clamp"};
 
 void appendLine(std::string& out, std::string_view line) {
@@ -58,7 +58,8 @@ std::string writeProductList(DataFiles& files, int count, std::uint64_t seed) {
         appendLine(products, encodeProductRecord(product));
         lastCode = product.code;
     }
-    for (const auto& [name, bytes] : {std::pair{CodeListFileName, &codes}, std::pair{ProductsFileName, &products}}) {
+    for (const auto& [name, bytes] :
+         {std::pair{CodeListFileName, &codes}, std::pair{ProductsFileName, &products}}) {
         files.master.create(name);
         files.master.writeText(*bytes);
         files.master.close();

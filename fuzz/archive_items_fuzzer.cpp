@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::runReader(ArchiveFileName, data, size, [](DataFiles& files) {
         for (const ArchiveRecord& record : readArchiveRecords(files.archive)) {
             for (const ArchiveItem& item : record.items) {
-                if (item.description.size() > FieldCapacity || item.productCode.size() > FieldCapacity) __builtin_trap();
+                if (item.description.size() > FieldCapacity || item.productCode.size() > FieldCapacity)
+                    __builtin_trap();
             }
         }
     });

@@ -4,8 +4,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace invoicedesk;
-    fuzz::runReader(ArchiveFileName, data, size, [](DataFiles& files) {
-        recordsOfAccount(files.archive, "A1");
-    });
+    fuzz::runReader(ArchiveFileName, data, size,
+                    [](DataFiles& files) { recordsOfAccount(files.archive, "A1"); });
     return 0;
 }

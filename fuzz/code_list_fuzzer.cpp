@@ -4,8 +4,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace invoicedesk;
-    fuzz::runReader(CodeListFileName, data, size, [](DataFiles& files) {
-        listProductCodes(files);
-    });
+    fuzz::runReader(CodeListFileName, data, size, [](DataFiles& files) { listProductCodes(files); });
     return 0;
 }

@@ -4,8 +4,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace invoicedesk;
-    fuzz::runReader(CounterFileName, data, size, [](DataFiles& files) {
-        readLastInvoiceNumber(files);
-    });
+    fuzz::runReader(CounterFileName, data, size, [](DataFiles& files) { readLastInvoiceNumber(files); });
     return 0;
 }

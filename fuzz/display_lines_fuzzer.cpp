@@ -4,8 +4,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace invoicedesk;
-    fuzz::runReader(DisplayLinesFileName, data, size, [](DataFiles& files) {
-        readDisplayLines(files);
-    });
+    fuzz::runReader(DisplayLinesFileName, data, size, [](DataFiles& files) { readDisplayLines(files); });
     return 0;
 }

@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (model.pageCount > PageLimit) fuzz::finding("more pages than the limit");
     if (model.chars.size() > size) fuzz::finding("more characters placed than bytes read");
     for (const escp::PlacedChar& placed : model.chars) {
-        if (placed.page < 0 || placed.page >= model.pageCount) fuzz::finding("a character on a page not counted");
+        if (placed.page < 0 || placed.page >= model.pageCount)
+            fuzz::finding("a character on a page not counted");
         if (placed.y < 0) fuzz::finding("a character above its page");
     }
     return 0;

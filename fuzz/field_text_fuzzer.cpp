@@ -28,10 +28,12 @@ bool allAllowed(std::string_view text, AllowedSet set, std::size_t examined) {
 }
 
 void checkFieldRules(std::string_view text) {
-    for (const AllowedSet set : {AllowedSet::GeneralChars, AllowedSet::AccountNumberChars, AllowedSet::PriceChars}) {
+    for (const AllowedSet set :
+         {AllowedSet::GeneralChars, AllowedSet::AccountNumberChars, AllowedSet::PriceChars}) {
         for (const std::size_t examined : {WholeTextExamined, ProductCodeExamined}) {
             const bool passed = !checkCharacters(text, set, examined).has_value();
-            if (passed != allAllowed(text, set, examined)) fuzz::finding("the character test disagrees with its set");
+            if (passed != allAllowed(text, set, examined))
+                fuzz::finding("the character test disagrees with its set");
             for (char c : text.substr(0, passed ? examined : 0)) {
                 const auto byte = static_cast<unsigned char>(c);
                 if (byte == FieldEnd || byte == RecordMark || byte == EndMark || byte < ' ') {
@@ -41,7 +43,8 @@ void checkFieldRules(std::string_view text) {
             const DialogField field = filteredField(1, set, examined, checkUnitPrice);
             if (field.maxLength != FilteredFieldLimit) fuzz::finding("a field without its length limit");
             const bool fieldPassed = !field.check(text).has_value();
-            if (fieldPassed && (!passed || !parseNumber(text))) fuzz::finding("a field passed what its checks refuse");
+            if (fieldPassed && (!passed || !parseNumber(text)))
+                fuzz::finding("a field passed what its checks refuse");
         }
     }
     if (checkInvoiceableKeyLength(text).has_value() != (text.size() > InvoiceableKeyLength)) {
@@ -50,7 +53,8 @@ void checkFieldRules(std::string_view text) {
     checkTaxRate(text);
     if (!checkUnitPrice(text)) {
         const std::optional<double> price = parseNumber(text);
-        if (!price || !std::isfinite(*price)) fuzz::finding("a unit price passed that is not a finite number");
+        if (!price || !std::isfinite(*price))
+            fuzz::finding("a unit price passed that is not a finite number");
     }
 }
 
@@ -76,7 +80,8 @@ void checkTypedNumber(std::string_view text) {
         if (!parseNumber(amount)) fuzz::finding("a printed amount that does not read back as a number");
     }
     if (const std::optional<int> copies = wholeCopyCount(typed.value)) {
-        if (*copies < 1 || *copies > MaxCopies || *copies != typed.value) fuzz::finding("a copy count out of range");
+        if (*copies < 1 || *copies > MaxCopies || *copies != typed.value)
+            fuzz::finding("a copy count out of range");
     }
 }
 

@@ -4,8 +4,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace invoicedesk;
-    fuzz::runReader(InvoiceLinesFileName, data, size, [](DataFiles& files) {
-        readInvoiceLines(files);
-    });
+    fuzz::runReader(InvoiceLinesFileName, data, size, [](DataFiles& files) { readInvoiceLines(files); });
     return 0;
 }

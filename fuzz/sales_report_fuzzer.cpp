@@ -23,7 +23,10 @@ public:
         last_ = bytes.back();
     }
     void endJob(const std::source_location&) override {}
-    void clear() { count_ = 0; last_ = 0; }
+    void clear() {
+        count_ = 0;
+        last_ = 0;
+    }
     std::size_t count() const { return count_; }
     char last() const { return last_; }
 
@@ -66,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                      printer, [&](DataFiles& files) {
                          files.printer.create("lpt1");
                          printSalesReport(files);
-                         if (printer.last() != escp::EndOfCondensed) fuzz::finding("a whole report not ending in DC2");
+                         if (printer.last() != escp::EndOfCondensed)
+                             fuzz::finding("a whole report not ending in DC2");
                          int attributes = 0;
                          if (files.fileSystem.getAttributes(std::string(ArchiveFileName), attributes) != 0 ||
                              attributes != attribute::Archive) {

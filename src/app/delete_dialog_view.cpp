@@ -30,10 +30,18 @@ DeleteDialogView::DeleteDialogView(std::shared_ptr<DeleteDialogModel> model, Han
 
 void DeleteDialogView::handleCommand(int id) {
     switch (id) {
-        case delete_ids::ListAccounts: run([this] { model_->listAccounts(); }); break;
-        case delete_ids::ListCodes: run([this] { model_->listCodes(); }); break;
-        case delete_ids::Invoices: run([this] { model_->invoices(); }); break;
-        case delete_ids::Cancel: run([this] { model_->cancel(); }); break;
+        case delete_ids::ListAccounts:
+            run([this] { model_->listAccounts(); });
+            break;
+        case delete_ids::ListCodes:
+            run([this] { model_->listCodes(); });
+            break;
+        case delete_ids::Invoices:
+            run([this] { model_->invoices(); });
+            break;
+        case delete_ids::Cancel:
+            run([this] { model_->cancel(); });
+            break;
         default:
             // Enter with no default button asks for command 1: the dialog has
             // no OK, so it stays open.

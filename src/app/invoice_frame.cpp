@@ -28,7 +28,9 @@ void UnitScroller::setCanvas(QWidget* canvas) {
                          VerticalRange * VerticalUnit + Frame.height);
 }
 
-void UnitScroller::scrollContentsBy(int, int) { canvas_->move(0, -verticalScrollBar()->value() * VerticalUnit); }
+void UnitScroller::scrollContentsBy(int, int) {
+    canvas_->move(0, -verticalScrollBar()->value() * VerticalUnit);
+}
 
 UnitScroller* frameInvoiceWindow(QWidget& window, std::string_view title) {
     window.setWindowTitle(fromWindows1252(title));

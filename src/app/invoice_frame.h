@@ -10,8 +10,9 @@ namespace invoicedesk {
 
 // The window flags of the two invoice windows: a title bar, a system menu
 // and a close box, no minimise or maximise box.
-inline constexpr Qt::WindowFlags InvoiceWindowFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                                      Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+inline constexpr Qt::WindowFlags InvoiceWindowFlags = Qt::Window | Qt::CustomizeWindowHint |
+                                                      Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                                      Qt::WindowCloseButtonHint;
 
 QRect toQRect(const PixelRect& rect);
 

@@ -78,7 +78,6 @@ private:
     InvoiceWindowModel& model_;
 };
 
-
 QPushButton* makeButton(const ButtonState& state, QWidget* parent) {
     auto* button = new QPushButton(fromWindows1252(state.text), parent);
     button->setGeometry(toQRect(state.rect));

@@ -10,11 +10,13 @@
 
 namespace invoicedesk {
 
-QWidget* createWindowView(AppState& state, Ui& ui, const std::shared_ptr<WindowModel>& model, QWidget* owner) {
+QWidget* createWindowView(AppState& state, Ui& ui, const std::shared_ptr<WindowModel>& model,
+                          QWidget* owner) {
     if (auto deleteDialog = std::dynamic_pointer_cast<DeleteDialogModel>(model)) {
         DataFiles& files = state.files;
         return new DeleteDialogView(
-            deleteDialog, [&files](const std::function<void()>& handler) { runCommand(files, handler); }, owner);
+            deleteDialog, [&files](const std::function<void()>& handler) { runCommand(files, handler); },
+            owner);
     }
     if (auto invoiceWindow = std::dynamic_pointer_cast<InvoiceWindowModel>(model)) {
         return new InvoiceWindowView(invoiceWindow, state, ui, owner);

@@ -59,7 +59,8 @@ std::optional<std::string> backUpArchive(FileSystem& fileSystem, const BackupTim
     const std::optional<bool> worthKeeping = holdsMoreThanPlaceholder(fileSystem);
     if (!worthKeeping || !*worthKeeping) return std::nullopt;
     std::string path;
-    if (const StagingError failure = copyToBackup(fileSystem, std::string(ArchiveFileName), BackupStem, time, path))
+    if (const StagingError failure =
+            copyToBackup(fileSystem, std::string(ArchiveFileName), BackupStem, time, path))
         fail(failure.error, std::string(ArchiveFileName), failure.operation);
     return path;
 }

@@ -16,14 +16,16 @@ namespace {
 // The fields of header line 2 before its repeated invoice number.
 constexpr std::size_t HeaderLineTwoFields = 9;
 
-unsigned char firstUnreadByte(const TextFile& file) { return static_cast<unsigned char>(file.unread().front()); }
+unsigned char firstUnreadByte(const TextFile& file) {
+    return static_cast<unsigned char>(file.unread().front());
+}
 
 // Header line 2 with more FieldEnds than fields: the first eight fields
 // as the field reader gives them, the salesman up to the last FieldEnd.
 void readOverfullHeaderLineTwo(TextFile& archive, std::string_view line, ArchiveHeader& header) {
     const std::array<std::string*, HeaderLineTwoFields - 1> leading = {
-        &header.buyerName,   &header.buyerPoBox,   &header.buyerAddress, &header.buyerCity,
-        &header.invoiceDate, &header.dateOrdered,  &header.poNumber,     &header.terms};
+        &header.buyerName,   &header.buyerPoBox,  &header.buyerAddress, &header.buyerCity,
+        &header.invoiceDate, &header.dateOrdered, &header.poNumber,     &header.terms};
     const auto cut = [](std::string_view field) { return std::string(fieldText(field)); };
     std::size_t at = 0;
     for (std::string* field : leading) {
@@ -99,8 +101,8 @@ void ArchiveReader::readHeaderLineTwo(ArchiveHeader& header) {
         readOverfullHeaderLineTwo(archive_, line, header);
     } else {
         for (std::string* field :
-             {&header.buyerName, &header.buyerPoBox, &header.buyerAddress, &header.buyerCity, &header.invoiceDate,
-              &header.dateOrdered, &header.poNumber, &header.terms, &header.salesman}) {
+             {&header.buyerName, &header.buyerPoBox, &header.buyerAddress, &header.buyerCity,
+              &header.invoiceDate, &header.dateOrdered, &header.poNumber, &header.terms, &header.salesman}) {
             *field = readField(archive_);
         }
     }
@@ -132,7 +134,9 @@ bool ArchiveReader::nextItem(ArchiveItemText& item) {
         itemsDone_ = true;
         return false;
     }
-    const auto readNumber = [this](ArchiveNumber& number) { number.value = archive_.readNumber(number.text); };
+    const auto readNumber = [this](ArchiveNumber& number) {
+        number.value = archive_.readNumber(number.text);
+    };
     readNumber(item.quantity);
     item.productCode = readFieldView(archive_, codeCopy_);
     item.description = readFieldView(archive_, descriptionCopy_);

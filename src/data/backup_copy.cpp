@@ -66,7 +66,8 @@ StagingError copyInto(FileSystem& fileSystem, int folder, const std::string& sou
     const int toCloseError = fileSystem.close(to);
     if (!result && toCloseError != 0) result = failed(toCloseError, "close " + shown);
     if (!result) {
-        if (const int error = syncFolder(fileSystem, folder)) result = failed(error, "sync " + std::string(BackupDirectoryName));
+        if (const int error = syncFolder(fileSystem, folder))
+            result = failed(error, "sync " + std::string(BackupDirectoryName));
     }
     // No partial copy is left behind.
     if (result) fileSystem.removeInDirectory(folder, name);
@@ -83,7 +84,8 @@ StagingError copyToBackup(FileSystem& fileSystem, const std::string& name, std::
     // The folder's new entry must survive a crash as well as the copy's.
     if (const int error = fileSystem.syncDirectory()) return failed(error, "sync directory");
     int folder = -1;
-    if (const int error = fileSystem.openDirectory(folderName, folder)) return failed(error, "open " + folderName);
+    if (const int error = fileSystem.openDirectory(folderName, folder))
+        return failed(error, "open " + folderName);
     std::string copyName;
     StagingError result = copyInto(fileSystem, folder, name, std::string(stem) + "-" + stampOf(at), copyName);
     const int closeError = fileSystem.close(folder);

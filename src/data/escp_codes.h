@@ -32,7 +32,8 @@ struct PositionCode {
 
 constexpr PositionCode positionCode(int sixtieths) {
     constexpr int BytePlaces = 256;
-    return {{Escape, '$', static_cast<char>(sixtieths % BytePlaces), static_cast<char>(sixtieths / BytePlaces)}};
+    return {
+        {Escape, '$', static_cast<char>(sixtieths % BytePlaces), static_cast<char>(sixtieths / BytePlaces)}};
 }
 
 inline std::string absolutePosition(int sixtieths) { return std::string(positionCode(sixtieths).view()); }

@@ -94,8 +94,8 @@ void decimalDigits(double magnitude, int count, std::string& digits, int& expone
     for (const char c : text.substr(0, exponentAt)) {
         if (isDigit(c)) digits += c;
     }
-    std::from_chars(text.data() + exponentAt + (text[exponentAt + 1] == '+' ? 2 : 1), text.data() + text.size(),
-                    exponent);
+    std::from_chars(text.data() + exponentAt + (text[exponentAt + 1] == '+' ? 2 : 1),
+                    text.data() + text.size(), exponent);
 }
 
 // Adds one to the last digit of a decimal digit string, carrying; a carry out

@@ -21,7 +21,8 @@ bool copyUnavailable(int error) {
 StagingError failed(int error, std::string operation) { return StagingError{error, std::move(operation)}; }
 
 // The rest of a copy through a buffer of the program's own.
-StagingError readAndWrite(FileSystem& fileSystem, int from, int to, std::size_t size, const std::string& name) {
+StagingError readAndWrite(FileSystem& fileSystem, int from, int to, std::size_t size,
+                          const std::string& name) {
     const auto buffer = std::make_unique_for_overwrite<char[]>(std::min(size, ChunkSize));
     while (size > 0) {
         std::size_t got = 0;
@@ -29,7 +30,8 @@ StagingError readAndWrite(FileSystem& fileSystem, int from, int to, std::size_t 
             return failed(error, "read " + name);
         // The file is shorter than its size said: it changed under us.
         if (got == 0) return failed(EIO, "read " + name + ": the file ended early");
-        if (const int error = fileSystem.write(to, buffer.get(), got)) return failed(error, "write the copy of " + name);
+        if (const int error = fileSystem.write(to, buffer.get(), got))
+            return failed(error, "write the copy of " + name);
         size -= got;
     }
     return {};
@@ -41,7 +43,8 @@ void discard(FileSystem& fileSystem, int handle, const std::string& path) {
     fileSystem.remove(path);
 }
 
-StagingError syncAndCheckSize(FileSystem& fileSystem, int handle, const std::string& path, std::size_t expected) {
+StagingError syncAndCheckSize(FileSystem& fileSystem, int handle, const std::string& path,
+                              std::size_t expected) {
     if (const int error = fileSystem.sync(handle)) return failed(error, "sync " + path);
     std::size_t size = 0;
     if (const int error = fileSystem.fileSize(handle, size)) return failed(error, "size of " + path);
@@ -68,11 +71,13 @@ StagingError copyBytes(FileSystem& fileSystem, int from, int to, std::size_t siz
 StagingError findEndOfFileByte(FileSystem& fileSystem, int handle, std::size_t size, const std::string& name,
                                std::size_t& found) {
     found = size;
-    const auto buffer = std::make_unique_for_overwrite<char[]>(std::min(std::max<std::size_t>(size, 1), ChunkSize));
+    const auto buffer =
+        std::make_unique_for_overwrite<char[]>(std::min(std::max<std::size_t>(size, 1), ChunkSize));
     std::size_t position = 0;
     while (position < size) {
         std::size_t got = 0;
-        if (const int error = fileSystem.read(handle, buffer.get(), std::min(size - position, ChunkSize), got))
+        if (const int error =
+                fileSystem.read(handle, buffer.get(), std::min(size - position, ChunkSize), got))
             return failed(error, "read " + name);
         if (got == 0) return failed(EIO, "read " + name + ": the file ended early");
         if (const void* mark = std::memchr(buffer.get(), EndOfFileByte, got)) {

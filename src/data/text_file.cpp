@@ -341,7 +341,8 @@ void TextFile::skipLinesNotStartingWith(unsigned char first, std::source_locatio
             break;
         }
         position = static_cast<std::size_t>(static_cast<const char*>(found) - loadedData_) + 1;
-        if (position < loadedSize_ && static_cast<unsigned char>(loadedData_[position]) == LineFeed) ++position;
+        if (position < loadedSize_ && static_cast<unsigned char>(loadedData_[position]) == LineFeed)
+            ++position;
     }
     readPosition_ = position;
 }
@@ -369,7 +370,8 @@ double TextFile::readNumber(std::string_view& text, std::source_location at) {
     // The common form is read, value and all, as its bytes are passed; where
     // it ends the number text, nothing is read twice.
     double value = 0;
-    const std::size_t common = readCommonDecimal(std::string_view(start, static_cast<std::size_t>(end - start)), value);
+    const std::size_t common =
+        readCommonDecimal(std::string_view(start, static_cast<std::size_t>(end - start)), value);
     const char* const after = start + common;
     if (common > 0 && (after == end || isSeparator(*after))) {
         readPosition_ = static_cast<std::size_t>(after - loadedData_);
@@ -465,8 +467,9 @@ void TextFile::fail(int code, std::string cause, const std::source_location& at)
 
 void TextFile::failErrno(int error, std::string_view operation, const std::source_location& at) const {
     // The seam says ELOOP for a link and for anything but a regular file.
-    const std::string reason = error == ELOOP ? "a link or not a regular file: links are not followed in the books folder"
-                                              : std::strerror(error);
+    const std::string reason =
+        error == ELOOP ? "a link or not a regular file: links are not followed in the books folder"
+                       : std::strerror(error);
     fail(failureCodeFromErrno(error), std::string(operation) + ": " + reason, at);
 }
 

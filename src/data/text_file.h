@@ -89,7 +89,8 @@ public:
     void skipLine(std::source_location at = std::source_location::current());
     // skipLine until the file is at its end or stands at a line that begins
     // with `first`: the same positions, in one loop.
-    void skipLinesNotStartingWith(unsigned char first, std::source_location at = std::source_location::current());
+    void skipLinesNotStartingWith(unsigned char first,
+                                  std::source_location at = std::source_location::current());
     // Not a number (mark bytes count as part of the number text), or a value
     // a double cannot hold: 106. Nothing to take: 0.
     double readNumber(std::source_location at = std::source_location::current());
@@ -171,7 +172,7 @@ private:
     const char* loadedData_ = nullptr;
     std::size_t loadedSize_ = 0;
     std::size_t readPosition_ = 0;
-    std::size_t logicalEnd_ = 0;    // first byte 26 at or after the read position, or the size
+    std::size_t logicalEnd_ = 0;  // first byte 26 at or after the read position, or the size
 };
 
 // True when `name` names the printer device ("LPT1" in any letter case).

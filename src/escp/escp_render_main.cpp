@@ -42,7 +42,8 @@ bool openNewJobFile(const QString& dir, const std::string& stem, QFile& file) {
     const QString base = QStringLiteral("%1-%2").arg(QString::fromStdString(stem), stamp);
     constexpr int MostTries = 10000;
     for (int n = 1; n <= MostTries; ++n) {
-        const QString name = n == 1 ? base + QStringLiteral(".pdf") : QStringLiteral("%1-%2.pdf").arg(base).arg(n);
+        const QString name =
+            n == 1 ? base + QStringLiteral(".pdf") : QStringLiteral("%1-%2.pdf").arg(base).arg(n);
         file.setFileName(QDir(dir).filePath(name));
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return true;
         if (file.exists()) continue;
@@ -62,17 +63,24 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
-        if (arg == "--pdf") pdf = value();
-        else if (arg == "--png") png = value();
-        else if (arg == "--pdf-dir") pdfDir = value();
-        else if (arg == "--dpi") dpi = std::atoi(value().c_str());
+        if (arg == "--pdf")
+            pdf = value();
+        else if (arg == "--png")
+            png = value();
+        else if (arg == "--pdf-dir")
+            pdfDir = value();
+        else if (arg == "--dpi")
+            dpi = std::atoi(value().c_str());
         else if (arg == "--table") {
             const std::optional<CharacterTable> named = invoicedesk::escp::characterTableNamed(value());
             if (!named) return usage();
             table = *named;
-        } else if (arg == "-h" || arg == "--help") return usage();
-        else if (!arg.empty() && arg[0] == '-' && arg != "-") return usage();
-        else input = arg;
+        } else if (arg == "-h" || arg == "--help")
+            return usage();
+        else if (!arg.empty() && arg[0] == '-' && arg != "-")
+            return usage();
+        else
+            input = arg;
     }
     if (pdf.empty() + png.empty() + pdfDir.empty() != 2 || dpi <= 0) return usage();
     const bool pdfToStandardOutput = pdf == StandardOutput;
@@ -133,7 +141,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     for (int page = 0; page < model.pageCount; ++page) {
-        const QString path = QStringLiteral("%1-%2.png").arg(QString::fromLocal8Bit(png.c_str())).arg(page + 1);
+        const QString path =
+            QStringLiteral("%1-%2.png").arg(QString::fromLocal8Bit(png.c_str())).arg(page + 1);
         if (!renderer.renderPage(model, page, dpi).save(path, "PNG")) {
             std::cerr << "escp-render: cannot write " << path.toStdString() << "\n";
             return 1;

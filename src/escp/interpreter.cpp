@@ -23,11 +23,11 @@ constexpr unsigned char DEL = 127;
 constexpr unsigned char UpperControlOffset = 128;
 
 // Character pitches in 1/360 inch.
-constexpr int PicaPitch = 36;           // 10 cpi
-constexpr int ElitePitch = 30;          // 12 cpi
-constexpr int FifteenPitch = 24;        // 15 cpi
-constexpr int CondensedPicaPitch = 21;  // 17.1 cpi
-constexpr int CondensedElitePitch = 18; // 20 cpi
+constexpr int PicaPitch = 36;            // 10 cpi
+constexpr int ElitePitch = 30;           // 12 cpi
+constexpr int FifteenPitch = 24;         // 15 cpi
+constexpr int CondensedPicaPitch = 21;   // 17.1 cpi
+constexpr int CondensedElitePitch = 18;  // 20 cpi
 
 constexpr int DefaultLineSpacing = 36;  // 1/6 inch in 1/216
 constexpr int UnitsPer60th = 6;
@@ -35,7 +35,7 @@ constexpr int UnitsPer120th = 3;
 constexpr int TabColumns = 8;
 constexpr int DefaultRightMarginColumns = 80;
 constexpr int PaperWidth = 8 * UnitsPerInchAcross + UnitsPerInchAcross / 2;  // 8.5 inch
-constexpr int DefaultPageLength = 11 * UnitsPerInchDown;                       // 66 lines
+constexpr int DefaultPageLength = 11 * UnitsPerInchDown;                     // 66 lines
 
 class Printer {
 public:
@@ -184,11 +184,21 @@ private:
 
     void escape(unsigned char code) {
         switch (code) {
-            case '@': reset(); break;
-            case 'l': setLeftMargin(next()); break;
-            case 'Q': rightMargin_ = std::max(pitch(), std::min<int>(next() * pitch(), PaperWidth)); break;
-            case SO: doubleWidthLine_ = true; break;
-            case SI: condensed_ = true; break;
+            case '@':
+                reset();
+                break;
+            case 'l':
+                setLeftMargin(next());
+                break;
+            case 'Q':
+                rightMargin_ = std::max(pitch(), std::min<int>(next() * pitch(), PaperWidth));
+                break;
+            case SO:
+                doubleWidthLine_ = true;
+                break;
+            case SI:
+                condensed_ = true;
+                break;
             case '-': {
                 const unsigned char n = next();
                 if (isOn(n)) underline_ = true;
@@ -226,15 +236,36 @@ private:
                 }
                 break;
             }
-            case 'P': elite_ = false; fifteen_ = false; break;
-            case 'M': elite_ = true; fifteen_ = false; break;
-            case 'g': fifteen_ = true; elite_ = false; break;
-            case '!': masterSelect(next()); break;
-            case '0': lineSpacing_ = 27; break;
-            case '1': lineSpacing_ = 21; break;
-            case '2': lineSpacing_ = DefaultLineSpacing; break;
-            case '3': lineSpacing_ = next(); break;
-            case 'A': lineSpacing_ = next() * 3; break;
+            case 'P':
+                elite_ = false;
+                fifteen_ = false;
+                break;
+            case 'M':
+                elite_ = true;
+                fifteen_ = false;
+                break;
+            case 'g':
+                fifteen_ = true;
+                elite_ = false;
+                break;
+            case '!':
+                masterSelect(next());
+                break;
+            case '0':
+                lineSpacing_ = 27;
+                break;
+            case '1':
+                lineSpacing_ = 21;
+                break;
+            case '2':
+                lineSpacing_ = DefaultLineSpacing;
+                break;
+            case '3':
+                lineSpacing_ = next();
+                break;
+            case 'A':
+                lineSpacing_ = next() * 3;
+                break;
             case 'J': {
                 const int units = next();
                 const int keepX = x_;
@@ -252,21 +283,55 @@ private:
                 break;
             }
             // Known codes with no effect on where characters go.
-            case 'E': case 'F': case 'G': case 'H': case '4': case '5': case '8': case '9':
-            case 'O': case 'T': case '<': case '6': case '7':
+            case 'E':
+            case 'F':
+            case 'G':
+            case 'H':
+            case '4':
+            case '5':
+            case '8':
+            case '9':
+            case 'O':
+            case 'T':
+            case '<':
+            case '6':
+            case '7':
                 break;
-            case 't': selectTable(next()); break;
-            case 'x': case 'k': case 'R': case 'U': case 'N': case 'a': case 'p':
-            case 'S': case 's': case 'w': case 'j': case 'r': case 'q': case 'm': case 'I': case 'i':
-            case '/': case 'c': case 'e': case 'f':
+            case 't':
+                selectTable(next());
+                break;
+            case 'x':
+            case 'k':
+            case 'R':
+            case 'U':
+            case 'N':
+            case 'a':
+            case 'p':
+            case 'S':
+            case 's':
+            case 'w':
+            case 'j':
+            case 'r':
+            case 'q':
+            case 'm':
+            case 'I':
+            case 'i':
+            case '/':
+            case 'c':
+            case 'e':
+            case 'f':
                 if (code == 'e' || code == 'f') skip(1);
                 skip(1);
                 break;
-            case 'B': case 'b':
+            case 'B':
+            case 'b':
                 if (code == 'b') skip(1);
                 skipUntilNul();
                 break;
-            case 'K': case 'L': case 'Y': case 'Z': {
+            case 'K':
+            case 'L':
+            case 'Y':
+            case 'Z': {
                 const int low = next();
                 const int high = next();
                 skip(static_cast<std::size_t>(low + 256 * high));
@@ -287,7 +352,9 @@ private:
                 skip(static_cast<std::size_t>(bytesPerColumn * (low + 256 * high)));
                 break;
             }
-            default: ++unknown_; break;
+            default:
+                ++unknown_;
+                break;
         }
     }
 
@@ -298,17 +365,38 @@ private:
             return;
         }
         switch (byte) {
-            case CR: carriageReturn(); return;
-            case LF: case VT: lineFeed(); return;
-            case FF: formFeed(); return;
-            case SO: doubleWidthLine_ = true; return;
-            case SI: condensed_ = true; return;
-            case DC2: condensed_ = false; return;
-            case DC4: doubleWidthLine_ = false; return;
-            case BS: x_ = std::max(leftMargin_, x_ - pitch() * (doubleWidth() ? 2 : 1)); return;
-            case HT: tab(); return;
-            case DEL: return;
-            default: break;
+            case CR:
+                carriageReturn();
+                return;
+            case LF:
+            case VT:
+                lineFeed();
+                return;
+            case FF:
+                formFeed();
+                return;
+            case SO:
+                doubleWidthLine_ = true;
+                return;
+            case SI:
+                condensed_ = true;
+                return;
+            case DC2:
+                condensed_ = false;
+                return;
+            case DC4:
+                doubleWidthLine_ = false;
+                return;
+            case BS:
+                x_ = std::max(leftMargin_, x_ - pitch() * (doubleWidth() ? 2 : 1));
+                return;
+            case HT:
+                tab();
+                return;
+            case DEL:
+                return;
+            default:
+                break;
         }
         if (byte < 32) return;  // other control bytes do nothing here
         print(byte);

@@ -12,7 +12,8 @@ std::string PageModel::lineText(int page, int line, int pitch) const {
     }
     if (columns.empty()) return {};
     std::string text(static_cast<std::size_t>(columns.rbegin()->first + 1), ' ');
-    for (const auto& [column, byte] : columns) text[static_cast<std::size_t>(column)] = static_cast<char>(byte);
+    for (const auto& [column, byte] : columns)
+        text[static_cast<std::size_t>(column)] = static_cast<char>(byte);
     return text;
 }
 

@@ -14,11 +14,11 @@ inline constexpr int UnitsPerInchDown = 216;
 
 // One character as the printer puts it on paper.
 struct PlacedChar {
-    int page = 0;             // from 0
-    int x = 0;                // left edge of its cell, 1/360 inch from the paper's left edge
-    int y = 0;                // its line's top, 1/216 inch from the top of its page
-    int width = 0;            // the cell's width, 1/360 inch (twice the pitch when double width)
-    unsigned char byte = 0;   // as sent
+    int page = 0;            // from 0
+    int x = 0;               // left edge of its cell, 1/360 inch from the paper's left edge
+    int y = 0;               // its line's top, 1/216 inch from the top of its page
+    int width = 0;           // the cell's width, 1/360 inch (twice the pitch when double width)
+    unsigned char byte = 0;  // as sent
     CharacterTable table = CharacterTable::Pc437;  // what the byte prints as, when 128 or above
     bool doubleWidth = false;
     bool underlined = false;

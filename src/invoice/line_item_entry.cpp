@@ -69,8 +69,7 @@ void InvoiceWindowModel::addLineItem(int index) {
         !isStorableAmount(lineTax)) {
         rowBeingEntered_.reset();
         notifyChanged();
-        ui_.messageBox(AmountTooLargeText, DataErrorCaption, MessageIcon::Exclamation,
-                       MessageButtons::Ok);
+        ui_.messageBox(AmountTooLargeText, DataErrorCaption, MessageIcon::Exclamation, MessageButtons::Ok);
         return;
     }
     context_.unitPrice = unitPrice;

@@ -11,10 +11,7 @@
 #include "ui/message_texts.h"
 
 namespace invoicedesk {
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 bool invoiceWindowIsOpen(InvoiceContext& context) {
     if (!context.entryWindowOpen) return false;
@@ -44,8 +41,7 @@ void askInvoiceHeader(Ui& ui, DataFiles& files, InvoiceContext& context) {
     resetHeader(context, files.clock);
     ui.prompt("Account Number", "Enter Account No:", context.accountNumber, prompt_capacity::AccountNumber);
     if (!loadAccount(files, context)) {
-        ui.messageBox(context.accountNumber, CannotFindCaption, MessageIcon::Exclamation,
-                      MessageButtons::Ok);
+        ui.messageBox(context.accountNumber, CannotFindCaption, MessageIcon::Exclamation, MessageButtons::Ok);
         return;
     }
     // The answers are not examined: Cancel keeps the initial text.

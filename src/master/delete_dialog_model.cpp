@@ -72,7 +72,8 @@ void DeleteDialogModel::selectionChanged(std::size_t index) {
 bool DeleteDialogModel::confirmDeletion(const Entry& entry, std::string_view caption) {
     // The box names the whole line that the deletion removes, not just what
     // the list shows of it.
-    return ui_.messageBox(entry.key, caption, MessageIcon::Question, MessageButtons::YesNoCancel) == Answer::Yes;
+    return ui_.messageBox(entry.key, caption, MessageIcon::Question, MessageButtons::YesNoCancel) ==
+           Answer::Yes;
 }
 
 void DeleteDialogModel::removeEntry(std::size_t index) {
@@ -82,4 +83,3 @@ void DeleteDialogModel::removeEntry(std::size_t index) {
 }
 
 }  // namespace invoicedesk
-

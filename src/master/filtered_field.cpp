@@ -14,7 +14,9 @@ constexpr unsigned char Blank = ' ';
 bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 bool isLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-FieldRefusal dataError(std::string_view text) { return FieldRefusal{std::string(text), std::string(DataErrorCaption)}; }
+FieldRefusal dataError(std::string_view text) {
+    return FieldRefusal{std::string(text), std::string(DataErrorCaption)};
+}
 
 }  // namespace
 
@@ -30,7 +32,8 @@ bool isAllowed(AllowedSet set, unsigned char c) {
     return false;
 }
 
-std::optional<FieldRefusal> checkCharacters(std::string_view text, AllowedSet set, std::size_t examinedLength) {
+std::optional<FieldRefusal> checkCharacters(std::string_view text, AllowedSet set,
+                                            std::size_t examinedLength) {
     std::string_view examined = text.substr(0, examinedLength);
     for (char c : examined) {
         if (!isAllowed(set, static_cast<unsigned char>(c))) return dataError(InvalidCharacterText);
@@ -63,7 +66,8 @@ DialogField filteredField(int controlId, AllowedSet set, std::size_t examinedLen
     DialogField field;
     field.controlId = controlId;
     field.maxLength = FilteredFieldLimit;
-    field.check = [set, examinedLength, extra = std::move(extra)](std::string_view text) -> std::optional<FieldRefusal> {
+    field.check = [set, examinedLength,
+                   extra = std::move(extra)](std::string_view text) -> std::optional<FieldRefusal> {
         if (auto refusal = checkCharacters(text, set, examinedLength)) return refusal;
         if (extra) return extra(text);
         return std::nullopt;

@@ -38,7 +38,8 @@ using ExtraCheck = std::function<std::optional<FieldRefusal>(std::string_view te
 // The character test: the first `examinedLength` characters of `text` must all
 // be in `set` (an empty text passes). A failure is the "Invalid character" box
 // under the caption "Data error".
-std::optional<FieldRefusal> checkCharacters(std::string_view text, AllowedSet set, std::size_t examinedLength);
+std::optional<FieldRefusal> checkCharacters(std::string_view text, AllowedSet set,
+                                            std::size_t examinedLength);
 
 // Refuses a text of more than 10 characters ("At most 10 characters").
 std::optional<FieldRefusal> checkInvoiceableKeyLength(std::string_view text);

@@ -45,7 +45,8 @@ inline bool isAmountDigit(char c) { return static_cast<unsigned char>(c - '0') <
 // The whole part of a text with two decimals in formatAmount's form: no
 // leading zero and at most ten digits, or "0" alone and then no minus before
 // a zero amount.
-inline bool isFormattedWholePart(bool leadingZero, std::size_t wholeDigits, bool negative, bool zeroDecimals) {
+inline bool isFormattedWholePart(bool leadingZero, std::size_t wholeDigits, bool negative,
+                                 bool zeroDecimals) {
     return (!leadingZero & (wholeDigits + static_cast<std::size_t>(MoneyDecimals) <= FormattedDigits)) |
            (leadingZero & (wholeDigits == 1) & !(negative & zeroDecimals));
 }

@@ -145,8 +145,9 @@ void appendDetailLine(DetailBuffer& out, std::string_view invoiceNumber, const A
     constexpr DetailPositions at{};
     const std::size_t positionBytes = at.quantity.size() + at.productCode.size() + at.description.size() +
                                       at.unitPrice.size() + at.lineAmount.size();
-    const std::size_t most = DetailIndent.size() + invoiceNumber.size() + quantity.size() + item.productCode.size() +
-                             item.description.size() + std::max(ColumnWidth, unitPrice.size()) +
+    const std::size_t most = DetailIndent.size() + invoiceNumber.size() + quantity.size() +
+                             item.productCode.size() + item.description.size() +
+                             std::max(ColumnWidth, unitPrice.size()) +
                              std::max(ColumnWidth, lineAmount.size()) + escp::LineEnd.size() + positionBytes;
     char* const start = out.room(most);
     char* to = put(start, DetailIndent);
@@ -178,7 +179,8 @@ void printReportTitle(TextFile& printer, std::int16_t& printedLines, std::string
 
 void printAccountSection(TextFile& printer, std::int16_t& printedLines, const AccountRecord& account,
                          const AccountLines& lines) {
-    printAccountSection(printer, printedLines, account, lines.detailBytes(), lines.lineCount(), lines.totals());
+    printAccountSection(printer, printedLines, account, lines.detailBytes(), lines.lineCount(),
+                        lines.totals());
 }
 
 void appendSectionHead(DetailBuffer& out, std::int16_t& printedLines, const AccountRecord& account) {
@@ -205,7 +207,8 @@ void appendSectionHead(DetailBuffer& out, std::int16_t& printedLines, const Acco
     out.append(head);
 }
 
-void appendSectionEnd(DetailBuffer& out, std::int16_t& printedLines, int lineCount, const AccountTotals& totals) {
+void appendSectionEnd(DetailBuffer& out, std::int16_t& printedLines, int lineCount,
+                      const AccountTotals& totals) {
     count(printedLines, lineCount);
     std::string end = ruleText(BlankFill, SolidRuleIndent, SolidRuleCount, Underlined);
 

@@ -82,7 +82,8 @@ void printReportTitle(TextFile& printer, std::int16_t& printedLines, std::string
 // the column heading and hyphen rule), and after the account's `lineCount`
 // detail lines the end (the solid rule and the totals line).
 void appendSectionHead(DetailBuffer& out, std::int16_t& printedLines, const AccountRecord& account);
-void appendSectionEnd(DetailBuffer& out, std::int16_t& printedLines, int lineCount, const AccountTotals& totals);
+void appendSectionEnd(DetailBuffer& out, std::int16_t& printedLines, int lineCount,
+                      const AccountTotals& totals);
 
 // One account, sent to the printer in one piece: LF LF, the page break when more than 50 lines are counted, the
 // heading, the column heading and hyphen rule, the detail lines, the solid

@@ -5,10 +5,10 @@
 namespace invoicedesk {
 
 // The program's dialog templates, in dialog units.
-DialogTemplate aboutTemplate();       // "ABOUT"
-DialogTemplate newAccountTemplate();  // "NEWACCOUNT"
-DialogTemplate productCodeTemplate(); // "PRODUCTCODE"
-DialogTemplate setupTemplate();       // "DATADIALOG"
-DialogTemplate deleteTemplate();      // "DELETE"
+DialogTemplate aboutTemplate();        // "ABOUT"
+DialogTemplate newAccountTemplate();   // "NEWACCOUNT"
+DialogTemplate productCodeTemplate();  // "PRODUCTCODE"
+DialogTemplate setupTemplate();        // "DATADIALOG"
+DialogTemplate deleteTemplate();       // "DELETE"
 
 }  // namespace invoicedesk

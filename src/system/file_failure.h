@@ -33,8 +33,7 @@ struct FailurePlace {
 // caught in exactly one place, the command wrapper, which ends the program.
 class FileFailure : public std::runtime_error {
 public:
-    FileFailure(int code, std::string fileName, std::string cause,
-                const std::source_location& location);
+    FileFailure(int code, std::string fileName, std::string cause, const std::source_location& location);
     // A failed printer command: also the last bytes it wrote to its standard
     // error (CommandErrorOutput), for the run-time error box's details.
     FileFailure(int code, std::string fileName, std::string cause, std::string commandOutput,

@@ -28,7 +28,8 @@ int PosixFileSystem::openDirectory(const std::string& path, int& handle) {
 }
 
 int PosixFileSystem::createInDirectory(int directory, const std::string& name, int& handle) {
-    const int fd = ::openat(directory, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int fd =
+        ::openat(directory, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) return lastError();
     handle = fd;
     return 0;

@@ -46,13 +46,16 @@ protected:
     // A view whose model asks the scripted user; a box it did not expect
     // fails the test instead of crossing the Qt event handler.
     std::unique_ptr<DeleteDialogView> makeView() {
-        auto view = std::make_unique<DeleteDialogView>(model_, [this](const std::function<void()>& handler) {
-            try {
-                handler();
-            } catch (const ScriptedUser::ScriptError& error) {
-                ADD_FAILURE() << error.what();
-            }
-        }, nullptr);
+        auto view = std::make_unique<DeleteDialogView>(
+            model_,
+            [this](const std::function<void()>& handler) {
+                try {
+                    handler();
+                } catch (const ScriptedUser::ScriptError& error) {
+                    ADD_FAILURE() << error.what();
+                }
+            },
+            nullptr);
         return view;
     }
 
@@ -161,7 +164,8 @@ TEST_F(DeleteDialogViewTest, CancelClosesAndInvoicesKeepsItOpen) {
 TEST_F(DeleteDialogViewTest, RealBoxesRefuseMiscAndDeleteOnYes) {
     QtUi ui;
     auto model = std::make_shared<DeleteDialogModel>(ui, files_, kind_);
-    DeleteDialogView view(model, [](const std::function<void()>& handler) { handler(); }, nullptr);
+    DeleteDialogView view(
+        model, [](const std::function<void()>& handler) { handler(); }, nullptr);
     std::vector<std::string> seen;
     {
         ModalScript script;
@@ -174,7 +178,8 @@ TEST_F(DeleteDialogViewTest, RealBoxesRefuseMiscAndDeleteOnYes) {
             shown->list()->setCurrentRow(1);  // "X1": asked
         });
         script.answerBox(QMessageBox::Yes, &seen);
-        script.onDialog<DeleteDialogView>([](DeleteDialogView* shown) { shown->controlAs<QPushButton>(2)->click(); });
+        script.onDialog<DeleteDialogView>(
+            [](DeleteDialogView* shown) { shown->controlAs<QPushButton>(2)->click(); });
         view.exec();
     }
     EXPECT_EQ(seen, (std::vector<std::string>{": You cannot delete \"MISC\"", "Delete this code ?: X1"}));
@@ -189,7 +194,8 @@ TEST_F(DeleteDialogViewTest, RealBoxesRefuseMiscAndDeleteOnYes) {
 TEST_F(DeleteDialogViewTest, ASelectionMadeWhileABoxIsPendingOpensNoSecondBox) {
     QtUi ui;
     auto model = std::make_shared<DeleteDialogModel>(ui, files_, kind_);
-    DeleteDialogView view(model, [](const std::function<void()>& handler) { handler(); }, nullptr);
+    DeleteDialogView view(
+        model, [](const std::function<void()>& handler) { handler(); }, nullptr);
     std::vector<std::string> seen;
     {
         ModalScript script;
@@ -200,7 +206,8 @@ TEST_F(DeleteDialogViewTest, ASelectionMadeWhileABoxIsPendingOpensNoSecondBox) {
             shown->list()->setCurrentRow(2);
         });
         script.answerBox(QMessageBox::Yes, &seen);
-        script.onDialog<DeleteDialogView>([](DeleteDialogView* shown) { shown->controlAs<QPushButton>(2)->click(); });
+        script.onDialog<DeleteDialogView>(
+            [](DeleteDialogView* shown) { shown->controlAs<QPushButton>(2)->click(); });
         view.exec();
     }
     EXPECT_EQ(seen, std::vector<std::string>{"Delete this code ?: X1"});

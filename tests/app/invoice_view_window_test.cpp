@@ -22,7 +22,6 @@
 namespace invoicedesk::testing {
 namespace {
 
-
 // Invoice 7: two items, shipping 4.00, grand total 20.33.
 std::string archiveWithSeven() {
     std::string header2;

@@ -148,7 +148,8 @@ TEST_F(MainMenuWindowTest, ButtonsStayPutAndTheKeyboardNeitherCyclesNorPressesTh
     showAndAnswerFirstAbout(answers);
 
     std::vector<QRect> placed;
-    for (const MainMenuButton& entry : MainMenuButtons) placed.push_back(window_.button(entry.id)->geometry());
+    for (const MainMenuButton& entry : MainMenuButtons)
+        placed.push_back(window_.button(entry.id)->geometry());
     for (const QSize size : {QSize(300, 200), QSize(900, 700)}) {
         window_.resize(size);
         testing::processEventsFor(std::chrono::milliseconds(20));

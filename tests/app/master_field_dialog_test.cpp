@@ -125,7 +125,8 @@ TEST_F(MasterFieldDialogTest, ProductCodeFieldTakesNoMoreThanItsWidthShows) {
 }
 
 TEST_F(MasterFieldDialogTest, SetupShowsTheFileAndRefusesATaxThatIsNoNumber) {
-    writeFile("aa1.yyy", "Acme" + CrLf + "PO Box 9" + CrLf + "1 Main" + CrLf + "Town" + CrLf + "0.05" + CrLf + "Thanks");
+    writeFile("aa1.yyy",
+              "Acme" + CrLf + "PO Box 9" + CrLf + "1 Main" + CrLf + "Town" + CrLf + "0.05" + CrLf + "Thanks");
     FieldBuffer buffer(6);
     InvoiceContext invoice;
     std::vector<std::string> seen;
@@ -148,7 +149,8 @@ TEST_F(MasterFieldDialogTest, SetupShowsTheFileAndRefusesATaxThatIsNoNumber) {
     }
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0], "Data error: The tax rate must be a number");
-    EXPECT_EQ(readFile("aa1.yyy"), "Acme" + CrLf + "PO Box 9" + CrLf + "1 Main" + CrLf + "Town" + CrLf + "0.06" + CrLf + "Thanks");
+    EXPECT_EQ(readFile("aa1.yyy"),
+              "Acme" + CrLf + "PO Box 9" + CrLf + "1 Main" + CrLf + "Town" + CrLf + "0.06" + CrLf + "Thanks");
     EXPECT_DOUBLE_EQ(invoice.taxRate, 0.06);
 }
 

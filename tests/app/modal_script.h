@@ -32,7 +32,8 @@ public:
             if (seen) seen->push_back(box->windowTitle().toStdString() + ": " + box->text().toStdString());
             QAbstractButton* pressed = box->button(button);
             if (!pressed) {
-                ADD_FAILURE() << "the box \"" << box->text().toStdString() << "\" has not the button asked for";
+                ADD_FAILURE() << "the box \"" << box->text().toStdString()
+                              << "\" has not the button asked for";
                 ModalAnswerer::forceClose(*box);
                 return;
             }

@@ -17,15 +17,16 @@ namespace {
 // more room than its rectangle has grown to the left only.
 TEST(TemplateStatics, EveryOneLineLabelShowsItsWholeTextWithoutBreaking) {
     testing::testApplication();
-    const std::function<DialogTemplate()> templates[] = {newAccountTemplate, productCodeTemplate, setupTemplate,
-                                                         deleteTemplate};
+    const std::function<DialogTemplate()> templates[] = {newAccountTemplate, productCodeTemplate,
+                                                         setupTemplate, deleteTemplate};
     for (const auto& makeTemplate : templates) {
         const DialogTemplate dialogTemplate = makeTemplate();
         TemplateDialog dialog(dialogTemplate, nullptr);
         const QList<QLabel*> labels = dialog.findChildren<QLabel*>();
         std::size_t statics = 0;
         for (const ControlTemplate& control : dialogTemplate.controls) {
-            const bool isStatic = control.kind == ControlKind::LeftStatic || control.kind == ControlKind::RightStatic ||
+            const bool isStatic = control.kind == ControlKind::LeftStatic ||
+                                  control.kind == ControlKind::RightStatic ||
                                   control.kind == ControlKind::CenteredStatic;
             if (!isStatic) continue;
             ++statics;

@@ -192,7 +192,7 @@ TEST_F(AtomicWriteTest, AnAppendCopiesTheOldBytesExactlyHoweverTheSystemCopies) 
     struct Case {
         const char* rule;
         FaultyFileSystem::Copying copying;
-        int nothingAt;  // the copyRange call that copies nothing, 0: none
+        int nothingAt;    // the copyRange call that copies nothing, 0: none
         int unavailable;  // the errno of the first copyRange call, 0: none
     };
     using Copying = FaultyFileSystem::Copying;
@@ -237,7 +237,11 @@ TEST_F(AtomicWriteTest, AppendedBytesGoBeforeTheFirstByte26) {
     };
     const std::vector<Case> cases = {
         {"a file that ends in the mark", "11\x1A", "11NEW\x1A"},
-        {"what follows the mark stays as it was", "11\x1A" "hidden\x1A", "11NEW\x1A" "hidden\x1A"},
+        {"what follows the mark stays as it was",
+         "11\x1A"
+         "hidden\x1A",
+         "11NEW\x1A"
+         "hidden\x1A"},
         {"a mark as the first byte", "\x1A", "NEW\x1A"},
         {"no mark: at the end", "11", "11NEW"},
     };

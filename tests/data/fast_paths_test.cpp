@@ -46,7 +46,8 @@ TEST(FastNumberTest, SimpleDecimalsReadAsTheGeneralParserReadsThem) {
         }
         const std::optional<double> fast = parseNumber(text);
         ASSERT_TRUE(fast) << text;
-        ASSERT_EQ(std::bit_cast<std::uint64_t>(*fast), std::bit_cast<std::uint64_t>(plainParse(text))) << text;
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(*fast), std::bit_cast<std::uint64_t>(plainParse(text)))
+            << text;
     }
 }
 
@@ -89,8 +90,9 @@ TEST_F(RecordsTest, AFileLargerThanOneReadLoadsWhole) {
 }
 
 TEST_F(RecordsTest, FilesBuiltInOneWriteHoldTheBytesOfAddsOneByOne) {
-    const std::vector<AccountRecord> accounts = {
-        {"A1", "Acme", "PO Box 7", "1 Main", "Town"}, {"B2", "Bell", "", "2 Side", "City"}, {"A1", "Again", "", "", ""}};
+    const std::vector<AccountRecord> accounts = {{"A1", "Acme", "PO Box 7", "1 Main", "Town"},
+                                                 {"B2", "Bell", "", "2 Side", "City"},
+                                                 {"A1", "Again", "", "", ""}};
     writeFile(std::string(AccountsFileName), "");
     std::string joined;
     for (const AccountRecord& account : accounts) {
@@ -100,7 +102,8 @@ TEST_F(RecordsTest, FilesBuiltInOneWriteHoldTheBytesOfAddsOneByOne) {
     }
     EXPECT_EQ(readFile(AccountsFileName), joined);
 
-    const std::vector<ProductRecord> products = {{"P1", "Widget", "3.25", "YES"}, {"P2", "Bolt", "0.10", "NO"}};
+    const std::vector<ProductRecord> products = {{"P1", "Widget", "3.25", "YES"},
+                                                 {"P2", "Bolt", "0.10", "NO"}};
     writeFile(std::string(ProductsFileName), "");
     std::string lines(ProductsPlaceholder);
     lines += CrLf;

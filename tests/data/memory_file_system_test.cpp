@@ -125,7 +125,8 @@ Outcome foldersAndHandles(FileSystem& fs) {
 class MemoryFileSystemTest : public TempDirTest {};
 
 TEST_F(MemoryFileSystemTest, AnswersEveryScriptAsTheRealFileSystemDoes) {
-    for (const auto& script : {std::function<Outcome(FileSystem&)>(filesAndNames), std::function(foldersAndHandles)}) {
+    for (const auto& script :
+         {std::function<Outcome(FileSystem&)>(filesAndNames), std::function(foldersAndHandles)}) {
         MemoryFileSystem memory;
         EXPECT_EQ(script(memory), script(fileSystem_));
         EXPECT_EQ(memory.openHandles(), 0u);

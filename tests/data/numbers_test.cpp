@@ -139,7 +139,8 @@ TEST(NumberFormat, FormatAmountRoundsTheTwelveDigitDecimalHalfAwayFromZero) {
 // then to the decimals.
 std::string amountTheLongWay(double amount, int decimals) {
     char exact[1500];
-    const auto written = std::to_chars(exact, exact + sizeof exact, std::fabs(amount), std::chars_format::fixed, 1100);
+    const auto written =
+        std::to_chars(exact, exact + sizeof exact, std::fabs(amount), std::chars_format::fixed, 1100);
     const std::string text(exact, written.ptr);
     std::size_t pointAt = text.find('.');
     std::string digits = text.substr(0, pointAt) + text.substr(pointAt + 1);
@@ -190,7 +191,8 @@ TEST(NumberFormat, FormatAmountIsTheLongWayEvenNextToTies) {
     }
     for (const double value : values) {
         for (const int decimals : {0, 2, 5}) {
-            ASSERT_EQ(formatAmount(value, decimals), amountTheLongWay(value, decimals)) << value << ", " << decimals;
+            ASSERT_EQ(formatAmount(value, decimals), amountTheLongWay(value, decimals))
+                << value << ", " << decimals;
         }
     }
 }

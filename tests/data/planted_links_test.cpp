@@ -49,7 +49,8 @@ protected:
         std::filesystem::permissions(target_, std::filesystem::perms::owner_read);
         struct stat status {};
         ASSERT_EQ(::stat(target_.c_str(), &status), 0);
-        EXPECT_EQ(status.st_mode & 07777, static_cast<mode_t>(S_IRUSR)) << "the outside file was re-attributed";
+        EXPECT_EQ(status.st_mode & 07777, static_cast<mode_t>(S_IRUSR))
+            << "the outside file was re-attributed";
     }
 
     std::string readOutside() const {
@@ -97,10 +98,9 @@ TEST_F(PlantedLinkTest, ALinkForAnyDataFileEndsTheCommandWithFiveAndTheFileNamed
 TEST_F(PlantedLinkTest, AFifoOrAFolderWhereADataFileShouldBeIsRefusedAtOnce) {
     ASSERT_EQ(::mkfifo("aa23.yyy", 0666), 0);
     std::filesystem::create_directory("dbase.yyy");
-    for (const std::function<void()>& command :
-         std::vector<std::function<void()>>{[&] { readLastInvoiceNumber(files_); },
-                                            [&] { writeLastInvoiceNumber(files_, 7); },
-                                            [&] { listAccountNumbers(files_); }}) {
+    for (const std::function<void()>& command : std::vector<std::function<void()>>{
+             [&] { readLastInvoiceNumber(files_); }, [&] { writeLastInvoiceNumber(files_, 7); },
+             [&] { listAccountNumbers(files_); }}) {
         EXPECT_EQ(failureCode(command), failure_code::AccessDenied);
     }
 }
@@ -108,12 +108,23 @@ TEST_F(PlantedLinkTest, AFifoOrAFolderWhereADataFileShouldBeIsRefusedAtOnce) {
 // A link planted under a staging name, or a backup folder that is a link,
 // is never written through.
 TEST_F(PlantedLinkTest, StagingNamesAndTheBackupFolderAreNeverFollowed) {
-    writeFile(AccountsFileName, "A1\r\nAcme\xFA\xFA" "a\xFA" "c\xFA\x1A" "hidden");
+    writeFile(AccountsFileName,
+              "A1\r\nAcme\xFA\xFA"
+              "a\xFA"
+              "c\xFA\x1A"
+              "hidden");
     plantLink("a1.yyy");
     std::filesystem::create_directory_symlink(outside_, "backup");
     EXPECT_EQ(failureCode([&] { deleteAccount(files_, "A1"); }), failure_code::AccessDenied);
-    EXPECT_EQ(readFile(AccountsFileName), "A1\r\nAcme\xFA\xFA" "a\xFA" "c\xFA\x1A" "hidden") << "no copy, no rewrite";
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(outside_), std::filesystem::directory_iterator{}), 1);
+    EXPECT_EQ(readFile(AccountsFileName),
+              "A1\r\nAcme\xFA\xFA"
+              "a\xFA"
+              "c\xFA\x1A"
+              "hidden")
+        << "no copy, no rewrite";
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(outside_), std::filesystem::directory_iterator{}),
+        1);
     expectOutsideUntouched();
 
     std::filesystem::remove("backup");

@@ -178,9 +178,14 @@ TEST_F(AccountTest, ARewriteOfAFileNotInTheProgramsOwnFormKeepsACopyFirst) {
     };
     const std::vector<Case> cases = {
         {"a byte 26 in the middle", stored(Acme) + CrLf + "\x1A" + stored(NoBox), true},
-        {"LF line ends", "A1\nAcme\xFA\xFA" "a\xFA" "c\xFA\n", true},
+        {"LF line ends",
+         "A1\nAcme\xFA\xFA"
+         "a\xFA"
+         "c\xFA\n",
+         true},
         {"a line over 255 bytes", stored(Acme) + CrLf + "B2" + CrLf + std::string(256, 'n'), true},
-        {"a line of 255 bytes is the program's own", stored(Acme) + CrLf + "B2" + CrLf + std::string(255, 'n'), false},
+        {"a line of 255 bytes is the program's own",
+         stored(Acme) + CrLf + "B2" + CrLf + std::string(255, 'n'), false},
         {"stray empty lines are the program's own", stored(Acme) + CrLf + CrLf + stored(NoBox), false},
     };
     clock_.setTime(9, 5, 1);
@@ -194,7 +199,8 @@ TEST_F(AccountTest, ARewriteOfAFileNotInTheProgramsOwnFormKeepsACopyFirst) {
         }
         if (c.copied) {
             EXPECT_EQ(readFile("backup/dbase-19940307-090501.yyy"), c.before);
-            EXPECT_EQ(readFile("backup/dbase-19940307-090501-1.yyy"), c.before) << "never over an earlier copy";
+            EXPECT_EQ(readFile("backup/dbase-19940307-090501-1.yyy"), c.before)
+                << "never over an earlier copy";
         } else {
             EXPECT_FALSE(fileExists("backup"));
         }
@@ -204,7 +210,10 @@ TEST_F(AccountTest, ARewriteOfAFileNotInTheProgramsOwnFormKeepsACopyFirst) {
 // Whatever call fails, the rewrite happens only after a whole copy: the file
 // is old with no copy or a whole copy, or new with a whole copy.
 TEST_F(AccountTest, NoFailureRewritesAFileNotInOwnFormWithoutAWholeCopy) {
-    const std::string before = "A1\nAcme\xFA\xFA" "a\xFA" "c\xFA\n";
+    const std::string before =
+        "A1\nAcme\xFA\xFA"
+        "a\xFA"
+        "c\xFA\n";
     FaultyFileSystem faulty(fileSystem_);
     DataFiles files(faulty, printer_, clock_);
     writeFile(AccountsFileName, before);

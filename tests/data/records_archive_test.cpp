@@ -67,7 +67,8 @@ TEST_F(ArchiveTest, ARecordAppendedToAnArchiveEndingInByte26IsFound) {
     writeFile(ArchiveFileName, std::string(ArchivePlaceholder) + "\x1A");
     const ArchiveRecord seven = record("A1", 7, {Abacus}, 10.89);
     appendArchiveRecord(files_, seven);
-    EXPECT_EQ(readFile(ArchiveFileName), std::string(ArchivePlaceholder) + encodeArchiveRecord(seven) + "\x1A");
+    EXPECT_EQ(readFile(ArchiveFileName),
+              std::string(ArchivePlaceholder) + encodeArchiveRecord(seven) + "\x1A");
     const std::optional<ArchiveRecord> found = findArchivedInvoice(files_.archive, 7);
     ASSERT_TRUE(found);
     EXPECT_EQ(found->header.accountNumber, "A1");

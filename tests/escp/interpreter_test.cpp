@@ -29,7 +29,9 @@ TEST(EscpInterpreter, PlainTextAtTenCharactersAndSixLinesPerInch) {
 }
 
 TEST(EscpInterpreter, LeftMarginCountsColumnsAndDropsTheLineSoFar) {
-    const PageModel model = interpret("xx\x1bl\x04" "A\nB");
+    const PageModel model = interpret(
+        "xx\x1bl\x04"
+        "A\nB");
     ASSERT_EQ(model.chars.size(), 2u);
     EXPECT_EQ(model.chars[0].byte, 'A');
     EXPECT_EQ(model.chars[0].x60(), 24);  // four columns of 6/60 inch
@@ -39,7 +41,11 @@ TEST(EscpInterpreter, LeftMarginCountsColumnsAndDropsTheLineSoFar) {
 }
 
 TEST(EscpInterpreter, DoubleWidthLastsUntilTheLineEnds) {
-    const PageModel model = interpret("\x1b\x0e" "A B\r\nC\x0e" "D\x14" "E");
+    const PageModel model = interpret(
+        "\x1b\x0e"
+        "A B\r\nC\x0e"
+        "D\x14"
+        "E");
     const PlacedChar* a = find(model, 'A');
     const PlacedChar* b = find(model, 'B');
     ASSERT_TRUE(a && b);
@@ -52,7 +58,10 @@ TEST(EscpInterpreter, DoubleWidthLastsUntilTheLineEnds) {
 }
 
 TEST(EscpInterpreter, AbsolutePositionIsFromTheMarginAndIgnoredPastTheRightMargin) {
-    const PageModel model = interpret("\x1bl\x04\x1b$\x34\x01" "I\x1b$\xff\x7f" "J");
+    const PageModel model = interpret(
+        "\x1bl\x04\x1b$\x34\x01"
+        "I\x1b$\xff\x7f"
+        "J");
     const PlacedChar* i = find(model, 'I');
     const PlacedChar* j = find(model, 'J');
     ASSERT_TRUE(i && j);
@@ -61,7 +70,11 @@ TEST(EscpInterpreter, AbsolutePositionIsFromTheMarginAndIgnoredPastTheRightMargi
 }
 
 TEST(EscpInterpreter, UnderlineCoversBlanksButNotAJumpedGap) {
-    const PageModel model = interpret("\x1b-\x01" "A B\x1b$\x64\x00" "C\x1b-\x00" "D"s);
+    const PageModel model = interpret(
+        "\x1b-\x01"
+        "A B\x1b$\x64\x00"
+        "C\x1b-\x00"
+        "D"s);
     int underlined = 0;
     for (const PlacedChar& c : model.chars) underlined += c.underlined ? 1 : 0;
     EXPECT_EQ(underlined, 4);  // A, blank, B, C: the gap before C holds no cells
@@ -71,20 +84,28 @@ TEST(EscpInterpreter, UnderlineCoversBlanksButNotAJumpedGap) {
 TEST(EscpInterpreter, FormFeedStartsAPageWithoutAnEmptyOneAtTheEnd) {
     EXPECT_EQ(interpret("A\x0c").pageCount, 1);
     EXPECT_EQ(interpret("A\x0c\r\n").pageCount, 1);
-    const PageModel model = interpret("A\x0c" "B");
+    const PageModel model = interpret(
+        "A\x0c"
+        "B");
     EXPECT_EQ(model.pageCount, 2);
     EXPECT_EQ(find(model, 'B')->page, 1);
     EXPECT_EQ(find(model, 'B')->line(), 0);
 }
 
 TEST(EscpInterpreter, PageLengthInInchesOrLinesSetsTopOfFormHere) {
-    std::string stream = "\x1b" "C"s + '\0' + "\x0b";  // 11 inches
+    std::string stream =
+        "\x1b"
+        "C"s +
+        '\0' + "\x0b";  // 11 inches
     stream += std::string(70, '\n') + "X";
     const PageModel inches = interpret(stream);
     EXPECT_EQ(find(inches, 'X')->page, 1);
     EXPECT_EQ(find(inches, 'X')->line(), 4);
 
-    const PageModel lines = interpret("\x1b" "C\x0a" + std::string(12, '\n') + "Y");
+    const PageModel lines = interpret(
+        "\x1b"
+        "C\x0a" +
+        std::string(12, '\n') + "Y");
     EXPECT_EQ(find(lines, 'Y')->page, 1);
     EXPECT_EQ(find(lines, 'Y')->line(), 2);
 }
@@ -96,7 +117,12 @@ TEST(EscpInterpreter, CarriageReturnOverprintsFromTheMargin) {
 }
 
 TEST(EscpInterpreter, PitchCodesChangeTheCellWidth) {
-    const PageModel model = interpret("\x1bM" "A\x1bP" "B\x0f" "C\x12" "D");
+    const PageModel model = interpret(
+        "\x1bM"
+        "A\x1bP"
+        "B\x0f"
+        "C\x12"
+        "D");
     EXPECT_EQ(find(model, 'A')->width, 30);
     EXPECT_EQ(find(model, 'B')->width, 36);
     EXPECT_EQ(find(model, 'C')->width, 21);
@@ -104,7 +130,11 @@ TEST(EscpInterpreter, PitchCodesChangeTheCellWidth) {
 }
 
 TEST(EscpInterpreter, UnknownCodesArePassedOverAndCounted) {
-    const PageModel model = interpret("\x1b~A\x1b" "E" "B\x1b*\x00\x02\x00\xff\xff" "C"s);
+    const PageModel model = interpret(
+        "\x1b~A\x1b"
+        "E"
+        "B\x1b*\x00\x02\x00\xff\xff"
+        "C"s);
     EXPECT_EQ(model.unknownCodes, 1u);
     EXPECT_EQ(model.lineText(0, 0), "ABC");  // ESC ~ took no argument; ESC E is known
 }
@@ -132,10 +162,17 @@ TEST(EscpInterpreter, HighBytesAreTextOfThePowerOnTableUntilEscTSelectsAnother) 
 
 TEST(EscpInterpreter, InTheItalicTableBytes128To159AreControlCodes) {
     // 0x8D is CR and 0x8A LF, as 13 and 10 are; in the graphics table they print.
-    const PageModel italic = interpret("AB\x8d" "C\x8a" "D", CharacterTable::Italic);
+    const PageModel italic = interpret(
+        "AB\x8d"
+        "C\x8a"
+        "D",
+        CharacterTable::Italic);
     EXPECT_EQ(italic.lineText(0, 0), "CB");
     EXPECT_EQ(italic.lineText(0, 1), "D");
-    EXPECT_EQ(interpret("AB\x8d" "C").chars.size(), 4u);
+    EXPECT_EQ(interpret("AB\x8d"
+                        "C")
+                  .chars.size(),
+              4u);
 }
 
 TEST(EscpCharacterTable, GlyphsAreThoseOfTheTable) {
@@ -183,8 +220,16 @@ TEST(EscpInterpreter, PageLimitCutsTheStreamWhereThePageAfterTheLastWouldBegin) 
         {"no limit", "A\fB\fC\fD", 0, 4, "ABCD", false},
         {"within the limit", "A\fB", 2, 2, "AB", false},
         {"a form feed ending the last page", "A\fB\f", 2, 2, "AB", true},
-        {"line feeds past one-line pages", "\x1b" "C\x01" "A\nB\nC", 2, 2, "AB", true},
-        {"wrapping past the last line", "\x1b" "C\x01\x1bQ\x01" "ABC", 2, 2, "AB", true},
+        {"line feeds past one-line pages",
+         "\x1b"
+         "C\x01"
+         "A\nB\nC",
+         2, 2, "AB", true},
+        {"wrapping past the last line",
+         "\x1b"
+         "C\x01\x1bQ\x01"
+         "ABC",
+         2, 2, "AB", true},
     };
     for (const Case& c : cases) {
         const PageModel model = interpret(c.stream, InterpretLimits{c.maxPages});
@@ -203,7 +248,11 @@ TEST(EscpInterpreter, LongStreamWithoutFormFeedsKeepsItsPlaceDownThePage) {
     constexpr int Feeds = 3'000'000;
     constexpr int LinesPerPage = 255;
     constexpr int Spacing = 255 * 3;
-    std::string stream = "\x1b" "A\xff" "\x1b" "C\xff";
+    std::string stream =
+        "\x1b"
+        "A\xff"
+        "\x1b"
+        "C\xff";
     stream.append(Feeds, '\n');
     stream += 'X';
     const PageModel model = interpret(stream);

@@ -64,8 +64,8 @@ TEST_F(PrintedPagesTest, InvoiceHeadingIsDoubleWidthAndLabelsLineUp) {
     EXPECT_EQ(invoiceNo->x60(), MarginSixtieths + 308);
 
     // The colons of the six header labels stand in one column at 368/60 inch.
-    for (std::string_view label : {"INVOICE NO:", "INVOICE DATE:", "DATE ORDERED:", "ACCOUNT NO:", " PO NUMBER:",
-                                    "     TERMS:"}) {
+    for (std::string_view label :
+         {"INVOICE NO:", "INVOICE DATE:", "DATE ORDERED:", "ACCOUNT NO:", " PO NUMBER:", "     TERMS:"}) {
         const PlacedChar* start = findText(page, label);
         ASSERT_NE(start, nullptr) << label;
         const PlacedChar& colon = *(start + (label.size() - 1));
@@ -83,8 +83,8 @@ TEST_F(PrintedPagesTest, InvoiceFootHasTheUnderlinedShippingLineAfterTwentyFiveI
     // Item area of 25 lines, the two rules, an empty line, then the totals.
     EXPECT_EQ(subtotal->line() - heading->line(), 1 + 25 + 2 + 1);
     EXPECT_EQ(subtotal->x60(), MarginSixtieths + 311);
-    for (const PlacedChar* c = shipping; c->line() == shipping->line() && c < page.chars.data() + page.chars.size();
-         ++c) {
+    for (const PlacedChar* c = shipping;
+         c->line() == shipping->line() && c < page.chars.data() + page.chars.size(); ++c) {
         EXPECT_TRUE(c->underlined);
     }
     const PlacedChar* total = findText(page, "TOTAL       $ ");

@@ -13,8 +13,10 @@
 namespace invoicedesk::testing {
 namespace {
 
-const FixtureBuyer Carol{"Carol's Cafe", "", "3 Bay St", "Erie, PA", "2/2/1994", "2/1/1994", "C-3", "Net 10", "Jo"};
-const FixtureBuyer Dave{"Dave's Deli", "", "9 Hill Rd", "Troy, NY", "2/9/1994", "2/8/1994", "D-9", "COD", "Al"};
+const FixtureBuyer Carol{"Carol's Cafe", "",    "3 Bay St", "Erie, PA", "2/2/1994",
+                         "2/1/1994",     "C-3", "Net 10",   "Jo"};
+const FixtureBuyer Dave{"Dave's Deli", "",    "9 Hill Rd", "Troy, NY", "2/9/1994",
+                        "2/8/1994",    "D-9", "COD",       "Al"};
 
 // Invoice 3, whose salesman "Jo" FE "e" gives header line 2 a field too many.
 std::string invoiceThreeWithFieldEndInSalesman() {
@@ -109,9 +111,7 @@ TEST_F(OldBooksTest, TheRecordWithTheFieldEndInItsSalesmanReprints) {
     EXPECT_TRUE(view->closeRequested());
 }
 
-TEST_F(OldBooksTest, TheDamagedRecordItselfStillFailsWhenShown) {
-    EXPECT_THROW(find("10"), FileFailure);
-}
+TEST_F(OldBooksTest, TheDamagedRecordItselfStillFailsWhenShown) { EXPECT_THROW(find("10"), FileFailure); }
 
 }  // namespace
 }  // namespace invoicedesk::testing

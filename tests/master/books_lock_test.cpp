@@ -51,9 +51,10 @@ TEST_F(BooksLockTest, AFolderThatCannotBeLockedIsSaidOnceAndTheRunGoesOn) {
         ScriptedUser user;
         EXPECT_TRUE(lockBooks(user, faulty));
         ASSERT_EQ(user.shown().size(), 1u);
-        EXPECT_EQ(user.shown()[0].text,
-                  "These books are in a folder that cannot be locked: open them in one Invoice Desk at a time, "
-                  "on one computer.");
+        EXPECT_EQ(
+            user.shown()[0].text,
+            "These books are in a folder that cannot be locked: open them in one Invoice Desk at a time, "
+            "on one computer.");
         EXPECT_EQ(user.shown()[0].caption, "Invoice Desk");
         EXPECT_EQ(user.shown()[0].icon, MessageIcon::Information);
     }

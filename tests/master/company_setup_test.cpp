@@ -20,8 +20,8 @@ protected:
     using Texts = std::vector<std::optional<std::string>>;
 
     CompanySetupTest() {
-        writeFile("aa1.yyy", "Acme Supply" + CrLf + "PO Box 9" + CrLf + "1 Main St" + CrLf + "Springfield" + CrLf +
-                                 "0.05" + CrLf + "Thank you");
+        writeFile("aa1.yyy", "Acme Supply" + CrLf + "PO Box 9" + CrLf + "1 Main St" + CrLf + "Springfield" +
+                                 CrLf + "0.05" + CrLf + "Thank you");
     }
 
     void save(const Texts& texts, Answer confirmation) {
@@ -32,7 +32,8 @@ protected:
     }
 
     static std::string setupFile(const std::string& name, const std::string& box, const std::string& address,
-                                 const std::string& city, const std::string& tax, const std::string& comment) {
+                                 const std::string& city, const std::string& tax,
+                                 const std::string& comment) {
         return name + CrLf + box + CrLf + address + CrLf + city + CrLf + tax + CrLf + comment;
     }
 
@@ -50,9 +51,10 @@ TEST_F(CompanySetupTest, SavingUnchangedWritesTheFileUnchanged) {
     EXPECT_EQ(shown[0].text, "DATADIALOG");
     EXPECT_EQ(shown[0].caption, "INVOICE  SETUP");
     EXPECT_EQ(shown[1].caption, "Setup Data Entered");
-    EXPECT_EQ(shown[1].text,
-              "    Name:\tAcme Supply\r\nPO Num:\tPO Box 9\r\n        Add:\t1 Main St\r\n        City:\tSpringfield\r\n"
-              "        Tax:\t0.05\r\nComment: Thank you");
+    EXPECT_EQ(
+        shown[1].text,
+        "    Name:\tAcme Supply\r\nPO Num:\tPO Box 9\r\n        Add:\t1 Main St\r\n        City:\tSpringfield\r\n"
+        "        Tax:\t0.05\r\nComment: Thank you");
     EXPECT_EQ(shown[1].icon, MessageIcon::Exclamation);
     EXPECT_EQ(shown[1].buttons, MessageButtons::YesNoCancel);
 }
@@ -66,9 +68,11 @@ TEST_F(CompanySetupTest, LoadsEachLineCutTo50AndMissingLinesEmpty) {
 
 TEST_F(CompanySetupTest, BoxNumberGetsItsPrefixAndAnEmptyBoxAnEmptyLine) {
     save({std::nullopt, "12"}, Answer::Yes);
-    EXPECT_EQ(readFile("aa1.yyy"), setupFile("Acme Supply", "PO Box 12", "1 Main St", "Springfield", "0.05", "Thank you"));
+    EXPECT_EQ(readFile("aa1.yyy"),
+              setupFile("Acme Supply", "PO Box 12", "1 Main St", "Springfield", "0.05", "Thank you"));
     save({std::nullopt, ""}, Answer::Yes);
-    EXPECT_EQ(readFile("aa1.yyy"), setupFile("Acme Supply", "", "1 Main St", "Springfield", "0.05", "Thank you"));
+    EXPECT_EQ(readFile("aa1.yyy"),
+              setupFile("Acme Supply", "", "1 Main St", "Springfield", "0.05", "Thank you"));
 }
 
 TEST_F(CompanySetupTest, ReloadsTaxRateAndComment) {
@@ -78,7 +82,8 @@ TEST_F(CompanySetupTest, ReloadsTaxRateAndComment) {
     EXPECT_EQ(invoice_.invoiceComment, "Net 30 days");
     // Blanks around the rate are written as typed and read past.
     save({std::nullopt, std::nullopt, std::nullopt, std::nullopt, " 0.07 "}, Answer::Yes);
-    EXPECT_EQ(readFile("aa1.yyy"), setupFile("Acme Supply", "PO Box 9", "1 Main St", "Springfield", " 0.07 ", "Net 30 days"));
+    EXPECT_EQ(readFile("aa1.yyy"),
+              setupFile("Acme Supply", "PO Box 9", "1 Main St", "Springfield", " 0.07 ", "Net 30 days"));
     EXPECT_DOUBLE_EQ(invoice_.taxRate, 0.07);
 }
 
@@ -103,9 +108,9 @@ TEST_F(CompanySetupTest, RefusesATaxThatIsNotANumberAndWritesNothing) {
     user_.fillDialog({std::nullopt, std::nullopt, std::nullopt, std::nullopt, "8%"});  // a character first
     user_.cancelDialog();
     runSetup(user_, files_, buffer_, invoice_);
-    EXPECT_EQ(user_.boxTexts(),
-              (std::vector<std::string>{"Data error: The tax rate must be a number",
-                                        "Data error: The tax rate must be a number", "Data error: Invalid character"}));
+    EXPECT_EQ(user_.boxTexts(), (std::vector<std::string>{"Data error: The tax rate must be a number",
+                                                          "Data error: The tax rate must be a number",
+                                                          "Data error: Invalid character"}));
     EXPECT_EQ(readFile("aa1.yyy"), before);
 }
 

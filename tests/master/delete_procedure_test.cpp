@@ -37,10 +37,10 @@ std::vector<std::string> shownTexts(const DeleteDialogModel& model) {
 class DeleteDialogTest : public testing::TempDirTest {
 protected:
     DeleteDialogTest() {
-        writeFile("dbase.yyy", account("A100", "Acme") + CrLf + account("B200", "Bolt") + CrLf + account("C300", "Cork"));
+        writeFile("dbase.yyy",
+                  account("A100", "Acme") + CrLf + account("B200", "Bolt") + CrLf + account("C300", "Cork"));
         writeFile("aa2.yyy", "MISC" + CrLf + "X1" + CrLf + "Y2" + CrLf);
-        writeFile("aa3.yyy",
-                  "placeholder" + CrLf + product("X1", "Ex") + CrLf + product("Y2", "Why") + CrLf);
+        writeFile("aa3.yyy", "placeholder" + CrLf + product("X1", "Ex") + CrLf + product("Y2", "Why") + CrLf);
     }
 
     ScriptedUser user_;
@@ -164,12 +164,15 @@ TEST_F(DeleteDialogTest, LongKeysAreShownCutButDeletedWhole) {
 }
 
 TEST_F(DeleteDialogTest, InvoicesButtonClearsTheArchiveAndLeavesTheList) {
-    writeFile("aa22.yyy", "11\r\n\xB0" "some record");
+    writeFile("aa22.yyy",
+              "11\r\n\xB0"
+              "some record");
     model_.listCodes();
     user_.answer(Answer::Yes);
     model_.invoices();
-    EXPECT_EQ(user_.boxTexts(), std::vector<std::string>{"Reset Procedure: Caution: Answering yes will clear all "
-                                                         "invoices, do you really want to do this ?"});
+    EXPECT_EQ(user_.boxTexts(),
+              std::vector<std::string>{"Reset Procedure: Caution: Answering yes will clear all "
+                                       "invoices, do you really want to do this ?"});
     EXPECT_EQ(readFile("aa22.yyy"), "11");
     EXPECT_EQ(model_.entries().size(), 3u);
     EXPECT_EQ(kind_, DeleteListKind::Codes);

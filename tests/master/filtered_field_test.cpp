@@ -40,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
                       " ,-./0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", true},
         CharacterCase{"a hyphen passes a general field", General, Whole, "Smith-Jones", true},
         CharacterCase{"a hyphen is refused in the account number", Account, Whole, "AB-12", false},
-        CharacterCase{"the account number takes space , . / digits letters", Account, Whole, "A b,1./9", true},
+        CharacterCase{"the account number takes space , . / digits letters", Account, Whole, "A b,1./9",
+                      true},
         CharacterCase{"a tab is refused", General, Whole, "a\tb", false},
         CharacterCase{"an accented letter is refused", General, Whole, "caf\xE9", false},
         CharacterCase{"the field end byte is refused", General, Whole, "a\xFA", false},
@@ -83,21 +84,22 @@ TEST_P(TaxRateTest, TakesOneFiniteNumber) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Syntax, TaxRateTest,
-    ::testing::Values(TaxCase{"a fraction passes", "0.0825", true}, TaxCase{"zero passes", "0", true},
-                      TaxCase{"surrounding blanks are dropped", "  .07 ", true},
-                      TaxCase{"an exponent passes", "8.25E-2", true},
-                      TaxCase{"an empty text is refused", "", false},
-                      TaxCase{"blanks alone are refused", "   ", false},
-                      TaxCase{"a percent rate in words is refused", "8 percent", false},
-                      TaxCase{"two numbers are refused", "0.08 0.02", false},
-                      TaxCase{"a lone point is refused", ".", false},
-                      TaxCase{"a value no double holds is refused", "1e999", false},
-                      TaxCase{"a comma decimal is refused", "0,08", false}));
+INSTANTIATE_TEST_SUITE_P(Syntax, TaxRateTest,
+                         ::testing::Values(TaxCase{"a fraction passes", "0.0825", true},
+                                           TaxCase{"zero passes", "0", true},
+                                           TaxCase{"surrounding blanks are dropped", "  .07 ", true},
+                                           TaxCase{"an exponent passes", "8.25E-2", true},
+                                           TaxCase{"an empty text is refused", "", false},
+                                           TaxCase{"blanks alone are refused", "   ", false},
+                                           TaxCase{"a percent rate in words is refused", "8 percent", false},
+                                           TaxCase{"two numbers are refused", "0.08 0.02", false},
+                                           TaxCase{"a lone point is refused", ".", false},
+                                           TaxCase{"a value no double holds is refused", "1e999", false},
+                                           TaxCase{"a comma decimal is refused", "0,08", false}));
 
 TEST(FilteredFieldTest, RunsTheCharacterTestBeforeTheExtraCheck) {
-    DialogField field = filteredField(117, AllowedSet::AccountNumberChars, WholeTextExamined, checkInvoiceableKeyLength);
+    DialogField field =
+        filteredField(117, AllowedSet::AccountNumberChars, WholeTextExamined, checkInvoiceableKeyLength);
     EXPECT_EQ(field.controlId, 117);
     EXPECT_EQ(field.maxLength, 50u);
     EXPECT_EQ(field.check("AB-1234567890")->text, "Invalid character");

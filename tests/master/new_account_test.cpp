@@ -36,8 +36,8 @@ protected:
 TEST_F(NewAccountTest, FirstAccountStartsTheFileAndTheSecondFollowsAfterALineBreak) {
     writeFile("dbase.yyy", "");
     add({"Acme Corp", "12", "1 Main St", "Springfield, IL 62701", "A100"}, Answer::Yes);
-    const std::string first = "A100" + CrLf + "Acme Corp" + FE + "PO Box 12" + FE + "1 Main St" + FE +
-                              "Springfield, IL 62701" + FE;
+    const std::string first =
+        "A100" + CrLf + "Acme Corp" + FE + "PO Box 12" + FE + "1 Main St" + FE + "Springfield, IL 62701" + FE;
     EXPECT_EQ(readFile("dbase.yyy"), first);
 
     add({"Bolt Ltd", "", "2 Side Rd", "Shelbyville", "B200"}, Answer::Yes);
@@ -56,9 +56,10 @@ TEST_F(NewAccountTest, ShowsTheTypedValuesInTheConfirmationBox) {
     EXPECT_EQ(shown[0].caption, "Start New Account");
     EXPECT_EQ(shown[1].caption, "New Account Data Entered");
     // The box number is shown as typed, without its prefix.
-    EXPECT_EQ(shown[1].text,
-              "    Name:\tAcme Corp\r\nPO Num:\t12\r\n        Add:\t1 Main St\r\n        City:\tSpringfield\r\n"
-              "Account Number:\tA100");
+    EXPECT_EQ(
+        shown[1].text,
+        "    Name:\tAcme Corp\r\nPO Num:\t12\r\n        Add:\t1 Main St\r\n        City:\tSpringfield\r\n"
+        "Account Number:\tA100");
     EXPECT_EQ(shown[1].icon, MessageIcon::Exclamation);
     EXPECT_EQ(shown[1].buttons, MessageButtons::YesNoCancel);
 }
@@ -74,8 +75,8 @@ TEST_F(NewAccountTest, DeclinedConfirmationWritesNothingAndTheValuesComeBack) {
 
     // Reopened, the dialog holds the typed values: OK and Yes add them as they are.
     add({}, Answer::Yes);
-    EXPECT_EQ(readFile("dbase.yyy"),
-              before + CrLf + "B200" + CrLf + "Bolt Ltd" + FE + "PO Box 7" + FE + "2 Side Rd" + FE + "Shelbyville" + FE);
+    EXPECT_EQ(readFile("dbase.yyy"), before + CrLf + "B200" + CrLf + "Bolt Ltd" + FE + "PO Box 7" + FE +
+                                         "2 Side Rd" + FE + "Shelbyville" + FE);
 }
 
 TEST_F(NewAccountTest, CancelledDialogWritesNothingAndKeepsTheBuffer) {
@@ -100,7 +101,8 @@ TEST_F(NewAccountTest, RefusesTheFirstFailingFieldUntilItIsMended) {
     writeFile("dbase.yyy", "");
     user_.fillDialog({"Smith & Co", "", "", "", "AB-1"});  // name and number both bad: the name is reported
     user_.fillDialog({"Smith Co"});                        // now the number
-    user_.fillDialog({std::nullopt, std::nullopt, std::nullopt, std::nullopt, "AB123456789"});  // 11 characters
+    user_.fillDialog(
+        {std::nullopt, std::nullopt, std::nullopt, std::nullopt, "AB123456789"});  // 11 characters
     user_.fillDialog({std::nullopt, std::nullopt, std::nullopt, std::nullopt, "AB12345678"});
     user_.answer(Answer::Yes);
     runNewAccount(user_, files_, buffer_);

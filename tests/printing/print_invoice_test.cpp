@@ -212,8 +212,9 @@ TEST_F(PrintInvoiceTest, MissingFilesFailWithCodeTwo) {
         const char* missing;
         bool headPrinted;
     };
-    for (const Case& c : {Case{"a missing setup fails before anything is printed", "aa1.yyy", false},
-                          Case{"a missing archive fails after the column heading, before the items", "aa22.yyy", true}}) {
+    for (const Case& c :
+         {Case{"a missing setup fails before anything is printed", "aa1.yyy", false},
+          Case{"a missing archive fails after the column heading, before the items", "aa22.yyy", true}}) {
         SCOPED_TRACE(c.rule);
         writeStandardFiles();
         std::filesystem::remove(c.missing);
@@ -241,7 +242,8 @@ class StoppingPrinter final : public PrinterPort {
 public:
     explicit StoppingPrinter(int failAt) : failAt_(failAt) {}
     void send(std::string_view bytes, const std::source_location& at) override {
-        if (++sends_ == failAt_) throw FileFailure(failure_code::DiskWriteError, "LPT1", "write: Broken pipe", at);
+        if (++sends_ == failAt_)
+            throw FileFailure(failure_code::DiskWriteError, "LPT1", "write: Broken pipe", at);
         kept_.append(bytes);
     }
     void endJob(const std::source_location&) override {}

@@ -45,7 +45,8 @@ public:
     void send(std::string_view bytes, const std::source_location& at) override {
         for (const char byte : bytes) {
             if (byte != FormFeed) continue;
-            if (pages_ == pageLimit_) throw FileFailure(failure_code::DiskWriteError, "LPT1", "out of paper", at);
+            if (pages_ == pageLimit_)
+                throw FileFailure(failure_code::DiskWriteError, "LPT1", "out of paper", at);
             ++pages_;
         }
     }
@@ -61,12 +62,32 @@ std::string repeated(char c, std::size_t count) { return std::string(count, c); 
 
 // Where a bad text goes in.
 enum class Target {
-    AccountPrompt, PoNumberPrompt, TermsPrompt, DateOrderedPrompt, SalesmanPrompt,
-    DescriptionPrompt, UnitPricePrompt, QuantityPrompt, ShippingPrompt, CopiesPrompt,
-    FindPrompt, ReprintCopiesPrompt,
-    AccountName, AccountPoBox, AccountAddress, AccountCity, AccountNumberField,
-    ProductCodeField, ProductDescription, ProductUnitPrice,
-    CompanyName, CompanyPoBox, CompanyAddress, CompanyCity, TaxField, CommentField,
+    AccountPrompt,
+    PoNumberPrompt,
+    TermsPrompt,
+    DateOrderedPrompt,
+    SalesmanPrompt,
+    DescriptionPrompt,
+    UnitPricePrompt,
+    QuantityPrompt,
+    ShippingPrompt,
+    CopiesPrompt,
+    FindPrompt,
+    ReprintCopiesPrompt,
+    AccountName,
+    AccountPoBox,
+    AccountAddress,
+    AccountCity,
+    AccountNumberField,
+    ProductCodeField,
+    ProductDescription,
+    ProductUnitPrice,
+    CompanyName,
+    CompanyPoBox,
+    CompanyAddress,
+    CompanyCity,
+    TaxField,
+    CommentField,
 };
 
 struct BadInput {
@@ -76,7 +97,10 @@ struct BadInput {
     std::string outcome;
 };
 
-const std::string Marks = "A\xFA" "B\xB0" "C\xFB";
+const std::string Marks =
+    "A\xFA"
+    "B\xB0"
+    "C\xFB";
 // The Qt field dialog turns a character without a Windows-1252 byte into "?".
 const std::string Unencodable = "Ma?y";
 const std::string Refused = "refused: Invalid character";
@@ -336,7 +360,8 @@ protected:
             readDisplayLines(now);
             const std::vector<ArchiveRecord> records = readArchiveRecords(now.archive);
             ASSERT_GE(records.size(), 2u) << row;
-            EXPECT_EQ(std::string(ArchivePlaceholder) + encodeArchiveRecord(records[0]) + encodeArchiveRecord(records[1]),
+            EXPECT_EQ(std::string(ArchivePlaceholder) + encodeArchiveRecord(records[0]) +
+                          encodeArchiveRecord(records[1]),
                       standardArchive())
                 << row << ": an archived invoice changed";
         } catch (const FileFailure& failure) {
@@ -368,8 +393,10 @@ private:
     std::shared_ptr<InvoiceWindowModel> start(ScriptedUser& user, InvoiceContext& context,
                                               std::optional<std::pair<Target, std::string>> header = {}) {
         const auto typed = [&](Target target, std::string usual) {
-            if (header && header->first == target) user.type(header->second);
-            else user.type(std::move(usual));
+            if (header && header->first == target)
+                user.type(header->second);
+            else
+                user.type(std::move(usual));
         };
         typed(Target::AccountPrompt, "A100");
         typed(Target::PoNumberPrompt, "PO-9");
@@ -400,10 +427,14 @@ private:
         totalAndPrintOne(user, context, *entry);
         const ArchiveHeader header = readArchiveRecords(reader_.archive).back().header;
         switch (target) {
-            case Target::PoNumberPrompt: return "archived as " + quoted(header.poNumber);
-            case Target::TermsPrompt: return "archived as " + quoted(header.terms);
-            case Target::DateOrderedPrompt: return "archived as " + quoted(header.dateOrdered);
-            default: return "archived as " + quoted(header.salesman);
+            case Target::PoNumberPrompt:
+                return "archived as " + quoted(header.poNumber);
+            case Target::TermsPrompt:
+                return "archived as " + quoted(header.terms);
+            case Target::DateOrderedPrompt:
+                return "archived as " + quoted(header.dateOrdered);
+            default:
+                return "archived as " + quoted(header.salesman);
         }
     }
 
@@ -428,7 +459,8 @@ private:
         if (lines.empty()) return "no line stored";
         const InvoiceLineRecord& line = lines.back();
         if (target == Target::DescriptionPrompt) return "stored as " + quoted(line.description);
-        return "amount " + formatAmount(line.lineAmount, 2) + ", quantity stored " + formatAmount(line.quantity, 0);
+        return "amount " + formatAmount(line.lineAmount, 2) + ", quantity stored " +
+               formatAmount(line.quantity, 0);
     }
 
     std::string shippingOutcome(const std::string& text) {
@@ -463,7 +495,8 @@ private:
         try {
             printCopies(user, printing, context, copies, *entry);
         } catch (const FileFailure&) {
-            return "more copies than the printer took: it stopped the run after " + std::to_string(printer.pages());
+            return "more copies than the printer took: it stopped the run after " +
+                   std::to_string(printer.pages());
         }
         const std::size_t archived = readArchiveRecords(reader_.archive).size() - recordsBefore;
         if (printer.pages() == 0 && archived == 0 && user.shown().back().caption == "Printing" &&
@@ -474,7 +507,8 @@ private:
         return std::to_string(printer.pages()) + " pages, " + std::to_string(archived) + " records";
     }
 
-    std::shared_ptr<InvoiceViewModel> find(ScriptedUser& user, InvoiceContext& context, const std::string& text) {
+    std::shared_ptr<InvoiceViewModel> find(ScriptedUser& user, InvoiceContext& context,
+                                           const std::string& text) {
         user.type(text);
         findInvoice(user, files_, context);
         if (user.openedWindows().empty()) return nullptr;
@@ -503,26 +537,29 @@ private:
         try {
             reprintCopies(user, printing, *view, copies);
         } catch (const FileFailure&) {
-            return "more copies than the printer took: it stopped the run after " + std::to_string(printer.pages());
+            return "more copies than the printer took: it stopped the run after " +
+                   std::to_string(printer.pages());
         }
         if (printer.pages() > 0) return std::to_string(printer.pages()) + " pages reprinted; view closes";
         if (view->closeRequested()) return "nothing printed; view closes";
         const bool box = user.shown().back().kind == ScriptedUser::Shown::Kind::MessageBox;
-        return "nothing printed; " + std::string(box ? "box " + quoted(user.shown().back().caption) + "; " : "") +
+        return "nothing printed; " +
+               std::string(box ? "box " + quoted(user.shown().back().caption) + "; " : "") +
                "view stays open";
     }
 
     // Fills the dialog with the usual values and the row's text in its slot;
     // a refusal is answered by cancelling the dialog.
-    static std::vector<std::optional<std::string>> dialogTexts(std::vector<std::string> usual, std::size_t slot,
-                                                               const std::string& text) {
+    static std::vector<std::optional<std::string>> dialogTexts(std::vector<std::string> usual,
+                                                               std::size_t slot, const std::string& text) {
         usual[slot] = text;
         return {usual.begin(), usual.end()};
     }
 
     // Whether the dialog will refuse these texts, to script what follows: a
     // refusal is answered by cancelling, an accepted dialog by its boxes.
-    static bool willRefuse(const std::vector<DialogField>& fields, const std::vector<std::optional<std::string>>& texts) {
+    static bool willRefuse(const std::vector<DialogField>& fields,
+                           const std::vector<std::optional<std::string>>& texts) {
         for (std::size_t i = 0; i < fields.size(); ++i) {
             std::string text = texts[i].value_or("");
             if (text.size() > fields[i].maxLength) text.resize(fields[i].maxLength);
@@ -540,7 +577,8 @@ private:
     }
 
     std::string newAccountOutcome(Target target, const std::string& text) {
-        const std::size_t slot = static_cast<std::size_t>(target) - static_cast<std::size_t>(Target::AccountName);
+        const std::size_t slot =
+            static_cast<std::size_t>(target) - static_cast<std::size_t>(Target::AccountName);
         ScriptedUser user;
         FieldBuffer fields(new_account_slot::Count);
         const auto texts = dialogTexts({"Cork Ltd", "5", "3 Bay Rd", "Harbor", "C300"}, slot, text);
@@ -553,8 +591,8 @@ private:
         runNewAccount(user, files_, fields);
         if (auto refused = refusalOf(user)) return *refused;
         const AccountRecord added = readAccounts(reader_).back();
-        const std::string stored[] = {added.accountName, added.accountPoBox, added.accountAddress, added.accountCity,
-                                      added.accountNumber};
+        const std::string stored[] = {added.accountName, added.accountPoBox, added.accountAddress,
+                                      added.accountCity, added.accountNumber};
         return "stored " + quoted(stored[slot]);
     }
 
@@ -583,7 +621,8 @@ private:
         try {
             product = findProductRecord(reader_, code);
         } catch (const FileFailure& failure) {
-            return "stored " + quoted(text) + "; choosing the product ends with " + std::to_string(failure.code());
+            return "stored " + quoted(text) + "; choosing the product ends with " +
+                   std::to_string(failure.code());
         }
         if (!product) return "not found";
         if (slot == product_code_slot::Description) return "stored " + quoted(product->description);
@@ -591,7 +630,8 @@ private:
     }
 
     std::string setupOutcome(Target target, const std::string& text) {
-        const std::size_t slot = static_cast<std::size_t>(target) - static_cast<std::size_t>(Target::CompanyName);
+        const std::size_t slot =
+            static_cast<std::size_t>(target) - static_cast<std::size_t>(Target::CompanyName);
         ScriptedUser user;
         FieldBuffer fields(setup_slot::Count);
         InvoiceContext context;
@@ -608,7 +648,8 @@ private:
         if (auto refused = refusalOf(user)) return *refused;
         const SetupLines lines = readSetupLines(reader_);
         std::string outcome = "stored " + quoted(lines[slot]);
-        if (slot == setup_slot::Tax) outcome += "; rate " + formatAmount(readTaxAndComment(reader_).taxRate, 2);
+        if (slot == setup_slot::Tax)
+            outcome += "; rate " + formatAmount(readTaxAndComment(reader_).taxRate, 2);
         return outcome;
     }
 };
@@ -629,21 +670,40 @@ std::string printable(const std::string& text) {
 }
 
 const char* targetName(Target target) {
-    static const char* const names[] = {
-        "Account Number prompt", "PO Number prompt", "Terms prompt", "Date Ordered prompt", "Salesman prompt",
-        "DESCRIPTION prompt", "UNIT PRICE prompt", "Quanity prompt", "Shipping prompt", "Printing (copies) prompt",
-        "Invoice Number prompt", "reprint copies prompt",
-        "New Account: name", "New Account: PO box", "New Account: address", "New Account: city",
-        "New Account: number", "Product Code: code", "Product Code: description", "Product Code: unit price",
-        "Setup: company name", "Setup: PO box", "Setup: address", "Setup: city", "Setup: tax", "Setup: comment"};
+    static const char* const names[] = {"Account Number prompt",
+                                        "PO Number prompt",
+                                        "Terms prompt",
+                                        "Date Ordered prompt",
+                                        "Salesman prompt",
+                                        "DESCRIPTION prompt",
+                                        "UNIT PRICE prompt",
+                                        "Quanity prompt",
+                                        "Shipping prompt",
+                                        "Printing (copies) prompt",
+                                        "Invoice Number prompt",
+                                        "reprint copies prompt",
+                                        "New Account: name",
+                                        "New Account: PO box",
+                                        "New Account: address",
+                                        "New Account: city",
+                                        "New Account: number",
+                                        "Product Code: code",
+                                        "Product Code: description",
+                                        "Product Code: unit price",
+                                        "Setup: company name",
+                                        "Setup: PO box",
+                                        "Setup: address",
+                                        "Setup: city",
+                                        "Setup: tax",
+                                        "Setup: comment"};
     return names[static_cast<int>(target)];
 }
 
 TEST_F(BadInputTest, EveryPromptAndFieldDoesWhatItsRuleSaysAndNothingStoredIsLost) {
     int tried = 0;
     for (const BadInput& row : Rows) {
-        const std::string label = std::string(targetName(row.target)) + ", " + row.kind + " (" +
-                                  printable(row.text) + ")";
+        const std::string label =
+            std::string(targetName(row.target)) + ", " + row.kind + " (" + printable(row.text) + ")";
         std::string outcome;
         try {
             outcome = outcomeOf(row);
@@ -655,9 +715,10 @@ TEST_F(BadInputTest, EveryPromptAndFieldDoesWhatItsRuleSaysAndNothingStoredIsLos
         std::printf("[bad input] %-60s -> %s\n", label.c_str(), printable(outcome).c_str());
         ++tried;
     }
-    std::printf("[bad input] %d bad inputs tried; mark characters and characters without a Windows-1252 byte "
-                "in the prompts are refused by the prompt dialog itself (ui_qt PromptDialogTest)\n",
-                tried);
+    std::printf(
+        "[bad input] %d bad inputs tried; mark characters and characters without a Windows-1252 byte "
+        "in the prompts are refused by the prompt dialog itself (ui_qt PromptDialogTest)\n",
+        tried);
 }
 
 }  // namespace

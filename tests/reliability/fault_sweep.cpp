@@ -43,7 +43,9 @@ public:
     int read(int handle, char* buffer, std::size_t size, std::size_t& got) override {
         return inner_.read(handle, buffer, size, got);
     }
-    int write(int handle, const char* data, std::size_t size) override { return inner_.write(handle, data, size); }
+    int write(int handle, const char* data, std::size_t size) override {
+        return inner_.write(handle, data, size);
+    }
     int sync(int handle) override { return inner_.sync(handle); }
     int close(int handle) override {
         const int error = inner_.close(handle);
@@ -85,7 +87,9 @@ public:
     }
     int fileSize(int handle, std::size_t& size) override { return inner_.fileSize(handle, size); }
     int lockDirectory() override { return inner_.lockDirectory(); }
-    int openDirectory(const std::string& path, int& handle) override { return inner_.openDirectory(path, handle); }
+    int openDirectory(const std::string& path, int& handle) override {
+        return inner_.openDirectory(path, handle);
+    }
     int createInDirectory(int directory, const std::string& name, int& handle) override {
         return inner_.createInDirectory(directory, name, handle);
     }
@@ -102,7 +106,8 @@ private:
 
 std::string failedOperation(const FaultyFileSystem& faulty) {
     for (const std::string& entry : faulty.log()) {
-        if (entry.size() >= 2 && entry.compare(entry.size() - 2, 2, " !") == 0) return entry.substr(0, entry.find(' '));
+        if (entry.size() >= 2 && entry.compare(entry.size() - 2, 2, " !") == 0)
+            return entry.substr(0, entry.find(' '));
     }
     return "(none)";
 }
@@ -119,8 +124,8 @@ bool isOperation(const std::string& name, FaultyFileSystem::Operation operation)
 bool absorbedByDesign(const std::string& operation, int error) {
     using Operation = FaultyFileSystem::Operation;
     return isOperation(operation, Operation::SetAttributes) || isOperation(operation, Operation::FileSize) ||
-           (error == ENOENT &&
-            (isOperation(operation, Operation::GetAttributes) || isOperation(operation, Operation::OpenRead)));
+           (error == ENOENT && (isOperation(operation, Operation::GetAttributes) ||
+                                isOperation(operation, Operation::OpenRead)));
 }
 
 // The code a command may end with when `operation` failed with `error`: the
@@ -137,8 +142,8 @@ struct Totals {
     ~Totals() {
         if (all.empty()) return;
         SweepFigures sum;
-        std::printf("\n%-28s %6s %6s %6s %8s %8s %7s\n", "fault sweep: command", "calls", "errors", "runs", "failure",
-                    "absorbed", "damaged");
+        std::printf("\n%-28s %6s %6s %6s %8s %8s %7s\n", "fault sweep: command", "calls", "errors", "runs",
+                    "failure", "absorbed", "damaged");
         for (const SweepFigures& f : all) {
             std::printf("%-28s %6d %6d %6d %8d %8d %7d\n", f.command.c_str(), f.calls, f.errorKinds, f.runs,
                         f.endedByFailure, f.absorbed, f.damaged);
@@ -148,8 +153,8 @@ struct Totals {
             sum.absorbed += f.absorbed;
             sum.damaged += f.damaged;
         }
-        std::printf("%-28s %6d %6s %6d %8d %8d %7d\n", "all commands", sum.calls, "", sum.runs, sum.endedByFailure,
-                    sum.absorbed, sum.damaged);
+        std::printf("%-28s %6d %6s %6d %8d %8d %7d\n", "all commands", sum.calls, "", sum.runs,
+                    sum.endedByFailure, sum.absorbed, sum.damaged);
     }
 };
 
@@ -163,14 +168,16 @@ Totals& totals() {
 void addToTotals(const SweepFigures& figures) { totals().all.push_back(figures); }
 
 void FaultSweepTest::lay(const Installation& installation) {
-    for (const auto& entry : std::filesystem::directory_iterator(dir_)) std::filesystem::remove_all(entry.path());
+    for (const auto& entry : std::filesystem::directory_iterator(dir_))
+        std::filesystem::remove_all(entry.path());
     for (const auto& [name, file] : installation) {
         writeFile(name, file.content);
         if (file.attributes != 0) fileSystem_.setAttributes(name, file.attributes);
     }
 }
 
-std::vector<std::string> FaultSweepTest::problemsAfterRun(const Installation& installation, const States& states) {
+std::vector<std::string> FaultSweepTest::problemsAfterRun(const Installation& installation,
+                                                          const States& states) {
     std::vector<std::string> problems;
     std::set<std::string> names;
     for (const auto& [name, file] : installation) names.insert(name);
@@ -181,7 +188,8 @@ std::vector<std::string> FaultSweepTest::problemsAfterRun(const Installation& in
     // A staging copy is removed whatever fails on its way.
     for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
         const std::string name = entry.path().filename().string();
-        if (name.rfind(StagingPrefix, 0) == 0) problems.push_back("the staging copy " + name + " was left behind");
+        if (name.rfind(StagingPrefix, 0) == 0)
+            problems.push_back("the staging copy " + name + " was left behind");
     }
     std::erase_if(names, [](const std::string& name) { return name.rfind(StagingPrefix, 0) == 0; });
 
@@ -194,7 +202,8 @@ std::vector<std::string> FaultSweepTest::problemsAfterRun(const Installation& in
         } else {
             allowed.insert(std::nullopt);
         }
-        if (const auto seen = states.find(name); seen != states.end()) allowed.insert(seen->second.begin(), seen->second.end());
+        if (const auto seen = states.find(name); seen != states.end())
+            allowed.insert(seen->second.begin(), seen->second.end());
         if (!allowed.contains(now)) {
             problems.push_back(name + (now ? " holds a state the command never puts it in (" +
                                                  std::to_string(now->size()) + " bytes)"
@@ -255,8 +264,8 @@ SweepFigures FaultSweepTest::sweep(const std::string& commandName, const Install
             ScriptedUser user;
             faulty.failAt(0);
             CommandRun run{files, invoice, user, [&] { faulty.failAt(n, error); }};
-            const std::string where = commandName + ", call " + std::to_string(n) + " failing with " +
-                                      std::strerror(error);
+            const std::string where =
+                commandName + ", call " + std::to_string(n) + " failing with " + std::strerror(error);
             try {
                 command(run);
                 const std::string operation = failedOperation(faulty);
@@ -283,9 +292,10 @@ SweepFigures FaultSweepTest::sweep(const std::string& commandName, const Install
         }
     }
     if (addTo == SweepTotals::Add) addToTotals(figures);
-    std::printf("[fault sweep] %s: %d calls x %d errors = %d runs; ended by the failure %d, absorbed %d, damaged %d\n",
-                commandName.c_str(), figures.calls, figures.errorKinds, figures.runs, figures.endedByFailure,
-                figures.absorbed, figures.damaged);
+    std::printf(
+        "[fault sweep] %s: %d calls x %d errors = %d runs; ended by the failure %d, absorbed %d, damaged %d\n",
+        commandName.c_str(), figures.calls, figures.errorKinds, figures.runs, figures.endedByFailure,
+        figures.absorbed, figures.damaged);
     return figures;
 }
 

@@ -32,9 +32,9 @@ using Command = std::function<void(CommandRun&)>;
 // The figures of one command's sweep.
 struct SweepFigures {
     std::string command;
-    int calls = 0;       // seam calls of one run without failure
-    int errorKinds = 0;  // errno values tried at each call
-    int runs = 0;        // calls x errorKinds
+    int calls = 0;           // seam calls of one run without failure
+    int errorKinds = 0;      // errno values tried at each call
+    int runs = 0;            // calls x errorKinds
     int endedByFailure = 0;  // the run-time error path with the code of the errno
     int absorbed = 0;        // the command went on (a refusal the file layer passes over)
     int damaged = 0;         // runs that left a file in a state the command never puts it in
@@ -56,8 +56,8 @@ enum class SweepTotals { Add, Leave };
 
 class FaultSweepTest : public TempDirTest {
 protected:
-    SweepFigures sweep(const std::string& commandName, const Installation& installation, const Command& command,
-                       SweepTotals totals = SweepTotals::Add);
+    SweepFigures sweep(const std::string& commandName, const Installation& installation,
+                       const Command& command, SweepTotals totals = SweepTotals::Add);
 
     // Lays the installation anew in the (emptied) working directory.
     void lay(const Installation& installation);

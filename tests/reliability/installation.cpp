@@ -48,7 +48,8 @@ std::string standardArchive() {
     ArchiveRecord first{headerOf("A100", 1001, "Acme Tools"),
                         {itemOf(2, "HAM", "Hammer", 10, 1.2, 4), itemOf(1, "NAILS", "Box of nails", 5, 0, 4)},
                         29.2};
-    ArchiveRecord second{headerOf("B200", 1002, "Baker Supply"), {itemOf(3, "SAW", "Hand saw", 2, 0.36, 0)}, 6.36};
+    ArchiveRecord second{
+        headerOf("B200", 1002, "Baker Supply"), {itemOf(3, "SAW", "Hand saw", 2, 0.36, 0)}, 6.36};
     return std::string(ArchivePlaceholder) + encodeArchiveRecord(first) + encodeArchiveRecord(second);
 }
 
@@ -58,12 +59,12 @@ Installation standardInstallation() {
          {account("A100", "Acme Tools", "PO Box 7", "1 High St", "Springfield") + CrLf +
           account("B200", "Baker Supply", "", "9 Low Rd", "Shelbyville")}},
         {std::string(SetupFileName),
-         {"Desk Co" + CrLf + "PO Box 99" + CrLf + "5 Office Park" + CrLf + "Capital City" + CrLf + "0.06" + CrLf +
-          "Thank you"}},
+         {"Desk Co" + CrLf + "PO Box 99" + CrLf + "5 Office Park" + CrLf + "Capital City" + CrLf + "0.06" +
+          CrLf + "Thank you"}},
         {std::string(CodeListFileName), {"MISC" + CrLf + "HAM" + CrLf + "NAILS" + CrLf + "SAW" + CrLf}},
         {std::string(ProductsFileName),
-         {"QQQQ" + CrLf + product("HAM", "Hammer", "10", "YES") + product("NAILS", "Box of nails", "5", "NO") +
-          product("SAW", "Hand saw", "2", "YES")}},
+         {"QQQQ" + CrLf + product("HAM", "Hammer", "10", "YES") +
+          product("NAILS", "Box of nails", "5", "NO") + product("SAW", "Hand saw", "2", "YES")}},
         {std::string(InvoiceLinesFileName), {""}},
         {std::string(DisplayLinesFileName), {""}},
         {std::string(ArchiveFileName), {standardArchive(), KeptBetweenUses}},

@@ -176,7 +176,8 @@ TEST_F(KilledPrintingTest, ArchiveHoldsWholeRecordsMatchingThePagesAfterEveryKil
         // each moment shifted by a part of a page so that the kills land on
         // different steps of a copy.
         const std::uintmax_t killAt =
-            kill == 1 ? 0 : page.size() * (CopiesPrinted * (kill - 1) / Kills) + page.size() * kill / (Kills + 1);
+            kill == 1 ? 0
+                      : page.size() * (CopiesPrinted * (kill - 1) / Kills) + page.size() * kill / (Kills + 1);
         ASSERT_TRUE(finish(startPrinting(), killAt, status)) << "the printing hangs";
         const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
         if (killed) ++killedMidWay;
@@ -184,7 +185,8 @@ TEST_F(KilledPrintingTest, ArchiveHoldsWholeRecordsMatchingThePagesAfterEveryKil
         const std::string printed = fileExists(PrinterFileName) ? readFile(PrinterFileName) : "";
         const Repeats pages = repeatsOf(printed, page);
         const std::string archive = readFile(ArchiveFileName);
-        ASSERT_EQ(archive.compare(0, archiveBefore.size(), archiveBefore), 0) << "kill " << kill << ": old records lost";
+        ASSERT_EQ(archive.compare(0, archiveBefore.size(), archiveBefore), 0)
+            << "kill " << kill << ": old records lost";
         const Repeats records = repeatsOf(archive.substr(archiveBefore.size()), record);
 
         PosixFileSystem fileSystem;
@@ -194,14 +196,17 @@ TEST_F(KilledPrintingTest, ArchiveHoldsWholeRecordsMatchingThePagesAfterEveryKil
         EXPECT_NO_THROW(parsed = readArchiveRecords(check.archive).size()) << "kill " << kill;
         EXPECT_NO_THROW(readLastInvoiceNumber(check)) << "kill " << kill;
 
-        const bool whole = pages.matches && records.matches && !records.partFollows && parsed == 2 + records.whole;
+        const bool whole =
+            pages.matches && records.matches && !records.partFollows && parsed == 2 + records.whole;
         // The record goes to the archive before the page's foot is printed.
-        const bool agree = records.whole == pages.whole || (records.whole == pages.whole + 1 && pages.partFollows);
-        EXPECT_TRUE(whole && agree) << "kill " << kill << " at " << killAt << " bytes: " << records.whole << " records (part follows: " << records.partFollows
-                                    << "), " << pages.whole << " pages (part follows: " << pages.partFollows << ")";
+        const bool agree =
+            records.whole == pages.whole || (records.whole == pages.whole + 1 && pages.partFollows);
+        EXPECT_TRUE(whole && agree) << "kill " << kill << " at " << killAt << " bytes: " << records.whole
+                                    << " records (part follows: " << records.partFollows << "), "
+                                    << pages.whole << " pages (part follows: " << pages.partFollows << ")";
         if (whole && agree) ++survived;
-        std::printf("[killed printing] kill %d at %ju bytes%s: %zu records, %zu whole pages%s\n", kill, killAt,
-                    killed ? "" : " (already done)", records.whole, pages.whole,
+        std::printf("[killed printing] kill %d at %ju bytes%s: %zu records, %zu whole pages%s\n", kill,
+                    killAt, killed ? "" : " (already done)", records.whole, pages.whole,
                     pages.partFollows ? " and part of one" : "");
     }
     std::printf("[killed printing] %d copies in %lld ms; %d kills (%d mid-way), %d survived\n", CopiesPrinted,

@@ -115,7 +115,8 @@ TEST(StoredAmountTest, EveryFormOfStoredNumberPrintsAsItsValueFormatted) {
     };
     for (const Case& c : cases) {
         for (int decimals : {0, 2}) {
-            EXPECT_EQ(stored(c.text, decimals), formattedFromValue(c.text, decimals)) << c.rule << ", " << decimals;
+            EXPECT_EQ(stored(c.text, decimals), formattedFromValue(c.text, decimals))
+                << c.rule << ", " << decimals;
             EXPECT_EQ(isFormattedNumberText(c.text, decimals), isFormattedAmount(c.text, decimals)) << c.rule;
             if (isFormattedAmount(c.text, decimals)) {
                 EXPECT_EQ(formattedFromValue(c.text, decimals), c.text) << c.rule << ", " << decimals;
@@ -132,10 +133,12 @@ TEST(StoredAmountTest, RandomNumberTextsPrintAndReadAsTheirValues) {
         const char sign = signs[nextRandom(state) % 3];
         if (sign != '\0') text += sign;
         const int whole = static_cast<int>(nextRandom(state) % 14);
-        for (int i = 0; i < whole; ++i) text += static_cast<char>('0' + nextRandom(state) % (i == 0 ? 3 : 10));
+        for (int i = 0; i < whole; ++i)
+            text += static_cast<char>('0' + nextRandom(state) % (i == 0 ? 3 : 10));
         const int places = static_cast<int>(nextRandom(state) % 4);
         if (places > 0 || whole == 0) text += '.';
-        for (int i = 0; i < places || (whole == 0 && i == 0); ++i) text += static_cast<char>('0' + nextRandom(state) % 10);
+        for (int i = 0; i < places || (whole == 0 && i == 0); ++i)
+            text += static_cast<char>('0' + nextRandom(state) % 10);
         ASSERT_TRUE(parseNumber(text)) << text;
         for (int decimals : {0, 2}) {
             ASSERT_EQ(stored(text, decimals), formattedFromValue(text, decimals)) << text << ", " << decimals;

@@ -50,8 +50,8 @@ void printByRescanningPerAccount(DataFiles& files) {
             archive.skipLine();
             if (accountNumber != account.accountNumber) continue;
             archive.skipLine();  // header line 2
-            for (bool more = true; more && !archive.atEnd() && firstByte() != CarriageReturn &&
-                                   firstByte() != RecordMark;) {
+            for (bool more = true;
+                 more && !archive.atEnd() && firstByte() != CarriageReturn && firstByte() != RecordMark;) {
                 ArchiveItem item;
                 item.quantity = archive.readNumber();
                 item.productCode = readField(archive);
@@ -70,7 +70,7 @@ void printByRescanningPerAccount(DataFiles& files) {
                 archive.readChar();  // the blank after the shipping
                 if (archive.readChar() == EndMark) {
                     totals.shipping += item.shipping;  // after the last item, once
-                    archive.readNumber();  // the grand total
+                    archive.readNumber();              // the grand total
                     more = false;
                 } else {
                     archive.readChar();
@@ -129,7 +129,8 @@ protected:
             files_.printer.create("lpt1");
             print(files_);
         } catch (const FileFailure& failure) {
-            printed.failure = std::to_string(failure.code()) + ' ' + failure.fileName() + ": " + failure.cause();
+            printed.failure =
+                std::to_string(failure.code()) + ' ' + failure.fileName() + ": " + failure.cause();
         }
         printed.bytes = printer_.bytes();
         return printed;
@@ -153,8 +154,8 @@ TEST_F(SalesReportDamagedArchiveTest, PrintsAndFailsAsTheRescan) {
     const std::string rm(1, static_cast<char>(RecordMark));
     const std::string em(1, static_cast<char>(EndMark));
     const auto head = [&](const std::string& account, const std::string& number) {
-        return CrLf + rm + account + fe + number + CrLf + "Acme" + fe + fe + "1 Main" + fe + "Town" + fe + "3/7/1994" +
-               fe + "3/1/1994" + fe + "PO" + fe + "Net 30" + fe + "Sam" + fe + number + CrLf;
+        return CrLf + rm + account + fe + number + CrLf + "Acme" + fe + fe + "1 Main" + fe + "Town" + fe +
+               "3/7/1994" + fe + "3/1/1994" + fe + "PO" + fe + "Net 30" + fe + "Sam" + fe + number + CrLf;
     };
     const std::string item = " 2 ABC" + fe + "Abacus" + fe + "3.25 6.50 0.39 4.00 ";
     const std::string last = item + em + "10.89";
@@ -165,66 +166,70 @@ TEST_F(SalesReportDamagedArchiveTest, PrintsAndFailsAsTheRescan) {
     std::vector<Case> cases = {
         {"an empty archive", ""},
         {"the placeholder alone", "11"},
-        {"records of a listed account around an unlisted one",
-         "11" + head(listed, "7") + item + rm + rm + CrLf + last + head("nobody", "8") + last + head(listed, "9") +
-             last},
-        {"a bad number in a record of an unlisted account",
-         "11" + head(listed, "7") + last + head("nobody", "8") + " 2 ABC" + fe + "A" + fe + "3.2.5 1 1 1 " + em + "1"},
+        {"records of a listed account around an unlisted one", "11" + head(listed, "7") + item + rm + rm +
+                                                                   CrLf + last + head("nobody", "8") + last +
+                                                                   head(listed, "9") + last},
+        {"a bad number in a record of an unlisted account", "11" + head(listed, "7") + last +
+                                                                head("nobody", "8") + " 2 ABC" + fe + "A" +
+                                                                fe + "3.2.5 1 1 1 " + em + "1"},
         {"a bad number in header line 1", "11" + head(listed, "7") + last + head(listed, "7x") + last},
         {"a bad grand total at the end", "11" + head(listed, "7") + item + em + "1O.89"},
-        {"a byte 26 in the middle of a record", "11" + head(listed, "7") + item + "\x1a" + em + "1" + head(listed, "8")},
-        {"a field running over a line end", "11" + head(listed, "7") + " 2 ABC" + fe + "Aba\r\n" + rm + "x" + fe +
-                                                "3.25 6.50 0.39 4.00 " + em + "1"},
-        {"junk lines and records without items", "11\r\njunk\r\n" + head(listed, "7") + head(listed, "8") +
-                                                     "\r\nmore junk" + head(listed, "9")},
-        {"amounts the shortcut does not format", "11" + head(listed, "7") + " 1.5 ABC" + fe + "A" + fe +
-                                                     "1e3 -0 .125 2.5 " + em + "9"},
+        {"a byte 26 in the middle of a record",
+         "11" + head(listed, "7") + item + "\x1a" + em + "1" + head(listed, "8")},
+        {"a field running over a line end", "11" + head(listed, "7") + " 2 ABC" + fe + "Aba\r\n" + rm + "x" +
+                                                fe + "3.25 6.50 0.39 4.00 " + em + "1"},
+        {"junk lines and records without items",
+         "11\r\njunk\r\n" + head(listed, "7") + head(listed, "8") + "\r\nmore junk" + head(listed, "9")},
+        {"amounts the shortcut does not format",
+         "11" + head(listed, "7") + " 1.5 ABC" + fe + "A" + fe + "1e3 -0 .125 2.5 " + em + "9"},
         // Stored texts that are numbers but not in the form the writers give
         // them print as formatAmount gives their values.
         {"amounts stored in other forms",
-         "11" + head(listed, "7") + " 05 ABC" + fe + "A" + fe + "5 5.5 05.00 -0.00 " + rm + rm + CrLf + " -0 B" + fe +
-             "B" + fe + "+3.00 1e2 12345678901.23 0.005 " + rm + rm + CrLf + " 1234567890123 C" + fe + "C" + fe +
-             "-0.05 -12.345 999999999999.99 -1234567890.12 " + rm + rm + CrLf + " +2 D" + fe + "D" + fe +
-             "0.10 10 1.000 -5 " + em + "1"},
-        {"a long item line",
-         "11" + head(listed, "7") + " 3 " + std::string(40, 'C') + fe + std::string(60, 'D') + fe +
-             "1.25 3.75 0.30 2.00 " + rm + rm + CrLf + last},
+         "11" + head(listed, "7") + " 05 ABC" + fe + "A" + fe + "5 5.5 05.00 -0.00 " + rm + rm + CrLf +
+             " -0 B" + fe + "B" + fe + "+3.00 1e2 12345678901.23 0.005 " + rm + rm + CrLf +
+             " 1234567890123 C" + fe + "C" + fe + "-0.05 -12.345 999999999999.99 -1234567890.12 " + rm + rm +
+             CrLf + " +2 D" + fe + "D" + fe + "0.10 10 1.000 -5 " + em + "1"},
+        {"a long item line", "11" + head(listed, "7") + " 3 " + std::string(40, 'C') + fe +
+                                 std::string(60, 'D') + fe + "1.25 3.75 0.30 2.00 " + rm + rm + CrLf + last},
         {"a description over a line end in a listed record",
          "11" + head(listed, "7") + " 2 ABC" + fe + "Aba\r\ncus" + fe + "3.25 6.50 0.39 4.00 " + em + "1"},
-        {"a bad number after many good lines", "11" + head(listed, "7") + item + rm + rm + CrLf + item + rm + rm +
-                                                   CrLf + " 2 ABC" + fe + "A" + fe + "3.25 6.50 0.3.9 4.00 " + em + "1" +
-                                                   head(listed, "8") + last + head(listed, "9") + last},
+        {"a bad number after many good lines",
+         "11" + head(listed, "7") + item + rm + rm + CrLf + item + rm + rm + CrLf + " 2 ABC" + fe + "A" + fe +
+             "3.25 6.50 0.3.9 4.00 " + em + "1" + head(listed, "8") + last + head(listed, "9") + last},
         {"a damaged item line in a record of the second account",
-         "11" + head(listed, "7") + last + head(second, "8") + item + rm + rm + CrLf + " 2 ABC" + fe + "A" + fe +
-             "3.25 6.5O 0.39 4.00 " + em + "1" + head(listed, "9") + last},
+         "11" + head(listed, "7") + last + head(second, "8") + item + rm + rm + CrLf + " 2 ABC" + fe + "A" +
+             fe + "3.25 6.5O 0.39 4.00 " + em + "1" + head(listed, "9") + last},
         {"a salesman holding a field end in a listed record",
-         "11" + head(listed, "7") + last + CrLf + rm + listed + fe + "8" + CrLf + "x" + fe + fe + fe + fe + fe + fe + fe +
-             fe + "Jo" + fe + "e" + fe + "8" + CrLf + last},
+         "11" + head(listed, "7") + last + CrLf + rm + listed + fe + "8" + CrLf + "x" + fe + fe + fe + fe +
+             fe + fe + fe + fe + "Jo" + fe + "e" + fe + "8" + CrLf + last},
         {"a line inside a listed record that begins with RecordMark",
-         "11" + head(listed, "7") + " 2 ABC" + fe + "Aba\r\n" + rm + second + fe + "3.25 6.50 0.39 4.00 " + em + "1" +
-             head(second, "8") + last},
-        {"records cut off before their EndMark", "11" + head(listed, "7") + item + rm + rm + CrLf + head(listed, "8") +
-                                                     item + rm + rm + CrLf + last + head(listed, "9") + item},
+         "11" + head(listed, "7") + " 2 ABC" + fe + "Aba\r\n" + rm + second + fe + "3.25 6.50 0.39 4.00 " +
+             em + "1" + head(second, "8") + last},
+        {"records cut off before their EndMark", "11" + head(listed, "7") + item + rm + rm + CrLf +
+                                                     head(listed, "8") + item + rm + rm + CrLf + last +
+                                                     head(listed, "9") + item},
         {"a bad integer in header line 2 of a listed record",
-         "11" + head(listed, "7") + last + CrLf + rm + listed + fe + "8" + CrLf + "x" + fe + fe + fe + fe + fe + fe + fe +
-             fe + fe + "8x" + CrLf + last},
+         "11" + head(listed, "7") + last + CrLf + rm + listed + fe + "8" + CrLf + "x" + fe + fe + fe + fe +
+             fe + fe + fe + fe + fe + "8x" + CrLf + last},
     };
     // Item lines of many lengths, each number form at every place in them;
     // and the same with a bad number in the last line.
-    const std::vector<std::string> numberForms = {"3.25", "05.00", "-0.00", "+3.00", "12345678901.23", "7", "0.5"};
+    const std::vector<std::string> numberForms = {"3.25",           "05.00", "-0.00", "+3.00",
+                                                  "12345678901.23", "7",     "0.5"};
     const std::vector<std::string> otherForms = {"1e2", ".5", "5."};
     std::string sweep = "11" + head(listed, "7");
     for (std::size_t length = 0; length <= 80; ++length) {
         std::vector<std::string> numbers;
         for (std::size_t k = 0; k < 5; ++k) numbers.push_back(numberForms[(length + k) % numberForms.size()]);
         if (length % 3 == 2) numbers[length % 5] = otherForms[length % otherForms.size()];
-        sweep += " " + numbers[0] + " C" + fe + std::string(length, 'd') + fe + numbers[1] + " " + numbers[2] + " " +
-                 numbers[3] + " " + numbers[4] + " " + rm + rm + CrLf;
+        sweep += " " + numbers[0] + " C" + fe + std::string(length, 'd') + fe + numbers[1] + " " +
+                 numbers[2] + " " + numbers[3] + " " + numbers[4] + " " + rm + rm + CrLf;
     }
     sweep += last;
     cases.push_back({"item lines of every length", sweep});
-    cases.push_back({"item lines of every length, then a bad number",
-                     sweep + head(listed, "8") + " 2 ABC" + fe + "A" + fe + "3.25 6.50 0.39 4..00 " + em + "1" + sweep});
+    cases.push_back(
+        {"item lines of every length, then a bad number",
+         sweep + head(listed, "8") + " 2 ABC" + fe + "A" + fe + "3.25 6.50 0.39 4..00 " + em + "1" + sweep});
 
     int failures = 0;
     for (const Case& c : cases) {

@@ -90,7 +90,8 @@ TEST_F(SalesReportTest, ARecordCutOffBeforeItsEndMarkAddsNoShipping) {
     const std::string whole = record("A1", "12", items, "38.25");
     const std::string afterPair = RM + std::string{RM} + CrLf;
     const std::string firstLine = whole.substr(0, whole.find(afterPair) + afterPair.size());
-    const std::string complete = record("A1", "13", {{"1", "P", "Pen", "1.00", "1.00", "0.10", "2.50"}}, "3.60");
+    const std::string complete =
+        record("A1", "13", {{"1", "P", "Pen", "1.00", "1.00", "0.10", "2.50"}}, "3.60");
     const std::string bothLines = detail("12", "2", " ABC", "Widget", "    12.50", "    25.00") +
                                   detail("12", "1", " MISC", "Fitting", "     3.00", "     3.00");
     const std::string firstDetail = detail("12", "2", " ABC", "Widget", "    12.50", "    25.00");
@@ -104,7 +105,8 @@ TEST_F(SalesReportTest, ARecordCutOffBeforeItsEndMarkAddsNoShipping) {
     const std::vector<Case> cases = {
         {"the file ends before the EndMark", "11" + whole.substr(0, whole.find(EM)), bothLines,
          closing("1.25", "0.00", "28.00")},
-        {"the file ends after a RecordMark pair", "11" + firstLine, firstDetail, closing("1.25", "0.00", "25.00")},
+        {"the file ends after a RecordMark pair", "11" + firstLine, firstDetail,
+         closing("1.25", "0.00", "25.00")},
         {"the next record follows a RecordMark pair", "11" + firstLine + complete, firstDetail + penDetail,
          closing("1.35", "2.50", "26.00")},
         {"the record is whole", "11" + whole, bothLines, closing("1.25", "5.00", "28.00")},
@@ -113,8 +115,8 @@ TEST_F(SalesReportTest, ARecordCutOffBeforeItsEndMarkAddsNoShipping) {
         writeBooks(account("A1", "Alpha"), c.archive);
         printer_.clear();
         print();
-        EXPECT_EQ(printer_.bytes(), title("Acme Tools") + SectionGap + heading("Alpha", "A1") + c.lines +
-                                        c.closing + ReportEnd)
+        EXPECT_EQ(printer_.bytes(),
+                  title("Acme Tools") + SectionGap + heading("Alpha", "A1") + c.lines + c.closing + ReportEnd)
             << c.rule;
     }
 }
@@ -239,7 +241,8 @@ TEST_F(SalesReportTest, NumberThatIsNotANumberFailsWith106) {
 TEST_F(SalesReportTest, DamageInLinesTheReportDoesNotReadFailsNothing) {
     std::string archive = "11";
     archive.append(record("A1", "8", {{"1", "P", "Pen", "1.00", "1.00", "0.00", "0.00"}}, "1.00"));
-    std::string withFieldEnd = record("A1", "3", {{"2", "Q", "Quill", "2.00", "4.00", "0.20", "1.00"}}, "5.20");
+    std::string withFieldEnd =
+        record("A1", "3", {{"2", "Q", "Quill", "2.00", "4.00", "0.20", "1.00"}}, "5.20");
     withFieldEnd.insert(withFieldEnd.find("Sam") + 2, 1, FE);
     archive.append(withFieldEnd);
     archive.append(record("GONE", "5", {{"1", "X", "X", "1.0.0", "1.00", "0.00", "0.00"}}, "1.00"));

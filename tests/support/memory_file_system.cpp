@@ -65,7 +65,8 @@ int MemoryFileSystem::newHandle(OpenFile file) {
     return handle;
 }
 
-int MemoryFileSystem::openFile(const std::string& path, bool create, bool exclusive, OpenFile how, int& handle) {
+int MemoryFileSystem::openFile(const std::string& path, bool create, bool exclusive, OpenFile how,
+                               int& handle) {
     if (folders_.contains(path)) return ELOOP;  // a folder where a file should be
     auto found = files_.find(path);
     if (found == files_.end()) {
@@ -85,8 +86,8 @@ int MemoryFileSystem::openRead(const std::string& path, int& handle) {
 }
 
 int MemoryFileSystem::openWrite(const std::string& path, WriteMode mode, int& handle) {
-    const int error = openFile(path, true, false,
-                               OpenFile::opened(false, true, mode == WriteMode::Append), handle);
+    const int error =
+        openFile(path, true, false, OpenFile::opened(false, true, mode == WriteMode::Append), handle);
     if (error == 0 && mode == WriteMode::Truncate) find(handle)->node->bytes.clear();
     return error;
 }

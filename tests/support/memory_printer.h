@@ -26,7 +26,12 @@ public:
     const std::string& bytes() const { return all_; }
     const std::vector<std::string>& jobs() const { return jobs_; }
     bool jobOpen() const { return jobOpen_; }
-    void clear() { all_.clear(); current_.clear(); jobs_.clear(); jobOpen_ = false; }
+    void clear() {
+        all_.clear();
+        current_.clear();
+        jobs_.clear();
+        jobOpen_ = false;
+    }
 
 private:
     std::string all_;

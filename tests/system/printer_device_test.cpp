@@ -22,7 +22,6 @@ protected:
     std::unique_ptr<PrinterPort> portFor(const char* setting) {
         return makePrinterPortFromEnvironment(setting, fileSystem_);
     }
-
 };
 
 TEST_F(PrinterDeviceTest, UnsetOrEmptySettingAppendsToLpt1PrnAndWritesEachSendThrough) {

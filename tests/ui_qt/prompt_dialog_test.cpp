@@ -170,7 +170,8 @@ TEST(StorablePromptText, AcceptsPrintableCharactersOtherThanTheMarks) {
 // The byte rule that the real prompt applies after encoding and the scripted
 // user applies to what a test types.
 TEST(StorablePromptBytes, RefusesControlMarkAndUndefinedBytesOnly) {
-    const std::vector<unsigned char> refused = {RecordMark, FieldEnd, EndMark, 127, 0x81, 0x8D, 0x8F, 0x90, 0x9D};
+    const std::vector<unsigned char> refused = {RecordMark, FieldEnd, EndMark, 127, 0x81,
+                                                0x8D,       0x8F,     0x90,    0x9D};
     for (int value = 0; value < 256; ++value) {
         const auto byte = static_cast<unsigned char>(value);
         const bool expected = value >= 32 && std::find(refused.begin(), refused.end(), byte) == refused.end();
@@ -184,14 +185,16 @@ TEST(StorablePromptBytes, RefusesControlMarkAndUndefinedBytesOnly) {
 // and lets the test mend the text or cancel.
 TEST(ScriptedUserPrompt, ARefusedTextShowsTheBoxAndTheNextStepActsOnTheSamePrompt) {
     testing::ScriptedUser user;
-    user.type("20\xB0" "C");
+    user.type(
+        "20\xB0"
+        "C");
     user.acceptPrompt();  // the refused text is still in the entry
     user.type("20 C");
     std::string buffer = "before";
     EXPECT_EQ(user.prompt("Salesman", "Enter the salesman:", buffer, 26), DialogResult::Ok);
     EXPECT_EQ(buffer, "20 C");
-    EXPECT_EQ(user.boxTexts(), (std::vector<std::string>{"Data error: Invalid character",
-                                                         "Data error: Invalid character"}));
+    EXPECT_EQ(user.boxTexts(),
+              (std::vector<std::string>{"Data error: Invalid character", "Data error: Invalid character"}));
     EXPECT_EQ(user.shown().back().icon, MessageIcon::Exclamation);
     EXPECT_TRUE(user.finished());
 
@@ -202,7 +205,8 @@ TEST(ScriptedUserPrompt, ARefusedTextShowsTheBoxAndTheNextStepActsOnTheSamePromp
     EXPECT_EQ(user.boxTexts().size(), 3u);
 
     user.type("Bl\xFA");  // nothing left to mend it with: the test fails loudly
-    EXPECT_THROW(user.prompt("Salesman", "Enter the salesman:", buffer, 26), testing::ScriptedUser::ScriptError);
+    EXPECT_THROW(user.prompt("Salesman", "Enter the salesman:", buffer, 26),
+                 testing::ScriptedUser::ScriptError);
 }
 
 }  // namespace

@@ -142,7 +142,8 @@ ModalAnswerer::Step expectModal(Act act) {
         auto* expected = qobject_cast<Modal*>(&modal);
         if (!expected) {
             ADD_FAILURE() << "expected a " << Modal::staticMetaObject.className() << ", got \""
-                          << modal.windowTitle().toStdString() << "\" (" << modal.metaObject()->className() << ")";
+                          << modal.windowTitle().toStdString() << "\" (" << modal.metaObject()->className()
+                          << ")";
             ModalAnswerer::forceClose(modal);
             return;
         }

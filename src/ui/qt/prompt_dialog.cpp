@@ -68,7 +68,8 @@ std::string PromptDialog::text() const {
 
 void PromptDialog::accept() {
     if (!isStorablePromptText(entry_->text())) {
-        runMessageBox(this, InvalidCharacterText, DataErrorCaption, MessageIcon::Exclamation, MessageButtons::Ok);
+        runMessageBox(this, InvalidCharacterText, DataErrorCaption, MessageIcon::Exclamation,
+                      MessageButtons::Ok);
         entry_->selectAll();
         entry_->setFocus(Qt::OtherFocusReason);
         return;
