@@ -17,6 +17,9 @@ export CMAKE_BUILD_PARALLEL_LEVEL=$jobs
 echo "== layering"
 ./scripts/check-layering.sh
 
+echo "== format"
+./scripts/check-format.sh
+
 echo "== build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DINVOICEDESK_WERROR=ON -DINVOICEDESK_TESTS=ON >/dev/null
 cmake --build build -j "$jobs"

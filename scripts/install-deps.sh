@@ -20,6 +20,7 @@ test_packages=(
   xvfb xauth
   cups-daemon cups-client
   lintian man-db
+  clang-format-14
   sqlite3 python3
 )
 
