@@ -8,9 +8,10 @@
 
 namespace invoicedesk {
 
-// Books come from disks whose file names had no letter case: "AA22.YYY" and
-// "aa22.yyy" name one file. The file-system seam finds every name so; these
-// are its rules, in one place.
+// A books file is one file whatever the case of its letters: "AA22.YYY" and
+// "aa22.yyy" name one file, as books users bring often name them in
+// capitals. The file-system seam finds every name so; these are its rules,
+// in one place.
 
 // A-Z and a-z alike; every other byte only as itself.
 bool sameNameButCase(std::string_view a, std::string_view b);

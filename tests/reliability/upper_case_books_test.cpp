@@ -1,7 +1,7 @@
-// Books copied off disks without letter case arrive as "DBASE.YYY",
-// "AA22.YYY", ...: every command does on them what it does on the same
-// books in small letters, and leaves every file under its capital name,
-// backups included, with no twin in small letters beside it.
+// Books users bring often arrive as "DBASE.YYY", "AA22.YYY", ...: every
+// command does on them what it does on the same books in small letters, and
+// leaves every file under its capital name, backups included, with no twin
+// in small letters beside it.
 
 #include <cctype>
 #include <filesystem>
