@@ -61,7 +61,7 @@ std::optional<std::string> backUpArchive(FileSystem& fileSystem, const BackupTim
     std::string path;
     if (const StagingError failure =
             copyToBackup(fileSystem, std::string(ArchiveFileName), BackupStem, time, path))
-        fail(failure.error, std::string(ArchiveFileName), failure.operation);
+        failBackup(failure);
     return path;
 }
 

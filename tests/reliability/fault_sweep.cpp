@@ -96,6 +96,17 @@ public:
     int removeInDirectory(int directory, const std::string& name) override {
         return inner_.removeInDirectory(directory, name);
     }
+    int createUniqueInDirectory(int directory, const std::string& prefix, std::string& name,
+                                int& handle) override {
+        return inner_.createUniqueInDirectory(directory, prefix, name, handle);
+    }
+    int renameInDirectory(int directory, const std::string& from, const std::string& to) override {
+        return inner_.renameInDirectory(directory, from, to);
+    }
+    int listRegularFiles(int directory, std::vector<std::string>& names) override {
+        return inner_.listRegularFiles(directory, names);
+    }
+    int linkCount(int handle, std::size_t& links) override { return inner_.linkCount(handle, links); }
 
 private:
     void note(const std::string& path) { states[path].insert(contentOf(path)); }

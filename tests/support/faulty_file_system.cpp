@@ -44,6 +44,14 @@ const char* FaultyFileSystem::nameOf(Operation operation) {
             return "createInDirectory";
         case Operation::RemoveInDirectory:
             return "removeInDirectory";
+        case Operation::CreateUniqueInDirectory:
+            return "createUniqueInDirectory";
+        case Operation::RenameInDirectory:
+            return "renameInDirectory";
+        case Operation::ListRegularFiles:
+            return "listRegularFiles";
+        case Operation::LinkCount:
+            return "linkCount";
     }
     return "?";
 }
@@ -207,6 +215,28 @@ int FaultyFileSystem::createInDirectory(int directory, const std::string& name, 
 int FaultyFileSystem::removeInDirectory(int directory, const std::string& name) {
     if (const int error = enter(Operation::RemoveInDirectory, name)) return error;
     return inner_.removeInDirectory(directory, name);
+}
+
+int FaultyFileSystem::createUniqueInDirectory(int directory, const std::string& prefix, std::string& name,
+                                              int& handle) {
+    if (const int error = enter(Operation::CreateUniqueInDirectory, prefix)) return error;
+    return inner_.createUniqueInDirectory(directory, prefix, name, handle);
+}
+
+int FaultyFileSystem::renameInDirectory(int directory, const std::string& from, const std::string& to) {
+    if (const int error = enter(Operation::RenameInDirectory, from + " " + to)) return error;
+    return inner_.renameInDirectory(directory, from, to);
+}
+
+int FaultyFileSystem::listRegularFiles(int directory, std::vector<std::string>& names) {
+    names.clear();
+    if (const int error = enter(Operation::ListRegularFiles, "")) return error;
+    return inner_.listRegularFiles(directory, names);
+}
+
+int FaultyFileSystem::linkCount(int handle, std::size_t& links) {
+    if (const int error = enter(Operation::LinkCount, "")) return error;
+    return inner_.linkCount(handle, links);
 }
 
 }  // namespace invoicedesk::testing

@@ -40,7 +40,11 @@ public:
         LockDirectory,
         OpenDirectory,
         CreateInDirectory,
-        RemoveInDirectory
+        RemoveInDirectory,
+        CreateUniqueInDirectory,
+        RenameInDirectory,
+        ListRegularFiles,
+        LinkCount
     };
 
     // How copyRange behaves when it does not fail: every call copies what it
@@ -88,6 +92,11 @@ public:
     int openDirectory(const std::string& path, int& handle) override;
     int createInDirectory(int directory, const std::string& name, int& handle) override;
     int removeInDirectory(int directory, const std::string& name) override;
+    int createUniqueInDirectory(int directory, const std::string& prefix, std::string& name,
+                                int& handle) override;
+    int renameInDirectory(int directory, const std::string& from, const std::string& to) override;
+    int listRegularFiles(int directory, std::vector<std::string>& names) override;
+    int linkCount(int handle, std::size_t& links) override;
 
 private:
     // Counts the call and returns the errno it must fail with, or 0.
