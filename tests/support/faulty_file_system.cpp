@@ -1,5 +1,8 @@
 #include "support/faulty_file_system.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 namespace invoicedesk::testing {
 
 const char* FaultyFileSystem::nameOf(Operation operation) {
@@ -69,6 +72,11 @@ void FaultyFileSystem::failAt(Operation operation, int n, int error) {
     only_ = operation;
 }
 
+void FaultyFileSystem::killNow() {
+    ::kill(::getpid(), SIGKILL);
+    for (;;) ::pause();
+}
+
 void FaultyFileSystem::resetCount() {
     log_.clear();
     counted_ = 0;
@@ -92,6 +100,8 @@ int FaultyFileSystem::enter(Operation operation, std::string detail) {
     if (fails) {
         failed_ = true;
         entry += " !";
+        // A write or a copy is killed once its part is in the file.
+        if (killing_ && operation != Operation::Write && operation != Operation::CopyRange) killNow();
     }
     log_.push_back(std::move(entry));
     return fails ? error_ : 0;
@@ -116,6 +126,7 @@ int FaultyFileSystem::read(int handle, char* buffer, std::size_t size, std::size
 int FaultyFileSystem::write(int handle, const char* data, std::size_t size) {
     if (const int error = enter(Operation::Write, std::to_string(size) + " bytes")) {
         inner_.write(handle, data, size / 2);
+        if (killing_) killNow();
         return error;
     }
     return inner_.write(handle, data, size);
@@ -182,6 +193,7 @@ int FaultyFileSystem::copyRange(int from, int to, std::size_t size, std::size_t&
         const bool unavailable = error == EXDEV || error == ENOSYS || error == EOPNOTSUPP || error == EINVAL;
         std::size_t half = 0;
         if (!unavailable && size / 2 > 0) inner_.copyRange(from, to, size / 2, half);
+        if (killing_) killNow();
         return error;
     }
     if (copyCalls_ == copyNothingAt_) {

@@ -61,6 +61,10 @@ public:
     void failAt(Operation operation, int n, int error = EIO);
     // Every call fails from the n-th on (a disk that has gone away), not just one.
     void setSticky(bool sticky) { sticky_ = sticky; }
+    // The call that would fail kills the process instead (SIGKILL), after
+    // what it leaves behind (a write's or a copy's first half) is in the
+    // file: a program killed at that operation. For a child process.
+    void setKilling(bool killing) { killing_ = killing; }
     void setCopying(Copying copying) { copying_ = copying; }
     void copyNothingAt(int n) { copyNothingAt_ = n; }
     // Calls since the last failAt or resetCount.
@@ -101,6 +105,7 @@ public:
 private:
     // Counts the call and returns the errno it must fail with, or 0.
     int enter(Operation operation, std::string detail);
+    [[noreturn]] static void killNow();
 
     FileSystem& inner_;
     int failAt_ = 0;
@@ -108,6 +113,7 @@ private:
     Operation only_ = Operation::OpenRead;
     int error_ = EIO;
     bool sticky_ = false;
+    bool killing_ = false;
     bool failed_ = false;
     int counted_ = 0;
     Copying copying_ = Copying::Whole;
