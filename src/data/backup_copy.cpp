@@ -56,8 +56,10 @@ StagingError copyInto(FileSystem& fileSystem, int folder, const std::string& sou
     int to = -1;
     std::string staging;
     if (!result) {
-        if (const int error = fileSystem.createUniqueInDirectory(folder, std::string(StagingPrefix), staging, to))
-            result = StagingError{error, "create a staging copy " + inFolder(std::string(StagingPrefix)) + "*"};
+        if (const int error =
+                fileSystem.createUniqueInDirectory(folder, std::string(StagingPrefix), staging, to))
+            result =
+                StagingError{error, "create a staging copy " + inFolder(std::string(StagingPrefix)) + "*"};
     }
     if (result) {
         fileSystem.close(from);
@@ -70,7 +72,8 @@ StagingError copyInto(FileSystem& fileSystem, int folder, const std::string& sou
     }
     std::size_t copied = 0;
     if (!result) {
-        if (const int error = fileSystem.fileSize(to, copied)) result = StagingError{error, "size of " + shown};
+        if (const int error = fileSystem.fileSize(to, copied))
+            result = StagingError{error, "size of " + shown};
     }
     if (!result && copied != size) result = StagingError{EIO, shown + " holds fewer bytes than " + source};
     const int fromCloseError = fileSystem.close(from);

@@ -11,7 +11,9 @@ namespace {
 
 constexpr std::size_t UniqueCharacters = 6;
 
-bool isLetterOrDigit(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
+bool isLetterOrDigit(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
 
 void removeIn(FileSystem& fileSystem, const std::string& folderName, std::vector<std::string>& removed) {
     int folder = -1;
@@ -38,7 +40,8 @@ void removeIn(FileSystem& fileSystem, const std::string& folderName, std::vector
 }  // namespace
 
 bool isStagingFileName(std::string_view name) {
-    if (name.size() != StagingPrefix.size() + UniqueCharacters || !name.starts_with(StagingPrefix)) return false;
+    if (name.size() != StagingPrefix.size() + UniqueCharacters || !name.starts_with(StagingPrefix))
+        return false;
     for (const char c : name.substr(StagingPrefix.size()))
         if (!isLetterOrDigit(c)) return false;
     return true;
@@ -51,7 +54,8 @@ std::vector<std::string> removeLeftStagingFiles(FileSystem& fileSystem) {
     if (!removed.empty()) {
         // What the removals took away must stay away after a crash.
         fileSystem.syncDirectory();
-        std::fprintf(stderr, "removed %zu staging file(s) left by a run that was cut short\n", removed.size());
+        std::fprintf(stderr, "removed %zu staging file(s) left by a run that was cut short\n",
+                     removed.size());
     }
     return removed;
 }

@@ -55,7 +55,8 @@ bool isWholeGrandTotal(std::string_view text) {
     if (text.starts_with('-')) text.remove_prefix(1);
     const std::size_t point = text.find('.');
     if (point == 0 || point == std::string_view::npos || text.size() - point != 3) return false;
-    return std::all_of(text.begin(), text.end(), [&](char c) { return c == '.' || (c >= '0' && c <= '9'); }) &&
+    return std::all_of(text.begin(), text.end(),
+                       [&](char c) { return c == '.' || (c >= '0' && c <= '9'); }) &&
            std::count(text.begin(), text.end(), '.') == 1;
 }
 

@@ -117,10 +117,11 @@ private:
         fileSystem_.close(handle_);
         if (error != 0)
             throw FileFailure(failureCodeFromErrno(error), path_, describeErrno("links of", error), location);
-        throw FileFailure(failure_code::AccessDenied, path_,
-                          "it has " + std::to_string(links) +
-                              " names (hard links); the printer file is appended to, so it must have no other",
-                          location);
+        throw FileFailure(
+            failure_code::AccessDenied, path_,
+            "it has " + std::to_string(links) +
+                " names (hard links); the printer file is appended to, so it must have no other",
+            location);
     }
 
     std::string path_;

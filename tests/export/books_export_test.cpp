@@ -278,8 +278,9 @@ TEST_F(ExportTest, ARecordCutInItsGrandTotalIsNamedAndLeftOut) {
         archive.resize(archive.size() - cut);
         writeBooks(archive);
         EXPECT_EQ(runExport(), ExportStatus::DamageLeftOut);
-        EXPECT_EQ(messages(), "invoice-desk-export: aa22.yyy line 5 (record 2, invoice 7): left out: "
-                              "the record is cut off in its grand total\n");
+        EXPECT_EQ(messages(),
+                  "invoice-desk-export: aa22.yyy line 5 (record 2, invoice 7): left out: "
+                  "the record is cut off in its grand total\n");
         const std::string invoices = readFile("out/invoices.csv");
         EXPECT_NE(invoices.find("\r\n1,8,"), std::string::npos);
         EXPECT_EQ(invoices.find("\r\n2,7,"), std::string::npos);
@@ -297,7 +298,8 @@ TEST_F(ExportTest, EveryRecordMarkBeginningALineThatIsNotReadAsARecordIsNamedByI
     const std::string whole = archiveOf({invoiceSeven(), invoiceEight()});
     const auto without = [&whole](std::string_view from, std::string_view to, bool all) {
         std::string text = whole;
-        for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        for (std::size_t at = text.find(from); at != std::string::npos;
+             at = text.find(from, at + to.size())) {
             text.replace(at, from.size(), to);
             if (!all) break;
         }

@@ -75,11 +75,12 @@ TEST_F(CommandLineTest, AnOutputFolderInsideTheBooksIsRefusedAndNothingMade) {
 TEST_F(CommandLineTest, AnOutputFolderInsideTheBooksThroughABindMountIsRefused) {
     std::filesystem::create_directory(dir_ / "mirror");
     if (std::system("unshare -m true >/dev/null 2>&1") != 0) GTEST_SKIP() << "no mount namespace here";
-    for (const char* arguments :
-         {"--books books --out mirror/export", "--books mirror --out books/export", "--books mirror --out books"}) {
+    for (const char* arguments : {"--books books --out mirror/export", "--books mirror --out books/export",
+                                  "--books mirror --out books"}) {
         SCOPED_TRACE(arguments);
-        const std::string command = std::string("unshare -m sh -c 'mount --bind books mirror && exec \"$0\" \"$@\"' '") +
-                                    INVOICE_DESK_EXPORT + "' " + arguments + " >stdout.txt 2>stderr.txt";
+        const std::string command =
+            std::string("unshare -m sh -c 'mount --bind books mirror && exec \"$0\" \"$@\"' '") +
+            INVOICE_DESK_EXPORT + "' " + arguments + " >stdout.txt 2>stderr.txt";
         const int status = std::system(command.c_str());
         EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2);
         EXPECT_NE(readFile("stderr.txt").find("lies inside the books folder"), std::string::npos)

@@ -75,11 +75,16 @@ TEST_F(BooksLockTest, TheStartRemovesOnlyTheStagingFilesAKilledRunLeft) {
         bool removed;
     };
     const Planted files[] = {
-        {"a1.yyy.Ab3dE9", true},         {"backup/a1.yyy.Qw8rT2", true},
-        {"a1.yyy.Ab3dE", false},         {"a1.yyy.Ab3dE90", false},
-        {"a1.yyy.Ab-dE9", false},        {"xa1.yyy.Ab3dE9", false},
-        {"A1.YYY.Ab3dE9", false},        {"backup/aa22-19940307-090501.yyy", false},
-        {"elsewhere/a1.yyy.Zz9Zz9", false}, {"aa22.yyy", false},
+        {"a1.yyy.Ab3dE9", true},
+        {"backup/a1.yyy.Qw8rT2", true},
+        {"a1.yyy.Ab3dE", false},
+        {"a1.yyy.Ab3dE90", false},
+        {"a1.yyy.Ab-dE9", false},
+        {"xa1.yyy.Ab3dE9", false},
+        {"A1.YYY.Ab3dE9", false},
+        {"backup/aa22-19940307-090501.yyy", false},
+        {"elsewhere/a1.yyy.Zz9Zz9", false},
+        {"aa22.yyy", false},
     };
     for (const Planted& file : files) writeFile(file.name, "bytes");
     // Links and other kinds of file under staging names are not ours.

@@ -73,13 +73,21 @@ TEST_F(CompanySetupTest, ARewriteThatDropsBytesNobodyWasShownBacksTheFileUpFirst
     };
     const Case cases[] = {
         {"a 300-byte company name saved untouched",
-         setupFile(std::string(300, 'N'), "PO Box 9", "1 Main St", "Springfield", "0.05", "Thank you"), {}, true},
-        {"a seventh line", setupFile("Acme", "", "1 Main St", "Springfield", "0.05", "Thanks") + CrLf + "more",
-         {}, true},
-        {"a byte 26 at the end", setupFile("Acme", "", "1 Main St", "Springfield", "0.05", "Thanks") + "\x1A",
-         {}, true},
+         setupFile(std::string(300, 'N'), "PO Box 9", "1 Main St", "Springfield", "0.05", "Thank you"),
+         {},
+         true},
+        {"a seventh line",
+         setupFile("Acme", "", "1 Main St", "Springfield", "0.05", "Thanks") + CrLf + "more",
+         {},
+         true},
+        {"a byte 26 at the end",
+         setupFile("Acme", "", "1 Main St", "Springfield", "0.05", "Thanks") + "\x1A",
+         {},
+         true},
         {"a file the dialog shows whole, a field changed",
-         setupFile("Acme", "PO Box 9", "1 Main St", "Springfield", "0.05", "Thanks"), {"Acme Tools"}, false},
+         setupFile("Acme", "PO Box 9", "1 Main St", "Springfield", "0.05", "Thanks"),
+         {"Acme Tools"},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rule);

@@ -68,7 +68,8 @@ protected:
         for (const fs::path& folder : {dir_, dir_ / BackupDirectoryName}) {
             if (!fs::is_directory(folder)) continue;
             for (const auto& entry : fs::directory_iterator(folder))
-                if (isStagingFileName(entry.path().filename().string())) found.push_back(entry.path().string());
+                if (isStagingFileName(entry.path().filename().string()))
+                    found.push_back(entry.path().string());
         }
         return found;
     }

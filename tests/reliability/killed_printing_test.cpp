@@ -230,8 +230,8 @@ TEST_F(KilledPrintingTest, ArchiveHoldsWholeRecordsMatchingThePagesAfterEveryKil
     std::printf(
         "[killed printing] %d copies in %lld ms; %d kills (%d mid-way), %d survived; %d staging files removed "
         "at the next start\n",
-        CopiesPrinted, static_cast<long long>(std::chrono::duration_cast<milliseconds>(wholeRun).count()), Kills,
-        killedMidWay, survived, stagingFilesLeft);
+        CopiesPrinted, static_cast<long long>(std::chrono::duration_cast<milliseconds>(wholeRun).count()),
+        Kills, killedMidWay, survived, stagingFilesLeft);
     EXPECT_EQ(survived, Kills);
     EXPECT_GE(killedMidWay, Kills - 1);
 }

@@ -144,7 +144,7 @@ int MemoryFileSystem::removeInDirectory(int directory, const std::string& name) 
 }
 
 int MemoryFileSystem::createUniqueInDirectory(int directory, const std::string& prefix, std::string& name,
-                                               int& handle) {
+                                              int& handle) {
     const OpenFile* folder = find(directory);
     if (folder == nullptr || folder->node) return EBADF;
     const std::string inside = folder->folder + "/";

@@ -106,7 +106,8 @@ TEST_F(CommandRunnerTest, AFailureDuringARepaintShowsOneBoxAndNothingEntersTheCo
             const auto waitFor = [](const std::function<bool()>& done) {
                 QElapsedTimer waited;
                 waited.start();
-                while (!done() && waited.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+                while (!done() && waited.elapsed() < 5000)
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
             };
             other.show();
             waitFor([&] { return paintsIntoCore > 0; });
