@@ -47,9 +47,12 @@ std::unique_ptr<QMessageBox> makeRuntimeErrorBox(const FileFailure& failure, con
 }
 
 void endProgramWithFailure(const FileFailure& failure, const FailureNotes& notes) {
-    // While the box is up nothing behind it is painted: a window whose paint
-    // reads the file that failed would otherwise fail again, box upon box.
-    for (QWidget* window : QApplication::topLevelWidgets()) window->setUpdatesEnabled(false);
+    // A window whose paint failed is not painted again while the box is up:
+    // its paint would run inside itself. (No other paint enters the core any
+    // more: runCommand.)
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (widget->testAttribute(Qt::WA_WState_InPaintEvent)) widget->window()->setUpdatesEnabled(false);
+    }
     // The line first, so that it is there even if the box cannot be shown:
     // what() is the box text followed by the file and the cause. A printer
     // command's own words are on standard error already.

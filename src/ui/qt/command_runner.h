@@ -24,8 +24,8 @@ namespace invoicedesk {
 // name and the cause on standard error, and then the process ends at once
 // with the failure code as exit status, without returning into the
 // interrupted command or its nested loops. From the failure on (the box is
-// up) no window behind the box is repainted and runCommand enters the core no
-// more (DataFiles::endingWithFailure), so one failure shows one box. Any other exception is a fault of the program: it is written
+// up) runCommand enters the core no more (DataFiles::endingWithFailure) and a
+// window whose paint failed is not repainted, so one failure shows one box. Any other exception is a fault of the program: it is written
 // to standard error and the program aborts.
 void runCommand(DataFiles& files, const std::function<void()>& command);
 
