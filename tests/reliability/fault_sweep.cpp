@@ -127,24 +127,26 @@ bool isOperation(const std::string& name, FaultyFileSystem::Operation operation)
     return name == FaultyFileSystem::nameOf(operation);
 }
 
-// A refusal the file layer passes over by design: attributes are set on a
-// best-effort basis, and a call that says "missing" is taken at its word
-// where a missing file is allowed (the attribute reads before a write, the
-// archive backup that has nothing to copy); a reader that cannot learn a
+// A refusal the file layer passes over by design: a call that says
+// "missing" is taken at its word where a missing file is allowed (the
+// attribute reads before a write, setting the attributes of a missing file,
+// the archive backup that has nothing to copy); a reader that cannot learn a
 // file's size grows its buffer as the bytes come.
 bool absorbedByDesign(const std::string& operation, int error) {
     using Operation = FaultyFileSystem::Operation;
-    return isOperation(operation, Operation::SetAttributes) || isOperation(operation, Operation::FileSize) ||
+    return isOperation(operation, Operation::FileSize) ||
            (error == ENOENT && (isOperation(operation, Operation::GetAttributes) ||
-                                isOperation(operation, Operation::OpenRead)));
+                                isOperation(operation, Operation::OpenRead) ||
+                                isOperation(operation, Operation::SetAttributes)));
 }
 
 // The code a command may end with when `operation` failed with `error`: the
-// errno's own, or, when setting attributes failed, the refusal of the file
-// that therefore stayed read-only or hidden.
+// errno's own (a failed attribute write included, not a later "read-only"),
+// or, when setting attributes said "missing" and was passed over, the
+// refusal of the file that therefore stayed read-only or hidden.
 bool rightCode(int code, const std::string& operation, int error) {
     return code == failureCodeFromErrno(error) ||
-           (isOperation(operation, FaultyFileSystem::Operation::SetAttributes) &&
+           (error == ENOENT && isOperation(operation, FaultyFileSystem::Operation::SetAttributes) &&
             code == failure_code::AccessDenied);
 }
 
