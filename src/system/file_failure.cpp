@@ -91,8 +91,9 @@ int failureCodeFromErrno(int error) {
         case EISDIR:
             return failure_code::AccessDenied;
         default:
-            // No space, an I/O error, a quota, a broken pipe and anything the
-            // old system had no code for: the disk write error.
+            // No space, an I/O error, a quota, a broken pipe and anything
+            // without a code of its own among the program's failure codes:
+            // the disk write error.
             return failure_code::DiskWriteError;
     }
 }
