@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -48,6 +49,7 @@ protected:
             PosixFileSystem real;
             FaultyFileSystem faulty(real);
             faulty.setKilling(true);
+            faulty.setCopying(FaultyFileSystem::Copying::ShortCounts);
             faulty.failAt(n);
             DataFiles files(faulty, printer_, clock_);
             try {
@@ -82,6 +84,8 @@ TEST_F(KilledBackupTest, NoKillLeavesAPartCopyUnderAFinalNameAndTheNextStartRemo
     int calls = 0;
     {
         FaultyFileSystem counting(fileSystem_);
+        // The copy in many steps, so that kills fall inside it at many places.
+        counting.setCopying(FaultyFileSystem::Copying::ShortCounts);
         DataFiles files(counting, printer_, clock_);
         clearArchive(files);
         calls = counting.calls();
@@ -118,6 +122,10 @@ TEST_F(KilledBackupTest, NoKillLeavesAPartCopyUnderAFinalNameAndTheNextStartRemo
         }
         EXPECT_EQ(stagingFiles(), std::vector<std::string>{}) << "call " << n << ": left after a start";
     }
+    std::printf(
+        "[killed backup] %d kills of a reset of a %zu-byte archive: %d inside the copy, %d left "
+        "staging files, all removed at the next start\n",
+        calls, archive.size(), killedInTheCopy, leftStaging);
     // The sweep did cut copies short, and left staging files to clean up.
     EXPECT_GT(killedInTheCopy, 0);
     EXPECT_GT(leftStaging, 0);
