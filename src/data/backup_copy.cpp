@@ -5,11 +5,10 @@
 #include <cstring>
 
 #include "system/file_failure.h"
+#include "system/name_case.h"
 
 namespace invoicedesk {
 namespace {
-
-constexpr std::string_view Extension = ".yyy";
 
 std::string stampOf(const LocalTime& time) {
     char stamp[32];
@@ -18,11 +17,11 @@ std::string stampOf(const LocalTime& time) {
     return stamp;
 }
 
-std::string nameWithSuffix(const std::string& stem, int suffix) {
+std::string nameWithSuffix(const std::string& stem, std::string_view extension, int suffix) {
     // Built by appending: GCC 12 at -O3 warns falsely of overlap on the sum of temporaries.
     std::string name = stem;
     if (suffix != 0) name.append("-").append(std::to_string(suffix));
-    return name.append(Extension);
+    return name.append(extension);
 }
 
 std::string inFolder(const std::string& name) { return std::string(BackupDirectoryName) + "/" + name; }
@@ -36,9 +35,9 @@ int syncFolder(FileSystem& fileSystem, int folder) {
 
 // The synced staging copy takes the first free name of the folder.
 StagingError giveFreeName(FileSystem& fileSystem, int folder, const std::string& staging,
-                          const std::string& stem, std::string& name) {
+                          const std::string& stem, std::string_view extension, std::string& name) {
     for (int suffix = 0;; ++suffix) {
-        name = nameWithSuffix(stem, suffix);
+        name = nameWithSuffix(stem, extension, suffix);
         const int error = fileSystem.renameInDirectory(folder, staging, name);
         if (error == 0) return {};
         if (error != EEXIST)
@@ -47,7 +46,7 @@ StagingError giveFreeName(FileSystem& fileSystem, int folder, const std::string&
 }
 
 StagingError copyInto(FileSystem& fileSystem, int folder, const std::string& source, const std::string& stem,
-                      std::string& name) {
+                      std::string_view extension, std::string& name) {
     int from = -1;
     if (const int error = fileSystem.openRead(source, from)) return StagingError{error, "open " + source};
     std::size_t size = 0;
@@ -80,7 +79,7 @@ StagingError copyInto(FileSystem& fileSystem, int folder, const std::string& sou
     if (!result && fromCloseError != 0) result = StagingError{fromCloseError, "close " + source};
     const int toCloseError = fileSystem.close(to);
     if (!result && toCloseError != 0) result = StagingError{toCloseError, "close " + shown};
-    if (!result) result = giveFreeName(fileSystem, folder, staging, stem, name);
+    if (!result) result = giveFreeName(fileSystem, folder, staging, stem, extension, name);
     if (result) {
         // No partial copy is left behind.
         fileSystem.removeInDirectory(folder, staging);
@@ -93,11 +92,19 @@ StagingError copyInto(FileSystem& fileSystem, int folder, const std::string& sou
 
 }  // namespace
 
-StagingError copyToBackup(FileSystem& fileSystem, const std::string& name, std::string_view stem,
-                          const LocalTime& at, std::string& path) {
+StagingError copyToBackup(FileSystem& fileSystem, const std::string& name, const LocalTime& at,
+                          std::string& path) {
+    std::string onDisk;
+    if (const int error = nameOnDisk(fileSystem, name, onDisk)) {
+        StagingError failure(error, "find " + name);
+        failure.file = name;
+        return failure;
+    }
+    const std::size_t dot = onDisk.rfind('.');
+    const std::string extension = dot == std::string::npos ? std::string() : onDisk.substr(dot);
     const std::string folderName(BackupDirectoryName);
-    const std::string finalStem = std::string(stem) + "-" + stampOf(at);
-    const std::string intended = inFolder(nameWithSuffix(finalStem, 0));
+    const std::string finalStem = onDisk.substr(0, dot) + "-" + stampOf(at);
+    const std::string intended = inFolder(nameWithSuffix(finalStem, extension, 0));
     const auto failed = [&intended](StagingError failure) {
         failure.file = intended;
         return failure;
@@ -115,7 +122,7 @@ StagingError copyToBackup(FileSystem& fileSystem, const std::string& name, std::
         return failed({error, "open the folder " + folderName});
     }
     std::string copyName;
-    StagingError result = copyInto(fileSystem, folder, name, finalStem, copyName);
+    StagingError result = copyInto(fileSystem, folder, name, finalStem, extension, copyName);
     const int closeError = fileSystem.close(folder);
     if (result) return failed(std::move(result));
     if (closeError != 0) return failed({closeError, "close the folder " + folderName});

@@ -10,9 +10,6 @@
 namespace invoicedesk {
 namespace {
 
-// "dbase.yyy" -> "dbase".
-std::string stemOf(std::string_view name) { return std::string(name.substr(0, name.rfind('.'))); }
-
 // A master file not in the program's own form loses bytes no reader saw when
 // it is rewritten: it is copied to the backup folder first.
 void backUpIfNotInOwnForm(DataFiles& files, std::string_view master, const std::source_location& at) {
@@ -28,7 +25,7 @@ void backUpIfNotInOwnForm(DataFiles& files, std::string_view master, const std::
 void backUpBeforeRewrite(DataFiles& files, std::string_view master, std::source_location at) {
     std::string path;
     if (const StagingError failure =
-            copyToBackup(files.fileSystem, std::string(master), stemOf(master), files.clock.now(), path))
+            copyToBackup(files.fileSystem, std::string(master), files.clock.now(), path))
         failBackup(failure, at);
     std::fprintf(stderr, "%.*s holds bytes its rewrite would not keep; its old bytes were copied to %s\n",
                  static_cast<int>(master.size()), master.data(), path.c_str());
