@@ -266,15 +266,18 @@ void TextFile::replaceFileWith(std::string_view master, std::source_location at)
         failErrno(failure.error, failure.operation, at, &target);
 }
 
-void TextFile::setAttributes(int attributes) {
+void TextFile::setAttributes(int attributes, std::source_location at) {
     if (name_.empty() || isPrinterName(name_)) return;
-    // A missing file (or any other refusal) leaves everything as it is.
-    fileSystem_.setAttributes(name_, attributes);
+    // A missing file is left as it is; any other refusal (a full disk that
+    // takes no attribute record, a file that is not ours) is what it is, and
+    // not a later "read-only" append.
+    const int error = fileSystem_.setAttributes(name_, attributes);
+    if (error != 0 && error != ENOENT) failErrno(error, "set attributes of " + name_, at);
 }
 
 void TextFile::setAttributes(std::string_view name, int attributes, std::source_location at) {
     assign(name, at);
-    setAttributes(attributes);
+    setAttributes(attributes, at);
 }
 
 int TextFile::attributesOf(const std::string& path, bool& exists, const std::source_location& at) {

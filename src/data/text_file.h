@@ -75,8 +75,9 @@ public:
     // read-only master: 5 (the staging file is removed).
     void replaceFileWith(std::string_view master, std::source_location at = std::source_location::current());
     // Replaces the attribute set of the object's named file (the name of its
-    // last open or assign); never fails: a missing file is left as it is.
-    void setAttributes(int attributes);
+    // last open or assign). A missing file is left as it is; any other
+    // failure of the call fails with its own code (101 for a full disk).
+    void setAttributes(int attributes, std::source_location at = std::source_location::current());
     // Names the file (closing an open object first), then sets its attributes:
     // the protocol step that comes before the file is opened.
     void setAttributes(std::string_view name, int attributes,

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <fstream>
 #include <regex>
 
 #include "data/archive_backup.h"
@@ -270,14 +273,60 @@ TEST_F(ResetTest, BackupNeverOverwritesAnEarlierOne) {
     for (const auto& name : names) EXPECT_EQ(readFile(name), archive_);
 }
 
-// A file named "backup" stands where the folder should be: the copy cannot be
-// made, which is a file failure, and the archive keeps every record.
-TEST_F(ResetTest, FailedBackupLeavesTheArchiveUntouched) {
-    writeBooks(archive_);
-    writeFile("backup", "not a folder");
-    EXPECT_THROW(clearArchive(files_), FileFailure);
-    EXPECT_EQ(readFile("aa22.yyy"), archive_);
-    EXPECT_EQ(attributesOf("aa22.yyy"), ReadOnlyHidden);
+// Whatever stands where the folder should be, or whatever the system
+// refuses, the failure names the backup file and says why, and the archive
+// keeps every record.
+TEST_F(ResetTest, AFailedBackupNamesTheBackupFileAndTheReasonAndLeavesTheArchiveUntouched) {
+    namespace fs = std::filesystem;
+    using Op = FaultyFileSystem::Operation;
+    struct Case {
+        const char* what;
+        void (*plant)(const fs::path& dir);
+        Op failing;
+        int error;
+        int code;
+        const char* cause;
+    };
+    const auto none = [](const fs::path&) {};
+    const Case cases[] = {
+        {"a file named backup", [](const fs::path& dir) { std::ofstream(dir / "backup") << "not a folder"; },
+         Op::LockDirectory, 0, failure_code::AccessDenied, "open the folder backup: it is not a folder"},
+        {"a FIFO named backup", [](const fs::path& dir) { ::mkfifo((dir / "backup").c_str(), 0600); },
+         Op::LockDirectory, 0, failure_code::AccessDenied, "open the folder backup: it is not a folder"},
+        {"a link named backup",
+         [](const fs::path& dir) {
+             fs::create_directory(dir / "elsewhere");
+             fs::create_directory_symlink(dir / "elsewhere", dir / "backup");
+         },
+         Op::LockDirectory, 0, failure_code::AccessDenied, "open the folder backup: it is not a folder"},
+        {"a full disk", none, Op::CopyRange, ENOSPC, failure_code::DiskWriteError,
+         "copy aa22.yyy: No space left on device"},
+        {"a read-only mount", none, Op::MakeDirectory, EROFS, failure_code::AccessDenied,
+         "make the folder backup: Read-only file system"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path());
+        writeBooks(archive_);
+        c.plant(dir_);
+        FaultyFileSystem faulty(fileSystem_);
+        if (c.error != 0) faulty.failAt(c.failing, 1, c.error);
+        DataFiles files(faulty, printer_, clock_);
+        try {
+            clearArchive(files);
+            ADD_FAILURE() << "no failure";
+        } catch (const FileFailure& failure) {
+            EXPECT_EQ(failure.code(), c.code);
+            EXPECT_TRUE(std::regex_match(failure.fileName(), std::regex(R"(backup/aa22-\d{8}-\d{6}\.yyy)")))
+                << failure.fileName();
+            EXPECT_EQ(failure.cause(), c.cause);
+        }
+        EXPECT_EQ(readFile("aa22.yyy"), archive_);
+        EXPECT_EQ(attributesOf("aa22.yyy"), ReadOnlyHidden);
+        if (fs::is_directory(dir_ / "backup") && !fs::is_symlink(dir_ / "backup")) {
+            EXPECT_TRUE(fs::is_empty(dir_ / "backup")) << "a part copy is left";
+        }
+    }
 }
 
 // Whichever operation fails, the archive is either untouched or emptied after
@@ -299,10 +348,7 @@ TEST_F(ResetTest, NoFailureEmptiesTheArchiveBeforeItsCopyIsWhole) {
         } catch (const FileFailure&) {
             threw = true;
         }
-        // Setting attributes never fails: a refusal leaves them as they were.
-        const bool attributeCall = faulty.logText().find("setAttributes aa22.yyy 3 !") != std::string::npos ||
-                                   faulty.logText().find("setAttributes aa22.yyy 32 !") != std::string::npos;
-        EXPECT_TRUE(threw || attributeCall) << "failing call " << n << "\n" << faulty.logText();
+        EXPECT_TRUE(threw) << "failing call " << n << "\n" << faulty.logText();
         const auto found = backups();
         const bool copied =
             found.size() == 1 && readFile("backup/" + found[0].filename().string()) == archive_;

@@ -1,5 +1,6 @@
 #include "ui/qt/command_runner.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QPushButton>
 #include <QWidget>
@@ -46,6 +47,12 @@ std::unique_ptr<QMessageBox> makeRuntimeErrorBox(const FileFailure& failure, con
 }
 
 void endProgramWithFailure(const FileFailure& failure, const FailureNotes& notes) {
+    // A window whose paint failed is not painted again while the box is up:
+    // its paint would run inside itself. (No other paint enters the core any
+    // more: runCommand.)
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (widget->testAttribute(Qt::WA_WState_InPaintEvent)) widget->window()->setUpdatesEnabled(false);
+    }
     // The line first, so that it is there even if the box cannot be shown:
     // what() is the box text followed by the file and the cause. A printer
     // command's own words are on standard error already.
@@ -60,6 +67,7 @@ void endProgramWithFailure(const FileFailure& failure, const FailureNotes& notes
 }
 
 void runCommand(DataFiles& files, const std::function<void()>& command) {
+    if (files.endingWithFailure) return;
     try {
         // A repaint taken while a print waits between its copies must not end
         // the print's job or forget what it has archived.
@@ -71,6 +79,7 @@ void runCommand(DataFiles& files, const std::function<void()>& command) {
             files.failureNotes = {};
         }
     } catch (const FileFailure& failure) {
+        files.endingWithFailure = true;
         endProgramWithFailure(failure, files.failureNotes);
     } catch (const std::exception& fault) {
         abortOnFault(fault.what());

@@ -23,7 +23,9 @@ namespace invoicedesk {
 // title; its details say why: failureDetails), the same line with the file
 // name and the cause on standard error, and then the process ends at once
 // with the failure code as exit status, without returning into the
-// interrupted command or its nested loops. Any other exception is a fault of the program: it is written
+// interrupted command or its nested loops. From the failure on (the box is
+// up) runCommand enters the core no more (DataFiles::endingWithFailure) and a
+// window whose paint failed is not repainted, so one failure shows one box. Any other exception is a fault of the program: it is written
 // to standard error and the program aborts.
 void runCommand(DataFiles& files, const std::function<void()>& command);
 
