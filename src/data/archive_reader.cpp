@@ -8,6 +8,8 @@
 #include "data/field_reading.h"
 #include "data/line_reading.h"
 #include "data/marks.h"
+#include "data/numbers.h"
+#include "system/file_failure.h"
 
 namespace invoicedesk {
 
@@ -20,29 +22,107 @@ unsigned char firstUnreadByte(const TextFile& file) {
     return static_cast<unsigned char>(file.unread().front());
 }
 
-// Header line 2 with more FieldEnds than fields: the first eight fields
-// as the field reader gives them, the salesman up to the last FieldEnd.
-void readOverfullHeaderLineTwo(TextFile& archive, std::string_view line, ArchiveHeader& header) {
-    const std::array<std::string*, HeaderLineTwoFields - 1> leading = {
-        &header.buyerName,   &header.buyerPoBox,  &header.buyerAddress, &header.buyerCity,
-        &header.invoiceDate, &header.dateOrdered, &header.poNumber,     &header.terms};
-    const auto cut = [](std::string_view field) { return std::string(fieldText(field)); };
-    std::size_t at = 0;
-    for (std::string* field : leading) {
-        const std::size_t end = line.find(static_cast<char>(FieldEnd), at);
-        *field = cut(line.substr(at, end - at));
-        at = end + 1;
-    }
-    const std::size_t lastFieldEnd = line.rfind(static_cast<char>(FieldEnd));
-    header.salesman = cut(line.substr(at, lastFieldEnd - at));
-    archive.advance(lastFieldEnd + 1);
+bool isBlankOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+// A whole number, blanks around it allowed: the repeated invoice number.
+bool isWholeNumber(std::string_view text) {
+    while (!text.empty() && isBlankOrControl(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isBlankOrControl(text.back())) text.remove_suffix(1);
+    return !text.empty() && parseInteger(text).has_value();
 }
 
-// Whether a CR ends the line at which the file stands (not the end of the file).
-bool lineEndFollows(const TextFile& file) {
-    const std::size_t lineLength = peekLine(file).size();
-    const std::string_view rest = file.unread();
-    return lineLength < rest.size() && static_cast<unsigned char>(rest[lineLength]) == CarriageReturn;
+// Where the parts of header line 2 lie, as every reader of it takes them,
+// counted from the line's start.
+struct HeaderLineTwoParts {
+    // Each field's bytes before its FieldEnd (fieldText gives what it holds).
+    std::array<std::string_view, HeaderLineTwoFields> fields;
+    // After the line end that ends it (where skipLine leaves the file).
+    std::size_t end = 0;
+    // A CR ends it, not the end of the file.
+    bool lineEnded = false;
+    // Why the line does not read (empty: it does): the cause of the 106.
+    std::string damage;
+};
+
+// Header line 2 in `rest` (the bytes from its start to the physical end):
+// nine fields, each up to its FieldEnd, which may hold a CR but never runs
+// into a line that begins with RecordMark nor past a byte 26; then the
+// repeated number. Where a whole number follows the ninth FieldEnd (up to the
+// next FieldEnd, CR or end), it is the number and the rest of the line is
+// passed over. Otherwise (a salesman typed with byte 250 in it) the salesman
+// runs up to the last FieldEnd before the line end that is followed by a
+// whole number up to that line end. A line cut off by the end of the file
+// (or a byte 26) reads as the readers read there: the rest empty, the number
+// 0. A line that holds no number so placed, or whose fields run into the
+// next record, does not read: `damage` says why.
+HeaderLineTwoParts locateHeaderLineTwo(std::string_view rest) {
+    HeaderLineTwoParts parts;
+    const auto byteAt = [rest](std::size_t at) { return static_cast<unsigned char>(rest[at]); };
+    const auto atEnd = [&](std::size_t at) { return at >= rest.size() || byteAt(at) == EndOfFileByte; };
+    std::size_t at = 0;
+    std::size_t fieldStart = 0;
+    for (std::size_t field = 0; field < HeaderLineTwoFields; ++at) {
+        if (atEnd(at)) {
+            parts.fields[field] = rest.substr(fieldStart, at - fieldStart);
+            parts.end = at;
+            return parts;
+        }
+        const unsigned char byte = byteAt(at);
+        if (byte == FieldEnd) {
+            parts.fields[field++] = rest.substr(fieldStart, at - fieldStart);
+            fieldStart = at + 1;
+        } else if (byte == CarriageReturn) {
+            std::size_t next = at + 1;
+            if (next < rest.size() && byteAt(next) == LineFeed) ++next;
+            if (next < rest.size() && byteAt(next) == RecordMark) {
+                parts.damage = "header line 2 ends before its nine fields";
+                return parts;
+            }
+        }
+    }
+    const std::size_t salesmanStart = parts.fields.back().data() - rest.data();
+    std::size_t lineEnd = at;
+    while (!atEnd(lineEnd) && byteAt(lineEnd) != CarriageReturn) ++lineEnd;
+    const std::string_view afterFields = rest.substr(at, lineEnd - at);
+    const std::string_view number = afterFields.substr(0, afterFields.find(static_cast<char>(FieldEnd)));
+    const bool cutOff = afterFields.empty() && atEnd(lineEnd);
+    if (!cutOff && !isWholeNumber(number)) {
+        const std::size_t lastFieldEnd = afterFields.rfind(static_cast<char>(FieldEnd));
+        if (lastFieldEnd == std::string_view::npos || !isWholeNumber(afterFields.substr(lastFieldEnd + 1))) {
+            // Worded as the number reader words it.
+            parts.damage = "not an integer: " + std::string(number);
+            return parts;
+        }
+        parts.fields.back() = rest.substr(salesmanStart, at + lastFieldEnd - salesmanStart);
+    }
+    parts.end = lineEnd;
+    if (!atEnd(lineEnd)) {
+        parts.lineEnded = true;
+        parts.end = lineEnd + 1;
+        if (parts.end < rest.size() && byteAt(parts.end) == LineFeed) ++parts.end;
+    }
+    return parts;
+}
+
+// An item line holding more than its two FieldEnds (a description typed with
+// byte 250 in it): the code is its first field, the description runs up to
+// its last FieldEnd, the one before its numbers. `line` is the item line
+// after its quantity; nothing for an item line of two fields.
+struct OverfullItemFields {
+    std::string_view productCode;
+    std::string_view description;
+    std::size_t end = 0;  // after the last FieldEnd
+};
+
+std::optional<OverfullItemFields> overfullItemFields(std::string_view line) {
+    const auto fieldEnd = static_cast<char>(FieldEnd);
+    const std::size_t first = line.find(fieldEnd);
+    const std::size_t last = line.rfind(fieldEnd);
+    if (first == std::string_view::npos) return std::nullopt;
+    const std::size_t second = line.find(fieldEnd, first + 1);
+    if (second == std::string_view::npos || second == last) return std::nullopt;
+    return OverfullItemFields{fieldText(line.substr(0, first)),
+                              fieldText(line.substr(first + 1, last - first - 1)), last + 1};
 }
 
 }  // namespace
@@ -84,33 +164,39 @@ bool ArchiveReader::nextRecord(ArchiveHeaderLine& line) {
     return true;
 }
 
-bool ArchiveReader::nextRecordNumber(std::optional<std::int32_t>& invoiceNumber) {
-    std::string_view accountNumber;
-    if (!startNextRecord(accountNumber)) return false;
-    invoiceNumber = archive_.readIntegerIfOne();
-    finishHeaderLineOne();
-    return true;
+void ArchiveReader::visitEveryInvoiceNumber(const std::function<void(std::optional<std::int32_t>)>& visit) {
+    if (!present_) return;
+    archive_.visitLinesBeginningWith(RecordMark, [this, &visit] {
+        archive_.readChar();
+        readFieldView(archive_, accountCopy_);
+        visit(archive_.readIntegerIfOne());
+    });
 }
 
-void ArchiveReader::skipLine() { archive_.skipLine(); }
+void ArchiveReader::passOverHeaderLineTwo() {
+    const HeaderLineTwoParts parts = locateHeaderLineTwo(archive_.unread());
+    if (parts.damage.empty()) {
+        archive_.advance(parts.end);
+    } else {
+        archive_.skipLine();
+    }
+}
 
 void ArchiveReader::readHeaderLineTwo(ArchiveHeader& header) {
-    const std::string_view line = peekLine(archive_);
-    if (static_cast<std::size_t>(std::count(line.begin(), line.end(), static_cast<char>(FieldEnd))) >
-        HeaderLineTwoFields) {
-        readOverfullHeaderLineTwo(archive_, line, header);
-    } else {
-        for (std::string* field :
-             {&header.buyerName, &header.buyerPoBox, &header.buyerAddress, &header.buyerCity,
-              &header.invoiceDate, &header.dateOrdered, &header.poNumber, &header.terms, &header.salesman}) {
-            *field = readField(archive_);
-        }
+    const HeaderLineTwoParts parts = locateHeaderLineTwo(archive_.unread());
+    if (!parts.damage.empty()) {
+        throw FileFailure(failure_code::InvalidNumericFormat, archive_.name(), parts.damage,
+                          std::source_location::current());
     }
-    // The repeated number is read, so a damaged one fails; header line 1's is
-    // the one the readers go by.
-    archive_.readInteger();
-    headerLineTwoEnded_ = lineEndFollows(archive_);
-    archive_.skipLine();
+    std::string* const fields[] = {&header.buyerName,   &header.buyerPoBox,  &header.buyerAddress,
+                                   &header.buyerCity,   &header.invoiceDate, &header.dateOrdered,
+                                   &header.poNumber,    &header.terms,       &header.salesman};
+    for (std::size_t index = 0; index < HeaderLineTwoFields; ++index)
+        fields[index]->assign(fieldText(parts.fields[index]));
+    // The repeated number is checked, not kept: header line 1's is the one
+    // the readers go by.
+    headerLineTwoEnded_ = parts.lineEnded;
+    archive_.advance(parts.end);
 }
 
 bool ArchiveReader::itemLineFollows() {
@@ -138,8 +224,14 @@ bool ArchiveReader::nextItem(ArchiveItemText& item) {
         number.value = archive_.readNumber(number.text);
     };
     readNumber(item.quantity);
-    item.productCode = readFieldView(archive_, codeCopy_);
-    item.description = readFieldView(archive_, descriptionCopy_);
+    if (const std::optional<OverfullItemFields> overfull = overfullItemFields(peekLine(archive_))) {
+        item.productCode = overfull->productCode;
+        item.description = overfull->description;
+        archive_.advance(overfull->end);
+    } else {
+        item.productCode = readFieldView(archive_, codeCopy_);
+        item.description = readFieldView(archive_, descriptionCopy_);
+    }
     readNumber(item.unitPrice);
     readNumber(item.lineAmount);
     readNumber(item.lineTax);

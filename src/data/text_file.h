@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <source_location>
 #include <memory>
 #include <optional>
@@ -91,6 +92,15 @@ public:
     // with `first`: the same positions, in one loop.
     void skipLinesNotStartingWith(unsigned char first,
                                   std::source_location at = std::source_location::current());
+    // Every line of the whole file from the read position on that begins
+    // with `first`, in order, whatever the readers stop at: here a line
+    // begins at the start of the file and after every CR, every LF (after a
+    // CR or alone) and every byte 26. For each, the read position is put at
+    // its first byte (the readers then see up to the next byte 26) and
+    // `visit` runs; what it reads does not change where the next line is
+    // looked for. Afterwards the file stands at its physical end.
+    void visitLinesBeginningWith(unsigned char first, const std::function<void()>& visit,
+                                 std::source_location at = std::source_location::current());
     // Not a number (mark bytes count as part of the number text), or a value
     // a double cannot hold: 106. Nothing to take: 0.
     double readNumber(std::source_location at = std::source_location::current());

@@ -250,9 +250,8 @@ TEST_F(ExportTest, AfterADamagedRecordTheNextRecordsAreWritten) {
          "(record 1, invoice 7): left out: line 5: not a number: 18,33"},
         {"the end mark lost", replaced(std::string(1, EM) + "18.33", ""),
          "(record 1, invoice 7): left out: line 7: not a number: Gone"},
-        {"header line 2 cut", seven.substr(0, seven.find("Net 30")),
-         "(record 1, invoice 7): left out: line 5: not an integer: \xC3\xBA"
-         "9"},
+        {"header line 2 cut, never read on into invoice 8", seven.substr(0, seven.find("Net 30")),
+         "(record 1, invoice 7): left out: line 3: header line 2 ends before its nine fields"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rule);
