@@ -92,9 +92,10 @@ namespace {
 // them. A missing archive is left for the append to fail on.
 void dropEndOfFileBytes(DataFiles& files) {
     bool holds = false;
-    if (const StagingError failure = findEndOfFileByteIn(files.fileSystem, std::string(ArchiveFileName), holds))
-        throw FileFailure(failureCodeFromErrno(failure.error), std::string(ArchiveFileName), failure.operation,
-                          std::source_location::current());
+    if (const StagingError failure =
+            findEndOfFileByteIn(files.fileSystem, std::string(ArchiveFileName), holds))
+        throw FileFailure(failureCodeFromErrno(failure.error), std::string(ArchiveFileName),
+                          failure.operation, std::source_location::current());
     if (!holds) return;
     TextFile& archive = files.archive;
     archive.openRead(ArchiveFileName);

@@ -188,9 +188,9 @@ void ArchiveReader::readHeaderLineTwo(ArchiveHeader& header) {
         throw FileFailure(failure_code::InvalidNumericFormat, archive_.name(), parts.damage,
                           std::source_location::current());
     }
-    std::string* const fields[] = {&header.buyerName,   &header.buyerPoBox,  &header.buyerAddress,
-                                   &header.buyerCity,   &header.invoiceDate, &header.dateOrdered,
-                                   &header.poNumber,    &header.terms,       &header.salesman};
+    std::string* const fields[] = {&header.buyerName, &header.buyerPoBox,  &header.buyerAddress,
+                                   &header.buyerCity, &header.invoiceDate, &header.dateOrdered,
+                                   &header.poNumber,  &header.terms,       &header.salesman};
     for (std::size_t index = 0; index < HeaderLineTwoFields; ++index)
         fields[index]->assign(fieldText(parts.fields[index]));
     // The repeated number is checked, not kept: header line 1's is the one

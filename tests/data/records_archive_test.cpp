@@ -71,9 +71,9 @@ TEST_F(ArchiveTest, AnAppendToAnArchiveHoldingByte26sWritesThemOutFirstAfterABac
     const ArchiveRecord seven = record("A1", 7, {Abacus}, 10.89);
     const std::string six = encodeArchiveRecord(record("A1", 6, {Abacus, Bell}, 20.89));
     const std::size_t inItems = six.find(" 1 BEL");
-    for (const std::string& old : {std::string(ArchivePlaceholder) + "\x1A",
-                                   std::string(ArchivePlaceholder) + six.substr(0, inItems) + "\x1A" +
-                                       six.substr(inItems) + "\x1A\x1A"}) {
+    for (const std::string& old :
+         {std::string(ArchivePlaceholder) + "\x1A", std::string(ArchivePlaceholder) + six.substr(0, inItems) +
+                                                        "\x1A" + six.substr(inItems) + "\x1A\x1A"}) {
         std::filesystem::remove_all(dir_ / "backup");
         writeFile(ArchiveFileName, old);
         fileSystem_.setAttributes(std::string(ArchiveFileName), ReadOnlyHidden);
