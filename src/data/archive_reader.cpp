@@ -44,7 +44,8 @@ struct HeaderLineTwoParts {
     std::string damage;
 };
 
-// Header line 2 in `rest` (the bytes from its start to the physical end):
+// Header line 2 in `rest` (the bytes from its start to the end of the file
+// or the first byte 26, where the readers stop):
 // nine fields, each up to its FieldEnd, which may hold a CR but never runs
 // into a line that begins with RecordMark nor past a byte 26; then the
 // repeated number. Where a whole number follows the ninth FieldEnd (up to the
@@ -57,35 +58,38 @@ struct HeaderLineTwoParts {
 // next record, does not read: `damage` says why.
 HeaderLineTwoParts locateHeaderLineTwo(std::string_view rest) {
     HeaderLineTwoParts parts;
-    const auto byteAt = [rest](std::size_t at) { return static_cast<unsigned char>(rest[at]); };
-    const auto atEnd = [&](std::size_t at) { return at >= rest.size() || byteAt(at) == EndOfFileByte; };
+    const auto find = [rest](unsigned char byte, std::size_t from, std::size_t to) {
+        const void* found = from < to ? std::memchr(rest.data() + from, byte, to - from) : nullptr;
+        return found == nullptr ? to
+                                : static_cast<std::size_t>(static_cast<const char*>(found) - rest.data());
+    };
+    const auto byteAt = [rest](std::size_t at) {
+        return at < rest.size() ? static_cast<unsigned char>(rest[at]) : EndOfFileByte;
+    };
+    // After the line end that starts at the CR `at` (its LF skipped).
+    const auto afterLineEnd = [&](std::size_t at) { return byteAt(at + 1) == LineFeed ? at + 2 : at + 1; };
     std::size_t at = 0;
-    std::size_t fieldStart = 0;
-    for (std::size_t field = 0; field < HeaderLineTwoFields; ++at) {
-        if (atEnd(at)) {
-            parts.fields[field] = rest.substr(fieldStart, at - fieldStart);
-            parts.end = at;
-            return parts;
-        }
-        const unsigned char byte = byteAt(at);
-        if (byte == FieldEnd) {
-            parts.fields[field++] = rest.substr(fieldStart, at - fieldStart);
-            fieldStart = at + 1;
-        } else if (byte == CarriageReturn) {
-            std::size_t next = at + 1;
-            if (next < rest.size() && byteAt(next) == LineFeed) ++next;
-            if (next < rest.size() && byteAt(next) == RecordMark) {
+    for (std::size_t field = 0; field < HeaderLineTwoFields; ++field) {
+        const std::size_t end = find(FieldEnd, at, rest.size());
+        for (std::size_t cr = find(CarriageReturn, at, end); cr < end;
+             cr = find(CarriageReturn, cr + 1, end)) {
+            if (byteAt(afterLineEnd(cr)) == RecordMark) {
                 parts.damage = "header line 2 ends before its nine fields";
                 return parts;
             }
         }
+        parts.fields[field] = rest.substr(at, end - at);
+        if (end == rest.size()) {  // cut off by the end of the file
+            parts.end = end;
+            return parts;
+        }
+        at = end + 1;
     }
-    const std::size_t salesmanStart = parts.fields.back().data() - rest.data();
-    std::size_t lineEnd = at;
-    while (!atEnd(lineEnd) && byteAt(lineEnd) != CarriageReturn) ++lineEnd;
+    const std::size_t salesmanStart = static_cast<std::size_t>(parts.fields.back().data() - rest.data());
+    const std::size_t lineEnd = find(CarriageReturn, at, rest.size());
     const std::string_view afterFields = rest.substr(at, lineEnd - at);
     const std::string_view number = afterFields.substr(0, afterFields.find(static_cast<char>(FieldEnd)));
-    const bool cutOff = afterFields.empty() && atEnd(lineEnd);
+    const bool cutOff = afterFields.empty() && lineEnd == rest.size();
     if (!cutOff && !isWholeNumber(number)) {
         const std::size_t lastFieldEnd = afterFields.rfind(static_cast<char>(FieldEnd));
         if (lastFieldEnd == std::string_view::npos || !isWholeNumber(afterFields.substr(lastFieldEnd + 1))) {
@@ -96,33 +100,38 @@ HeaderLineTwoParts locateHeaderLineTwo(std::string_view rest) {
         parts.fields.back() = rest.substr(salesmanStart, at + lastFieldEnd - salesmanStart);
     }
     parts.end = lineEnd;
-    if (!atEnd(lineEnd)) {
+    if (lineEnd < rest.size()) {
         parts.lineEnded = true;
-        parts.end = lineEnd + 1;
-        if (parts.end < rest.size() && byteAt(parts.end) == LineFeed) ++parts.end;
+        parts.end = afterLineEnd(lineEnd);
     }
     return parts;
 }
 
 // An item line holding more than its two FieldEnds (a description typed with
 // byte 250 in it): the code is its first field, the description runs up to
-// its last FieldEnd, the one before its numbers. `line` is the item line
-// after its quantity; nothing for an item line of two fields.
+// its last FieldEnd, the one before its numbers.
 struct OverfullItemFields {
     std::string_view productCode;
     std::string_view description;
     std::size_t end = 0;  // after the last FieldEnd
 };
 
-std::optional<OverfullItemFields> overfullItemFields(std::string_view line) {
+// `fields` are the bytes the field reader took for the code and the
+// description of an item line (from after its quantity, both FieldEnds
+// included); `restOfLine` what follows them up to the line's end. Nothing
+// where the two fields ran over a line end or no FieldEnd follows them: the
+// line holds just its two.
+std::optional<OverfullItemFields> overfullItemFields(std::string_view fields, std::string_view restOfLine) {
     const auto fieldEnd = static_cast<char>(FieldEnd);
+    // Nearly every item line holds no third FieldEnd: one look settles it.
+    if (restOfLine.find(fieldEnd) == std::string_view::npos ||
+        fields.find(static_cast<char>(CarriageReturn)) != std::string_view::npos)
+        return std::nullopt;
+    const std::size_t last = restOfLine.rfind(fieldEnd);
+    const std::string_view line(fields.data(), fields.size() + last);
     const std::size_t first = line.find(fieldEnd);
-    const std::size_t last = line.rfind(fieldEnd);
-    if (first == std::string_view::npos) return std::nullopt;
-    const std::size_t second = line.find(fieldEnd, first + 1);
-    if (second == std::string_view::npos || second == last) return std::nullopt;
-    return OverfullItemFields{fieldText(line.substr(0, first)),
-                              fieldText(line.substr(first + 1, last - first - 1)), last + 1};
+    return OverfullItemFields{fieldText(line.substr(0, first)), fieldText(line.substr(first + 1)),
+                              line.size() + 1};
 }
 
 }  // namespace
@@ -174,7 +183,7 @@ void ArchiveReader::visitEveryInvoiceNumber(const std::function<void(std::option
 }
 
 void ArchiveReader::passOverHeaderLineTwo() {
-    const HeaderLineTwoParts parts = locateHeaderLineTwo(archive_.unread());
+    const HeaderLineTwoParts parts = locateHeaderLineTwo(archive_.unreadBeforeEnd());
     if (parts.damage.empty()) {
         archive_.advance(parts.end);
     } else {
@@ -183,7 +192,7 @@ void ArchiveReader::passOverHeaderLineTwo() {
 }
 
 void ArchiveReader::readHeaderLineTwo(ArchiveHeader& header) {
-    const HeaderLineTwoParts parts = locateHeaderLineTwo(archive_.unread());
+    const HeaderLineTwoParts parts = locateHeaderLineTwo(archive_.unreadBeforeEnd());
     if (!parts.damage.empty()) {
         throw FileFailure(failure_code::InvalidNumericFormat, archive_.name(), parts.damage,
                           std::source_location::current());
@@ -224,13 +233,15 @@ bool ArchiveReader::nextItem(ArchiveItemText& item) {
         number.value = archive_.readNumber(number.text);
     };
     readNumber(item.quantity);
-    if (const std::optional<OverfullItemFields> overfull = overfullItemFields(peekLine(archive_))) {
+    const std::string_view fieldsStart = archive_.unread();
+    const std::size_t fieldsFrom = archive_.position();
+    item.productCode = readFieldView(archive_, codeCopy_);
+    item.description = readFieldView(archive_, descriptionCopy_);
+    if (const std::optional<OverfullItemFields> overfull =
+            overfullItemFields(fieldsStart.substr(0, archive_.position() - fieldsFrom), peekLine(archive_))) {
         item.productCode = overfull->productCode;
         item.description = overfull->description;
-        archive_.advance(overfull->end);
-    } else {
-        item.productCode = readFieldView(archive_, codeCopy_);
-        item.description = readFieldView(archive_, descriptionCopy_);
+        archive_.advance(fieldsFrom + overfull->end - archive_.position());
     }
     readNumber(item.unitPrice);
     readNumber(item.lineAmount);

@@ -444,6 +444,11 @@ std::string_view TextFile::unread() const {
     return loadedBytes().substr(readPosition_);
 }
 
+std::string_view TextFile::unreadBeforeEnd() const {
+    if (state_ != State::Reading) return {};
+    return loadedBytes().substr(readPosition_, logicalEnd_ - readPosition_);
+}
+
 void TextFile::seek(std::size_t position) {
     if (state_ != State::Reading) return;
     readPosition_ = std::min(position, loadedSize_);

@@ -132,6 +132,9 @@ public:
     // a reader that keeps to the rules above stops at the first byte 26.
     // Empty when the object is not open for reading.
     std::string_view unread() const;
+    // unread() up to the first byte 26 after the read position (where the
+    // readers stop), or to the end where there is none.
+    std::string_view unreadBeforeEnd() const;
     // True when a byte 26 lies between the read position and the physical
     // end (the readers stop at it); false also when not open for reading.
     bool endOfFileByteAhead() const { return state_ == State::Reading && logicalEnd_ < loadedSize_; }
