@@ -351,53 +351,68 @@ TEST_F(PrintInvoiceTest, APrinterThatStopsInTheFootLeavesTheCounterAtTheArchived
     }
 }
 
+// Also for an archive ending in a byte 26, which the print first writes out
+// (after its backup): the archive is then the old one, the old one without
+// its byte 26, or the new one, and a backup, if any, the whole old archive.
 TEST_F(PrintInvoiceTest, FailureAtAnyFileOperationLeavesNoHalfRecordAndNoNumberToRepeat) {
     FaultyFileSystem faulty(fileSystem_);
     DataFiles files{faulty, printer_, clock_};
-    const std::string oldArchive = "11";
-    const std::string newArchive =
-        "11" + record(HeaderLine2, ArchivedBolt + RM + RM + "\r\n" + ArchivedLabour + EM + "20.33");
     const std::string page = companyBlock(CompanyPoBoxLine) + buyerBlock(NameLine, DateOrderedLine) +
                              BoltLine + LabourLine + std::string(23, '\n') +
                              foot("    15.50", "     0.83", "     4.00", "    20.33");
-
-    faulty.failAt(0);
-    printInvoice(files, invoice_);
-    const int calls = faulty.calls();
-    ASSERT_GT(calls, 0);
+    const std::string newArchive =
+        "11" + record(HeaderLine2, ArchivedBolt + RM + RM + "\r\n" + ArchivedLabour + EM + "20.33");
     writeFile("aa2.yyy", "MISC\r\n");
-    int counterBehindArchive = 0;
 
-    for (int n = 1; n <= calls; ++n) {
-        SCOPED_TRACE("failing call " + std::to_string(n));
-        for (const char* name : {"aa22.yyy", "aa23.yyy", "a1.yyy"}) std::filesystem::remove(name);
-        writeFile("aa22.yyy", oldArchive);
-        writeFile("aa23.yyy", "41\r\n");
-        printer_.clear();
-        faulty.failAt(n);
-        try {
-            printInvoice(files, invoice_);
-        } catch (const FileFailure&) {
+    for (const std::string oldArchive : {"11", "11\x1A"}) {
+        SCOPED_TRACE(oldArchive.size() == 2 ? "the placeholder" : "the placeholder and a byte 26");
+        const auto lay = [&] {
+            for (const char* name : {"aa22.yyy", "aa23.yyy", "a1.yyy"}) std::filesystem::remove(name);
+            std::filesystem::remove_all("backup");
+            writeFile("aa22.yyy", oldArchive);
+            writeFile("aa23.yyy", "41\r\n");
+            printer_.clear();
+        };
+        lay();
+        faulty.failAt(0);
+        printInvoice(files, invoice_);
+        const int calls = faulty.calls();
+        ASSERT_GT(calls, 0);
+        int counterBehindArchive = 0;
+
+        for (int n = 1; n <= calls; ++n) {
+            SCOPED_TRACE("failing call " + std::to_string(n));
+            lay();
+            faulty.failAt(n);
+            try {
+                printInvoice(files, invoice_);
+            } catch (const FileFailure&) {
+            }
+            const std::string archive = readFile("aa22.yyy");
+            EXPECT_TRUE(archive == oldArchive || archive == "11" || archive == newArchive)
+                << faulty.logText();
+            if (std::filesystem::exists("backup/aa22-19940307-120000.yyy"))
+                EXPECT_EQ(readFile("backup/aa22-19940307-120000.yyy"), oldArchive);
+            else
+                EXPECT_TRUE(archive == oldArchive || oldArchive == "11");
+            const std::string counter = readFile("aa23.yyy");
+            EXPECT_TRUE(counter == "41\r\n" || counter == "42\r\n");
+            // What was printed stays printed: always the start of the page.
+            EXPECT_EQ(page.substr(0, printer_.bytes().size()), printer_.bytes());
+
+            // The program started again never numbers an invoice 42 once 42 is
+            // archived, also where the counter was left at 41 (the failure, or
+            // a kill, between the archive's rename and the counter's).
+            if (archive == newArchive && counter == "41\r\n") ++counterBehindArchive;
+            // The user, who keeps the window, goes before what the window refers to.
+            InvoiceContext next;
+            DataFiles restarted{fileSystem_, printer_, clock_};
+            ScriptedUser user;
+            openInvoiceWindow(user, restarted, next);
+            EXPECT_EQ(next.invoiceNumber, archive == newArchive ? 43 : 42);
         }
-        const std::string archive = readFile("aa22.yyy");
-        EXPECT_TRUE(archive == oldArchive || archive == newArchive) << faulty.logText();
-        const std::string counter = readFile("aa23.yyy");
-        EXPECT_TRUE(counter == "41\r\n" || counter == "42\r\n");
-        // What was printed stays printed: always the start of the page.
-        EXPECT_EQ(page.substr(0, printer_.bytes().size()), printer_.bytes());
-
-        // The program started again never numbers an invoice 42 once 42 is
-        // archived, also where the counter was left at 41 (the failure, or
-        // a kill, between the archive's rename and the counter's).
-        if (archive == newArchive && counter == "41\r\n") ++counterBehindArchive;
-        // The user, who keeps the window, goes before what the window refers to.
-        InvoiceContext next;
-        DataFiles restarted{fileSystem_, printer_, clock_};
-        ScriptedUser user;
-        openInvoiceWindow(user, restarted, next);
-        EXPECT_EQ(next.invoiceNumber, archive == newArchive ? 43 : 42);
+        EXPECT_GT(counterBehindArchive, 0) << "no failure left the counter behind the archive";
     }
-    EXPECT_GT(counterBehindArchive, 0) << "no failure left the counter behind the archive";
 }
 
 }  // namespace
