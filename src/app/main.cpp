@@ -40,6 +40,8 @@ int main(int argc, char* argv[]) {
     invoicedesk::QtUi ui;
     // Held until the program ends, with the file system that took it.
     if (!invoicedesk::lockBooks(ui, fileSystem)) return invoicedesk::BooksInUseExitCode;
+    // A data file under two names (aa1.yyy beside AA1.YYY): the user keeps one first.
+    if (!invoicedesk::checkBookNames(ui, fileSystem)) return invoicedesk::BooksNamedTwiceExitCode;
 
     // INVOICE_DESK_PRINTER wins; without it the user's printer setting file names the destination.
     const std::optional<std::string> printerSetting = invoicedesk::printerDestinationSetting(

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace invoicedesk {
 
@@ -19,9 +20,25 @@ enum class WriteMode { Truncate, Append };
 // The one seam through which every operating-system call on a file goes.
 // Every operation returns 0 on success or an errno value; none throws.
 // Tests swap in a double that fails the n-th call with a chosen error.
+//
+// Names in any letter case: openRead, openWrite, rename (both names),
+// remove, getAttributes and setAttributes take a file's last name whatever
+// the case of its letters (system/name_case.h), so that books named
+// "AA22.YYY" are read, appended to and rewritten under that name; a name
+// found nowhere is made as it is asked. Where two names of the folder differ
+// only in case they fail with ENOTUNIQ and touch neither. The other calls
+// take names exactly as given: the staging copies, the backups and the
+// printer destination are names the program or the user chose.
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
+
+    // The names in the folder of `path` (the current directory where it has
+    // none) that are its last name in letters of either case, itself
+    // included where it is there, small letters first; only the names are
+    // read. A seam that cannot list its folders: ENOSYS, and every name is
+    // taken as it is.
+    virtual int namesAlike(const std::string& path, std::vector<std::string>& names) = 0;
 
     // Inside the data directory no symbolic link is followed and only a
     // regular file is opened: a link, or a FIFO, a device or a folder where a
@@ -107,6 +124,7 @@ public:
     PosixFileSystem& operator=(const PosixFileSystem&) = delete;
     ~PosixFileSystem() override;
 
+    int namesAlike(const std::string& path, std::vector<std::string>& names) override;
     int openRead(const std::string& path, int& handle) override;
     int openWrite(const std::string& path, WriteMode mode, int& handle) override;
     int openDestination(const std::string& path, int& handle) override;
