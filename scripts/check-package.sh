@@ -96,7 +96,7 @@ INVOICE_DESK_BOOKS="$unpacked/books" XDG_CONFIG_HOME="$unpacked/config" QT_QPA_P
 # Its first start writes the printer setting file, every example commented out.
 setting="$unpacked/config/invoice-desk/printer"
 [ -f "$setting" ] || { echo "the desktop entry's command wrote no printer setting file" >&2; exit 1; }
-for example in '#/dev/usb/lp0' '#|lp -d epson -o raw' '#|escp-render --table 1252 --pdf - | lp -d QUEUE'; do
+for example in '#/dev/usb/lp0' '#|lp -d epson -o raw' '#|escp-render --table 1252 --print-to QUEUE'; do
   grep -qxF -- "$example" "$setting" || { echo "the printer setting file lacks $example" >&2; exit 1; }
 done
 ! grep -qv -e '^#' -e '^$' "$setting" || { echo "the printer setting file names a destination" >&2; exit 1; }

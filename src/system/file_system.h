@@ -49,7 +49,9 @@ public:
     virtual int openWrite(const std::string& path, WriteMode mode, int& handle) = 0;
     // A printer destination the user named (INVOICE_DESK_PRINTER): a device,
     // a FIFO, a link or a file, followed and appended to, created when missing.
-    // Its writes do not block: see writeSome and waitWritable.
+    // Neither the open nor its writes block: a FIFO without a reader gives
+    // ENXIO, a device that is not ready may give EAGAIN or EBUSY (try again
+    // after waitToReopen); see writeSome and waitWritable.
     virtual int openDestination(const std::string& path, int& handle) = 0;
     // Creates a file of its own next to `prefix`: `prefix` and six random
     // characters, made exclusively (never an existing name, never through a
@@ -92,6 +94,9 @@ public:
         ready = true;
         return 0;
     }
+    // Waits `limit` before a printer destination that did not open yet is
+    // tried again. A seam whose opens never wait: at once.
+    virtual void waitToReopen(std::chrono::milliseconds limit) { (void)limit; }
     virtual int sync(int handle) = 0;
     virtual int close(int handle) = 0;
     // The size in bytes of a file open for reading, so that a reader that
@@ -138,6 +143,7 @@ public:
     int write(int handle, const char* data, std::size_t size) override;
     int writeSome(int handle, const char* data, std::size_t size, std::size_t& written) override;
     int waitWritable(int handle, std::chrono::milliseconds limit, bool& ready) override;
+    void waitToReopen(std::chrono::milliseconds limit) override;
     int sync(int handle) override;
     int close(int handle) override;
     int fileSize(int handle, std::size_t& size) override;

@@ -107,17 +107,11 @@ int PosixFileSystem::openWrite(const std::string& path, WriteMode mode, int& han
 }
 
 int PosixFileSystem::openDestination(const std::string& path, int& handle) {
-    // Opened as before (a FIFO waits for its reader); only the writes to it
-    // stop blocking, so that a printer that takes nothing cannot freeze the
-    // program.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    // Neither the open (a FIFO would wait for its reader, a device for the
+    // printer) nor the writes block, so that a printer that takes nothing
+    // cannot freeze the program.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) return lastError();
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) {
-        const int error = lastError();
-        ::close(fd);
-        return error;
-    }
     handle = fd;
     return 0;
 }
@@ -178,6 +172,11 @@ int PosixFileSystem::waitWritable(int handle, std::chrono::milliseconds limit, b
     // An error or a hang-up is ready too: the next write says which.
     ready = count > 0;
     return 0;
+}
+
+void PosixFileSystem::waitToReopen(std::chrono::milliseconds limit) {
+    // Nothing to wait on but the time.
+    ::poll(nullptr, 0, static_cast<int>(limit.count()));
 }
 
 int PosixFileSystem::sync(int handle) { return ::fsync(handle) == 0 ? 0 : lastError(); }
