@@ -56,4 +56,8 @@ StagingError copyBytes(FileSystem& fileSystem, int from, int to, std::size_t siz
 StagingError findEndOfFileByte(FileSystem& fileSystem, int handle, std::size_t size, const std::string& name,
                                std::size_t& found);
 
+// Whether the file `name` holds a byte 26 anywhere, read in chunks (never
+// whole in memory). A missing file holds none.
+StagingError findEndOfFileByteIn(FileSystem& fileSystem, const std::string& name, bool& holds);
+
 }  // namespace invoicedesk

@@ -224,6 +224,35 @@ TEST_F(ExportTest, ADamagedRecordIsNamedAndLeftOutAndTheRestWritten) {
     EXPECT_EQ(readFile("out/accounts.csv"), ExpectedAccounts);
 }
 
+// Header and item lines as books typed up elsewhere hold them export as the
+// invoices they hold, read as the view reads them: a field end after header
+// line 2's number, a CR inside the PO number, a field end inside a
+// description ('#' in the books as written here).
+TEST_F(ExportTest, OddHeaderAndItemLinesExportAsTheInvoicesTheyHold) {
+    ArchiveRecord clean = invoiceSeven();
+    clean.header.poNumber = "PO";
+    clean.items[1].description = "Freight#crate";
+    const std::string seven = encodeArchiveRecord(clean);
+    const std::string eight = encodeArchiveRecord(invoiceEight());
+    writeBooks(std::string(ArchivePlaceholder) + seven + seven + eight);
+    ASSERT_EQ(runExport(), ExportStatus::Complete);
+    const std::string invoices = readFile("out/invoices.csv");
+    std::string lines = readFile("out/invoice-lines.csv");
+    lines.replace(lines.find('#'), 1, "\xC3\xBA");
+
+    std::string odd = seven;
+    const std::string fe(1, FE);
+    for (const auto& [from, to] : {std::pair{fe + "PO" + fe, fe + "PO\r1" + fe},
+                                   std::pair{"Sue" + fe + "7\r\n", "Sue" + fe + "7" + fe + "\r\n"},
+                                   std::pair{std::string("Freight#"), "Freight" + fe}})
+        odd.replace(odd.find(from), from.size(), to);
+    writeBooks(std::string(ArchivePlaceholder) + odd + odd + eight);
+    EXPECT_EQ(runExport(), ExportStatus::Complete);
+    EXPECT_EQ(messages(), "");
+    EXPECT_EQ(readFile("out/invoices.csv"), invoices);
+    EXPECT_EQ(readFile("out/invoice-lines.csv"), lines);
+}
+
 // One damage each in invoice 7's record: it is named with the line of the
 // damage, and the reader goes on at the next record, so 8 and 9 are written.
 TEST_F(ExportTest, AfterADamagedRecordTheNextRecordsAreWritten) {
@@ -251,9 +280,8 @@ TEST_F(ExportTest, AfterADamagedRecordTheNextRecordsAreWritten) {
          "(record 1, invoice 7): left out: line 5: not a number: 18,33"},
         {"the end mark lost", replaced(std::string(1, EM) + "18.33", ""),
          "(record 1, invoice 7): left out: line 7: not a number: Gone"},
-        {"header line 2 cut", seven.substr(0, seven.find("Net 30")),
-         "(record 1, invoice 7): left out: line 5: not an integer: \xC3\xBA"
-         "9"},
+        {"header line 2 cut, never read on into invoice 8", seven.substr(0, seven.find("Net 30")),
+         "(record 1, invoice 7): left out: line 3: header line 2 ends before its nine fields"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rule);

@@ -4,8 +4,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 
 #include "data/archive_backup.h"
@@ -176,6 +178,70 @@ TEST_F(ResetTest, RecordsOfAccountsNoLongerListedAreNamedInTheQuestion) {
         reportAndReset(ui_, files_);
         ASSERT_EQ(user_.shown().size(), 1u);
         EXPECT_EQ(user_.shown()[0].text, std::string(AfterReport) + c.note);
+    }
+}
+
+// Header lines as books typed up elsewhere hold them, each with an item line
+// whose description holds a field end, in a record of a listed account and
+// one of an account no longer listed: the report
+// prints what it prints of the same books as written here, and the question
+// still names the unlisted record.
+TEST_F(ResetTest, OddHeaderAndItemLinesReportAsTheInvoicesTheyHold) {
+    const std::string fe(1, FE);
+    const std::vector<Item> items = {{"1", "P", "Pen", "1.00", "1.00", "0.00", "2.00"},
+                                     {"3", "S", "Steel#widget", "2.00", "6.00", "0.30", "2.00"}};
+    // The books as written here ('#' standing for the description's byte
+    // 250), or with `odd` done to both records and the byte 250 in place.
+    const auto books = [&items, fe](const std::function<void(std::string&)>* odd) {
+        std::string archive = "11";
+        for (std::string record : {report_bytes::record("A1", "4", items, "10.30"),
+                                   report_bytes::record("GONE", "5", items, "10.30")}) {
+            if (odd != nullptr) {
+                (*odd)(record);
+                record.replace(record.find("Steel#"), 6, "Steel" + fe);
+            }
+            archive += record;
+        }
+        return archive;
+    };
+    // `tail` after header line 2's repeated number.
+    const auto afterNumber = [](std::string tail) {
+        return [tail](std::string& record) {
+            const std::size_t end = record.find(CrLf, record.find("Sam" + std::string(1, FE)));
+            record.insert(end, tail);
+        };
+    };
+    const auto replaced = [](std::string from, std::string to) {
+        return [from, to](std::string& record) { record.replace(record.find(from), from.size(), to); };
+    };
+    const struct {
+        const char* rule;
+        std::function<void(std::string&)> odd;
+    } cases[] = {
+        {"a field end straight after the repeated number", afterNumber(fe)},
+        {"a field end and more after the repeated number", afterNumber(fe + "x")},
+        {"a lone CR inside the PO number", replaced("PO1", "PO\r1")},
+        {"header line 2 as written here", [](std::string&) {}},
+    };
+    const auto reported = [this](const std::string& archive) {
+        user_ = ScriptedUser();
+        printer_.clear();
+        writeBooks(archive);
+        user_.answer(Answer::No);
+        reportAndReset(ui_, files_);
+        EXPECT_EQ(user_.shown().size(), 1u);
+        return user_.shown().empty() ? std::string() : user_.shown()[0].text;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        const std::string cleanQuestion = reported(books(nullptr));
+        std::string cleanBytes = printer_.bytes();
+        std::replace(cleanBytes.begin(), cleanBytes.end(), '#', FE);
+        EXPECT_EQ(reported(books(&c.odd)), cleanQuestion);
+        EXPECT_EQ(cleanQuestion,
+                  std::string(AfterReport) + "\n1 invoice of an account no longer listed was not printed.");
+        EXPECT_EQ(printer_.bytes(), cleanBytes);
+        EXPECT_NE(printer_.bytes().find("Steel\xFAwidget"), std::string::npos);
     }
 }
 
