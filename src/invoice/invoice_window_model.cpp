@@ -4,6 +4,7 @@
 
 #include "data/date_text.h"
 #include "data/invoice_files.h"
+#include "data/money_format.h"
 #include "data/numbers.h"
 #include "data/product_files.h"
 #include "invoice/display_capacity.h"
@@ -117,10 +118,12 @@ std::optional<TotalsBox> InvoiceWindowModel::totalsBox() const {
         {265, 135, "SHIPPING :"},
         {300, 155, "           ________"},
         {275, 175, "   TOTAL : $"},
-        {TotalsValueX, 95, shownThrough(context_.subtotalText, cap::SubtotalText)},
-        {TotalsValueX, 115, shownThrough(context_.taxText, cap::TaxText)},
-        {TotalsValueX, 135, shownThrough(context_.shippingText, cap::ShippingText)},
-        {TotalsValueX, 175, shownThrough(context_.grandTotalText, cap::GrandTotalText)},
+        // The amounts whole, as the page prints them: the shipping with 2
+        // decimals, not as typed.
+        {TotalsValueX, 95, context_.subtotalText},
+        {TotalsValueX, 115, context_.taxText},
+        {TotalsValueX, 135, formatMoney(context_.shipping)},
+        {TotalsValueX, 175, context_.grandTotalText},
     };
     return box;
 }
