@@ -47,8 +47,8 @@ void InvoiceWindowModel::totalInvoice() {
     // The shipping is asked while the invoice is still open for lines, so
     // that a shipping cost abandoned (Cancel in the prompt asked again) leaves
     // the invoice as it was: TOTAL, the list and "aa21.yyy" open for lines.
-    const std::optional<double> shipping =
-        askAmount(ui_, {"Shipping", "Enter the shipping cost:", prompt_capacity::Shipping}, context_.shippingText);
+    const std::optional<double> shipping = askAmount(
+        ui_, {"Shipping", "Enter the shipping cost:", prompt_capacity::Shipping}, context_.shippingText);
     if (!shipping) return;
     files_.invoiceLines.close();
     // No line can be added from now on.

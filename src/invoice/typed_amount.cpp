@@ -37,8 +37,8 @@ std::optional<double> askAmount(Ui& ui, const AmountPrompt& prompt, std::string&
         if (again && result == DialogResult::Cancel) return std::nullopt;
         const TypedAmount amount = readTypedAmount(buffer);
         if (amount.kind == TypedAmount::Kind::NotAnAmount) {
-            ui.messageBox(notAnAmountText(withoutOuterBlanks(buffer)), DataErrorCaption, MessageIcon::Exclamation,
-                          MessageButtons::Ok);
+            ui.messageBox(notAnAmountText(withoutOuterBlanks(buffer)), DataErrorCaption,
+                          MessageIcon::Exclamation, MessageButtons::Ok);
         } else if (amount.kind == TypedAmount::Kind::TooLarge || (fits && !fits(amount.value))) {
             ui.messageBox(AmountTooLargeText, DataErrorCaption, MessageIcon::Exclamation, MessageButtons::Ok);
         } else {
