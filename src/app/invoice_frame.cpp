@@ -1,6 +1,8 @@
 #include "app/invoice_frame.h"
 
 #include <QFrame>
+#include <QKeySequence>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -11,6 +13,12 @@ namespace invoicedesk {
 using namespace window_geometry;
 
 QRect toQRect(const PixelRect& rect) { return QRect(rect.x, rect.y, rect.width, rect.height); }
+
+void givePrintItsKey(QPushButton& print) {
+    const QKeySequence key(Qt::CTRL | Qt::Key_P);
+    print.setShortcut(key);
+    print.setToolTip(QStringLiteral("%1 (%2)").arg(print.text(), key.toString(QKeySequence::PortableText)));
+}
 
 UnitScroller::UnitScroller(QWidget* parent) : QAbstractScrollArea(parent) {
     setFrameShape(QFrame::NoFrame);

@@ -40,6 +40,7 @@ InvoiceViewWindow::InvoiceViewWindow(std::shared_ptr<InvoiceViewModel> model, Ap
             connect(push, &QPushButton::clicked, this, [this] { run([this] { model_->closeView(); }); });
         } else if (button.id == PrintButtonId) {
             printButton_ = push;
+            givePrintItsKey(*push);
             connect(push, &QPushButton::clicked, this, [this] {
                 run([this] { reprintCopies(ui_, state_.files, *model_, state_.copiesText); });
             });

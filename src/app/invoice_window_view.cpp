@@ -167,6 +167,7 @@ InvoiceWindowView::InvoiceWindowView(std::shared_ptr<InvoiceWindowModel> model, 
     connect(closeButton_, &QPushButton::clicked, this, [this] { run([this] { model_->close(); }); });
     connect(totalButton_, &QPushButton::clicked, this, [this] { run([this] { model_->total(); }); });
     connect(printButton_, &QPushButton::clicked, this, [this] { print(); });
+    givePrintItsKey(*printButton_);
 
     for (const WindowText& text : model_->headerTexts()) {
         if (text.isFrame) {

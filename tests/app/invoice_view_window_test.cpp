@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
+#include <QWindow>
 #include <memory>
 #include <string>
 
@@ -141,6 +143,43 @@ TEST_F(InvoiceViewWindowTest, PrintAsksForCopiesInAPromptOfTheWindowReprintsAndC
     EXPECT_EQ(job.substr(0, job.size() / 2), job.substr(job.size() / 2));
     EXPECT_EQ(job.substr(job.size() - 3), "\x0c\r\n");
     EXPECT_TRUE(window.isNull());
+}
+
+// The view stays above the main window, and Ctrl+P is its PRINT; Cancel in
+// the copies prompt prints nothing and the view stays open.
+TEST_F(InvoiceViewWindowTest, TheViewIsTransientForTheMainWindowAndCtrlPAsksForCopies) {
+    ASSERT_NE(model_, nullptr);
+    QWidget mainWindow;
+    mainWindow.show();
+    ui_.setMainWindow(&mainWindow);
+    ui_.setViewFactory([this](const std::shared_ptr<WindowModel>&, QWidget* owner) -> QWidget* {
+        return new InvoiceViewWindow(model_, state_, ui_, owner);
+    });
+    ui_.openWindow(model_);
+    QPointer<InvoiceViewWindow> window = qobject_cast<InvoiceViewWindow*>(ui_.viewOf(*model_));
+    ASSERT_FALSE(window.isNull());
+    EXPECT_EQ(window->windowType(), Qt::Dialog);
+    ASSERT_NE(window->windowHandle(), nullptr);
+    EXPECT_EQ(window->windowHandle()->transientParent(), mainWindow.windowHandle());
+
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.data()));
+    std::string caption;
+    ModalAnswerer answerer;
+    answerer.then([&caption](QWidget& modal) {
+        caption = modal.windowTitle().toStdString();
+        ModalAnswerer::forceClose(modal);
+    });
+    QTest::keyClick(window.data(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return answerer.finished() && !QApplication::activeModalWidget(); }, 3000));
+    processEventsFor(std::chrono::milliseconds(50));
+    EXPECT_EQ(caption, "Printing");
+    EXPECT_TRUE(printer_.jobs().empty());
+    EXPECT_EQ(printer_.bytes(), "");
+    ASSERT_FALSE(window.isNull()) << "the view stays open";
+    EXPECT_TRUE(window->isVisible());
+    delete window.data();
 }
 
 }  // namespace

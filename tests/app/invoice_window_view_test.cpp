@@ -9,6 +9,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
+#include <QWindow>
 #include <memory>
 
 #include "app/app_state.h"
@@ -193,6 +195,44 @@ TEST_F(InvoiceWindowViewTest, TheRowsAndTheTotalsBoxAreRepaintedWhereScrollingPu
     image = viewportImage(*view);
     EXPECT_TRUE(hasInk(image, amountAfterScroll));
     EXPECT_TRUE(hasInk(image, QRect(35, 304 - 150, 40, 12)));
+}
+
+// Owned by the main window as a dialog is: the window system keeps it above
+// the main window (transient for it), so a click there cannot hide it.
+TEST_F(InvoiceWindowViewTest, TheWindowIsTransientForTheMainWindow) {
+    QWidget mainWindow;
+    mainWindow.show();
+    InvoiceWindowView view(openInvoice(), state_, user_, &mainWindow);
+    view.show();
+    QApplication::processEvents();
+    EXPECT_EQ(view.windowType(), Qt::Dialog);
+    ASSERT_NE(view.windowHandle(), nullptr);
+    EXPECT_EQ(view.windowHandle()->transientParent(), mainWindow.windowHandle());
+    EXPECT_EQ(view.windowTitle(), "Invoicing");
+    EXPECT_EQ(view.pos(), QPoint(0, 0));
+}
+
+// Ctrl+P is PRINT once PRINT shows, and nothing before.
+TEST_F(InvoiceWindowViewTest, CtrlPPrintsOncePrintShows) {
+    auto view = showWindow();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    user_.type("1");
+    clickEntry(*view->productList(), Ham);
+    const std::size_t before = user_.shown().size();
+    QTest::keyClick(view.get(), Qt::Key_P, Qt::ControlModifier);
+    processEventsFor(std::chrono::milliseconds(300));
+    EXPECT_EQ(user_.shown().size(), before) << "Ctrl+P before the totals";
+
+    user_.type("2");
+    view->totalButton()->click();
+    EXPECT_TRUE(view->printButton()->toolTip().contains("Ctrl+P"));
+    user_.cancelPrompt();
+    QTest::keyClick(view.get(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return user_.finished(); }, 2000));
+    EXPECT_EQ(user_.shown().back().caption, "Printing");
+    EXPECT_EQ(printer_.bytes(), "") << "Cancel prints nothing";
+    EXPECT_TRUE(view->isVisible());
 }
 
 TEST_F(InvoiceWindowViewTest, CloseEndsTheInvoiceInHand) {
