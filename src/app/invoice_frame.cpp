@@ -40,6 +40,11 @@ void UnitScroller::scrollContentsBy(int, int) {
     canvas_->move(0, -verticalScrollBar()->value() * VerticalUnit);
 }
 
+int visibleCanvasWidth(const UnitScroller& scroller) {
+    // As QAbstractScrollArea lays out its viewport beside the bar.
+    return Frame.width - 2 * scroller.frameWidth() - scroller.verticalScrollBar()->sizeHint().width();
+}
+
 UnitScroller* frameInvoiceWindow(QWidget& window, std::string_view title) {
     window.setWindowTitle(fromWindows1252(title));
     window.setFixedSize(Frame.width, Frame.height);

@@ -43,6 +43,10 @@ private:
     QWidget* canvas_ = nullptr;
 };
 
+// The width of the canvas that the window shows: its width less the vertical
+// scroll bar's. Known before the window is first shown.
+int visibleCanvasWidth(const UnitScroller& scroller);
+
 // Gives `window` the title (Windows-1252 bytes), the fixed frame and a
 // UnitScroller filling it, which it returns without a canvas.
 UnitScroller* frameInvoiceWindow(QWidget& window, std::string_view title);

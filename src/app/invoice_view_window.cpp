@@ -47,11 +47,13 @@ InvoiceViewWindow::InvoiceViewWindow(std::shared_ptr<InvoiceViewModel> model, Ap
         }
     }
 
+    auto* tips = new TextTips(canvas_);
+    const int visibleRight = visibleCanvasWidth(*scroller);
     for (const ViewText& text : model_->texts()) {
         if (text.frame) {
             addFrame(canvas_, toQRect(text.rect));
         } else {
-            addStaticText(canvas_, toQRect(text.rect), text.text, TextId);
+            addStaticText(canvas_, toQRect(text.rect), text.text, TextId, text.place, visibleRight, *tips);
         }
     }
     // The buttons stay clickable where a text's rectangle runs over them.

@@ -22,9 +22,13 @@ std::string_view withoutOuterBlanks(std::string_view text) {
 TypedAmount readTypedAmount(std::string_view typed) {
     const std::string_view text = withoutOuterBlanks(typed);
     if (text.empty()) return {TypedAmount::Kind::Amount, 0.0};
-    // parseNumber takes no "inf" or "nan", nor a value a double cannot hold.
+    // parseNumber takes no "inf" or "nan", nor a value a double cannot hold,
+    // which is a number all the same: too large to be an amount.
     const std::optional<double> number = parseNumber(text);
-    if (!number) return {TypedAmount::Kind::NotAnAmount, 0.0};
+    if (!number) {
+        return {followsNumberSyntax(text) ? TypedAmount::Kind::TooLarge : TypedAmount::Kind::NotAnAmount,
+                0.0};
+    }
     if (!isStorableAmount(*number)) return {TypedAmount::Kind::TooLarge, 0.0};
     return {TypedAmount::Kind::Amount, *number};
 }

@@ -26,7 +26,7 @@ std::string_view withoutOuterBlanks(std::string_view text);
 
 // An empty text (after the blanks) is 0; a text that is not one complete,
 // finite number ("12,50", "12.50 EUR", "inf") is NotAnAmount; a number of
-// AmountLimit or more in magnitude is TooLarge.
+// AmountLimit or more in magnitude ("1e11", "1e999") is TooLarge.
 TypedAmount readTypedAmount(std::string_view typed);
 
 // One amount prompt: caption, text and capacity as Ui::prompt takes them.

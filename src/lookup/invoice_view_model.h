@@ -31,6 +31,10 @@ struct ViewText {
     std::string text;  // Windows-1252 bytes
     PixelRect rect;
     bool frame = false;
+    // Where the text must end: the header texts at their rectangles' right
+    // edges, the company's and the buyer's lines before the totals box; the
+    // row's code and description before the next column; the numbers whole.
+    TextPlace place{rect.width, false};
 };
 
 struct ViewButton {
@@ -72,6 +76,7 @@ private:
     void addHeaderTexts();
     void showArchivedLines();
     void add(std::string text, PixelRect rect, bool frame = false);
+    void add(std::string text, PixelRect rect, TextPlace place);
 
     ViewedInvoice invoice_;
     std::vector<ViewButton> buttons_;
