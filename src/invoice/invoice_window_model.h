@@ -19,7 +19,9 @@ struct WindowText {
     std::string text;
     PixelRect rect;
     bool isFrame = false;
-    // The header texts end at their rectangles' right edges.
+    // Where the text must end: the company's and the buyer's lines before the
+    // totals box, the header strip's values before the next one, the rest at
+    // their rectangles' right edges.
     TextPlace place{rect.width, false};
 };
 

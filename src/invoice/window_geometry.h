@@ -60,6 +60,17 @@ struct TextPlace {
 namespace window_geometry {
 
 inline constexpr TextPlace AmountPlace{0, true};
+
+// The values of the header strip: each ends where the next one starts; the
+// last at the window's edge.
+inline constexpr int StripPoNumberX = 45;
+inline constexpr int StripTermsX = 190;
+inline constexpr int StripDateOrderedX = 355;
+inline constexpr int StripSalesmanX = 540;
+inline constexpr TextPlace StripPoNumberPlace{StripTermsX - PlaceMargin - StripPoNumberX, false};
+inline constexpr TextPlace StripTermsPlace{StripDateOrderedX - PlaceMargin - StripTermsX, false};
+inline constexpr TextPlace StripDateOrderedPlace{StripSalesmanX - PlaceMargin - StripDateOrderedX, false};
+inline constexpr TextPlace StripSalesmanPlace{Frame.width - StripSalesmanX, false};
 // The code and the description of a row end where the next column starts.
 inline constexpr TextPlace RowCodePlace{RowDescriptionX - PlaceMargin - RowCodeX, false};
 inline constexpr TextPlace RowDescriptionPlace{RowUnitPriceX - PlaceMargin - RowDescriptionX, false};

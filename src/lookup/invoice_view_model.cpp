@@ -75,13 +75,13 @@ void InvoiceViewModel::addHeaderTexts() {
     add(header.invoiceDate, {500, 147, 170, 38});
     add("PO Number", {5, 220, 630, 40}, true);
     add("PO Number", {30, 225, 75, 22});
-    add(header.poNumber, {45, 240, 75, 15});
+    add(header.poNumber, {45, 240, 75, 15}, StripPoNumberPlace);
     add("Terms", {190, 225, 75, 22});
-    add(header.terms, {190, 240, 75, 15});
+    add(header.terms, {190, 240, 75, 15}, StripTermsPlace);
     add("Date Ordered", {340, 225, 175, 22});
-    add(header.dateOrdered, {355, 240, 75, 15});
+    add(header.dateOrdered, {355, 240, 75, 15}, StripDateOrderedPlace);
     add("Salesman", {530, 225, 75, 22});
-    add(header.salesman, {540, 240, 75, 15});
+    add(header.salesman, {540, 240, 75, 15}, StripSalesmanPlace);
     add("Product Code", {30, 265, 175, 22});
     add("Description", {200, 265, 75, 22});
     add("Unit Price", {400, 265, 75, 22});

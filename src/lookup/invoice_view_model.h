@@ -31,9 +31,10 @@ struct ViewText {
     std::string text;  // Windows-1252 bytes
     PixelRect rect;
     bool frame = false;
-    // Where the text must end: the header texts at their rectangles' right
-    // edges, the company's and the buyer's lines before the totals box; the
-    // row's code and description before the next column; the numbers whole.
+    // Where the text must end: the company's and the buyer's lines before the
+    // totals box, the header strip's values before the next one, the row's
+    // code and description before the next column, the other texts at their
+    // rectangles' right edges; the numbers whole.
     TextPlace place{rect.width, false};
 };
 

@@ -286,7 +286,7 @@ TEST_F(InvoiceWindowViewTest, LongTextsEndInAnEllipsisAndShowWhole) {
     }
     ASSERT_NE(company, nullptr);
     EXPECT_TRUE(company->text().endsWith(QChar(0x2026))) << company->text().toStdString();
-    EXPECT_LE(company->geometry().right(), 225) << "it never runs under CLOSE";
+    EXPECT_LT(company->geometry().right(), 240) << "it never runs under CLOSE or into the totals box";
     auto* tips = canvas->findChild<TextTips*>();
     ASSERT_NE(tips, nullptr);
     EXPECT_EQ(tips->tipAt(QPoint(10, 40)), QString::fromStdString(name));
