@@ -96,7 +96,7 @@ INVOICE_DESK_BOOKS="$unpacked/books" XDG_CONFIG_HOME="$unpacked/config" QT_QPA_P
 # Its first start writes the printer setting file, every example commented out.
 setting="$unpacked/config/invoice-desk/printer"
 [ -f "$setting" ] || { echo "the desktop entry's command wrote no printer setting file" >&2; exit 1; }
-for example in '#/dev/usb/lp0' '#|lp -d epson -o raw' '#|escp-render --table 1252 --pdf - | lp -d QUEUE'; do
+for example in '#/dev/usb/lp0' '#|lp -d epson -o raw' '#|escp-render --table 1252 --print-to QUEUE'; do
   grep -qxF -- "$example" "$setting" || { echo "the printer setting file lacks $example" >&2; exit 1; }
 done
 ! grep -qv -e '^#' -e '^$' "$setting" || { echo "the printer setting file names a destination" >&2; exit 1; }
@@ -110,4 +110,24 @@ opened=$(HOME="$unpacked/home" INVOICE_DESK_BOOKS="$unpacked/books" INVOICE_DESK
 exported="$unpacked/home/InvoiceDesk-export/$(date +%Y-%m-%d)"
 [ "$opened" = "$exported" ] && [ -f "$exported/invoices.csv" ] && [ -f "$exported/products.csv" ] ||
   { echo "the export action made no export in $exported (opened: $opened)" >&2; exit 1; }
-echo "package $(basename "$deb"): version, contents, man pages, icons, dependencies, the desktop entry's command and its export action as expected"
+# Books copied in under capital names (AA1.YYY, ...) are opened as they are:
+# no new book is copied in beside them, and the export finds them too.
+capitals="$unpacked/capitals"
+mkdir -p "$capitals"
+for file in "$unpacked/usr/share/invoice-desk/new-books"/*; do
+  name=$(basename "$file")
+  cp "$file" "$capitals/${name^^}"
+done
+before=$(cd "$capitals" && ls -A)
+status=0
+INVOICE_DESK_BOOKS="$capitals" XDG_CONFIG_HOME="$unpacked/config" QT_QPA_PLATFORM=offscreen \
+  timeout 3 "$unpacked/usr/bin/$command" >/dev/null 2>&1 || status=$?
+[ "$status" -eq 124 ] || { echo "the desktop entry's command on books in capitals ended with status $status" >&2; exit 1; }
+[ "$(cd "$capitals" && ls -A)" = "$before" ] ||
+  { echo "the desktop entry's command changed the names of books in capitals: $(cd "$capitals" && ls -A | tr '\n' ' ')" >&2; exit 1; }
+mkdir -p "$unpacked/home-capitals"
+opened=$(HOME="$unpacked/home-capitals" INVOICE_DESK_BOOKS="$capitals" INVOICE_DESK_OPEN=echo \
+  "$unpacked/usr/bin/invoice-desk-launch" --export)
+[ -f "$opened/invoices.csv" ] && [ -f "$opened/accounts.csv" ] ||
+  { echo "the export action made no export of books in capitals (opened: $opened)" >&2; exit 1; }
+echo "package $(basename "$deb"): version, contents, man pages, icons, dependencies, the desktop entry's command and its export action, on new books and on books in capitals, as expected"

@@ -14,7 +14,7 @@
 #include "data/money_format.h"
 #include "data/numbers.h"
 #include "export/iso_date.h"
-#include "export/windows1252.h"
+#include "export/utf8_text.h"
 #include "report/amount_text.h"
 #include "system/file_failure.h"
 

@@ -49,6 +49,12 @@ inline constexpr std::string_view BooksLockCaption = "Invoice Desk";
 inline constexpr std::string_view BooksInUseText = "These books are open in another Invoice Desk window.";
 inline constexpr std::string_view UnlockableBooksText =
     "These books are in a folder that cannot be locked: open them in one Invoice Desk at a time, on one computer.";
+// A data file the books hold under two names that differ only in case, one
+// line per file: "These books hold both aa1.yyy and AA1.YYY: keep one of
+// them, then start again." (three names or more: without "both").
+inline constexpr std::string_view NamedTwiceStart = "These books hold ";
+inline constexpr std::string_view NamedTwiceBoth = "both ";
+inline constexpr std::string_view NamedTwiceEnd = ": keep one of them, then start again.";
 
 // A copies answer that prints nothing; a report stopped before its end.
 inline constexpr std::string_view NothingPrintedText =
