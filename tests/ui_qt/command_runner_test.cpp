@@ -70,9 +70,10 @@ TEST_F(CommandRunnerTest, AFileFailureShowsTheRuntimeErrorBoxAndEndsTheProgramWi
         // \\w stands for a hexadecimal digit: it is there in both of gtest's regex flavours.
         AllOf(ContainsRegex("Runtime error 2 at \\w\\w\\w\\w:\\w\\w\\w\\w\\. \\(dbase\\.yyy: No such file or "
                             "directory\\)"),
-              ContainsRegex("box \\[Runtime error 2 at \\w\\w\\w\\w:\\w\\w\\w\\w\\.\\] title \\[\\] icon 3 "
-                            "buttons 1024 owner none default OK \\(others 0\\) "
-                            "details \\[dbase\\.yyy: No such file or directory\\]")));
+              ContainsRegex(
+                  "box \\[Runtime error 2 at \\w\\w\\w\\w:\\w\\w\\w\\w\\.\\] title \\[Invoice Desk\\] icon 3 "
+                  "buttons 1024 owner none default OK \\(others 0\\) "
+                  "details \\[dbase\\.yyy: No such file or directory\\]")));
 }
 
 // A window whose paint enters the core, as the invoice window's does.

@@ -9,6 +9,7 @@
 #include <exception>
 #include <source_location>
 
+#include "ui/message_texts.h"
 #include "ui/qt/codec.h"
 
 namespace invoicedesk {
@@ -31,7 +32,7 @@ void closeView(QWidget& view) {
 }  // namespace
 
 std::unique_ptr<QMessageBox> makeRuntimeErrorBox(const FileFailure& failure, const FailureNotes& notes) {
-    auto box = std::make_unique<QMessageBox>(QMessageBox::Critical, QString(),
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Critical, fromWindows1252(UntitledBoxCaption),
                                              fromWindows1252(failure.boxText()), QMessageBox::Ok, nullptr);
     box->setTextFormat(Qt::PlainText);
     box->setWindowModality(Qt::ApplicationModal);

@@ -19,8 +19,8 @@ namespace invoicedesk {
 // After a normal return of the outermost command (not one run by an event
 // that long work takes in, DataFiles::commandsUnderWay) the printer job, if
 // one is open, is ended and `files.failureNotes` cleared. A FileFailure ends the program: the run-time
-// error box (stop icon, OK as its default button, no owner, the default
-// title; its details say why: failureDetails), the same line with the file
+// error box (stop icon, OK as its default button, no owner, titled "Invoice
+// Desk"; its details say why: failureDetails), the same line with the file
 // name and the cause on standard error, and then the process ends at once
 // with the failure code as exit status, without returning into the
 // interrupted command or its nested loops. From the failure on (the box is
