@@ -24,6 +24,12 @@ struct DataFiles {
           master(fileSystem, printerPort),
           staging(fileSystem, printerPort) {}
 
+    // The piece size every file object reads with (TextFile::setPieceSize).
+    void setPieceSize(std::size_t bytes) {
+        for (TextFile* file : {&printer, &archive, &invoiceLines, &displayLines, &master, &staging})
+            file->setPieceSize(bytes);
+    }
+
     FileSystem& fileSystem;
     PrinterPort& printerPort;
     const Clock& clock;
