@@ -103,6 +103,7 @@ void dropEndOfFileBytes(DataFiles& files) {
     archive.close();
     std::erase(kept, static_cast<char>(EndOfFileByte));
     // Not in the program's own form: backed up before it is rewritten.
+    files.keptArchive.clear();
     replaceThroughStaging(files, ArchiveFileName, kept);
 }
 
@@ -116,8 +117,10 @@ void openArchiveForAppend(DataFiles& files) {
 
 void finishArchiveRecord(DataFiles& files, const ArchiveRecord& record) {
     TextFile& archive = files.archive;
-    archive.writeText(encodeArchiveRecord(record));
+    const std::string bytes = encodeArchiveRecord(record);
+    archive.writeText(bytes);
     archive.close();
+    files.keptArchive.appended(record.header.invoiceNumber, bytes.size());
     archive.setAttributes(AttributesBetweenUses);
 }
 
@@ -195,18 +198,28 @@ std::vector<ArchiveRecord> readArchiveRecords(TextFile& archive) {
     return records;
 }
 
-std::optional<std::int32_t> highestArchivedInvoiceNumber(TextFile& archive) {
+std::optional<std::int32_t> highestArchivedInvoiceNumber(TextFile& archive, KeptArchive* kept) {
     std::optional<std::int32_t> highest;
     ArchiveReader reader(archive, ArchiveReader::Missing::IsEmpty);
+    const bool present = archive.state() == TextFile::State::Reading;
+    const std::size_t size = present ? archive.fileSize() : 0;
+    if (kept != nullptr) {
+        if (const auto known = kept->highestFor(present, size)) {
+            if (present) archive.close();
+            return *known;
+        }
+    }
     reader.visitEveryInvoiceNumber([&highest](std::optional<std::int32_t> number) {
         if (number && (!highest || *number > *highest)) highest = number;
     });
     if (archive.state() != TextFile::State::Closed) archive.close();
+    if (kept != nullptr) kept->read(present, size, highest);
     return highest;
 }
 
 void writeEmptyArchive(DataFiles& files) {
     TextFile& archive = files.archive;
+    files.keptArchive.clear();
     archive.setAttributes(ArchiveFileName, AttributesWhileWritten);
     archive.create(ArchiveFileName);
     archive.writeText(ArchivePlaceholder);

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "data/failure_notes.h"
+#include "data/kept_archive.h"
 #include "data/text_file.h"
 #include "system/clock.h"
 #include "system/file_system.h"
@@ -40,6 +41,10 @@ struct DataFiles {
     TextFile displayLines;  // "lines.yyy"
     TextFile master;        // general: master files, the counter
     TextFile staging;       // general: "a1.yyy"
+
+    // What the run has read of the archive and keeps (the numbering's
+    // highest number), up to date with the run's own appends and resets.
+    KeptArchive keptArchive;
 
     // Lines sent to the printer, for the page layout of the printing commands.
     std::int16_t printedLines = 0;
