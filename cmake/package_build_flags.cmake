@@ -25,4 +25,8 @@ else()
 endif()
 # The source and build folders out of the binaries (the failure places' file
 # names, the debug information) and out of the generated sources.
-add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}/= -ffile-prefix-map=${PROJECT_BINARY_DIR}/=)
+# The build folder last, so that it wins where it lies inside the source folder.
+add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=. -ffile-prefix-map=${PROJECT_BINARY_DIR}=.)
+# The Qt resources without the files' modification times, which differ from
+# checkout to checkout (format 1 of rcc holds none).
+set(CMAKE_AUTORCC_OPTIONS --format-version 1)

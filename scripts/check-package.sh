@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a configured build directory and checks that
 # it holds what an installation needs and reads like a Debian package: its
-# version, man pages, icons, documentation and stripped binaries, and lintian
-# reporting no error.
+# version, man pages, icons, documentation, AppStream metainfo and stripped,
+# hardened binaries, lintian reporting no error and no hardening or
+# unneeded-section tag; that a second build of the same tree in another
+# folder gives the same bytes; and what the desktop entry and the launcher do.
 set -euo pipefail
 build=${1:-build}
 source_dir=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt")
@@ -36,18 +38,18 @@ unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
 dpkg-deb -x "$deb" "$unpacked"
 
-# The version orders builds: the commit count, its day and its hash, as git has them here.
+# The version is the commit's (its time in UTC and its hash), as git or the
+# archive's substitutions have it here, or ~local, below every build of a commit.
 version=$(dpkg-deb -f "$deb" Version)
+expected=$(cmake -DSOURCE_DIR="$source_dir" -P "$source_dir/cmake/print_package_version.cmake")
 if git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1 &&
    [ "$(cd "$(git -C "$source_dir" rev-parse --show-toplevel)" && pwd -P)" = "$(cd "$source_dir" && pwd -P)" ]; then
-  expected="1.0.0+git$(( $(git -C "$source_dir" rev-list --count HEAD) - 1 ))"
-  expected+=".$(git -C "$source_dir" log -1 --format=%cd --date=format:%Y%m%d).$(git -C "$source_dir" rev-parse --short=7 HEAD)"
-else
-  expected=1.0.0+local
+  commit="1.0.0+git.$(TZ=UTC git -C "$source_dir" log -1 --format=%cd --date=format-local:%Y%m%d.%H%M%S)"
+  commit+=".$(git -C "$source_dir" rev-parse HEAD | cut -c1-10)"
+  [ "$expected" = "$commit" ] || { echo "the tree's version $expected is not its commit's $commit" >&2; exit 1; }
 fi
 [ "$version" = "$expected" ] || { echo "package version $version, not $expected" >&2; exit 1; }
 [ "$(basename "$deb")" = "invoice-desk_${version}_amd64.deb" ] || { echo "package file $(basename "$deb")" >&2; exit 1; }
-dpkg --compare-versions "$version" gt 1.0.0 || { echo "version $version is not above 1.0.0" >&2; exit 1; }
 changelog_version=$(zcat "$unpacked/usr/share/doc/invoice-desk/changelog.gz" | sed -n '1s/^invoice-desk (\(.*\)).*/\1/p')
 [ "$changelog_version" = "$version" ] || { echo "changelog is of $changelog_version" >&2; exit 1; }
 [ -n "$(dpkg-deb -f "$deb" Description | sed -n '2p')" ] || { echo "package has no extended description" >&2; exit 1; }
@@ -74,19 +76,34 @@ for binary in invoice-desk escp-render invoice-desk-export; do
   file "$unpacked/usr/bin/$binary" | grep -q ', stripped' || { echo "$binary is not stripped" >&2; exit 1; }
 done
 
+# Built as Debian builds its packages: hardened (bind now, PIE), no .comment.
+for binary in invoice-desk escp-render invoice-desk-export; do
+  readelf -d "$unpacked/usr/bin/$binary" | grep -q 'FLAGS_1.*NOW.*PIE' ||
+    { echo "$binary is not linked with -z now as PIE" >&2; exit 1; }
+  ! readelf -S "$unpacked/usr/bin/$binary" | grep -qE ' \.comment | \.note ' ||
+    { echo "$binary keeps its .comment or .note section" >&2; exit 1; }
+done
+
 if command -v lintian >/dev/null; then
-  report=$(lintian --no-tag-display-limit "$deb" 2>&1 || true)
-  errors=$(grep -c '^E: ' <<<"$report" || true)
-  if [ "$errors" -ne 0 ]; then
-    grep '^E: ' <<<"$report" >&2
-    echo "lintian reports $errors error(s)" >&2
+  report=$(lintian -I -E --pedantic --no-tag-display-limit "$deb" 2>&1 || true)
+  if grep -E '^E: |: hardening-|: binary-has-unneeded-section' <<<"$report" >&2; then
+    echo "lintian reports errors, hardening or unneeded-section tags" >&2
     exit 1
   fi
-  echo "lintian: no error ($(grep -c '^W: ' <<<"$report" || true) warning(s))"
+  echo "lintian -I -E --pedantic: no error, no hardening or unneeded-section tag ($(grep -c '^[WIPX]: ' <<<"$report" || true) other tag(s))"
 else
   echo "lintian is not installed (scripts/install-deps.sh test installs it)" >&2
   exit 1
 fi
+
+# What software centres list, valid as AppStream has it, naming the desktop entry.
+metainfo="$unpacked/usr/share/metainfo/org.example.invoicedesk.metainfo.xml"
+[ -f "$metainfo" ] || { echo "package lacks its AppStream metainfo" >&2; exit 1; }
+appstreamcli validate --no-net "$metainfo" >/dev/null || { appstreamcli validate --no-net "$metainfo" >&2; exit 1; }
+grep -q '<launchable type="desktop-id">invoice-desk.desktop</launchable>' "$metainfo" &&
+  grep -q "<release version=\"$version\"" "$metainfo" ||
+  { echo "the metainfo names neither the desktop entry nor this version" >&2; exit 1; }
+
 command=$(sed -n 's/^Exec=//p' "$unpacked/usr/share/applications/invoice-desk.desktop" | head -n 1)
 status=0
 INVOICE_DESK_BOOKS="$unpacked/books" XDG_CONFIG_HOME="$unpacked/config" QT_QPA_PLATFORM=offscreen \

@@ -43,6 +43,9 @@ inline constexpr std::string_view BooksInUseText = "These books are open in anot
 inline constexpr std::string_view UnlockableBooksText =
     "These books are in a folder that cannot be locked: open them in one Invoice Desk at a time, on one computer.";
 
+// The note after the About box of the first start on new books (app/new_books_note.h).
+inline constexpr std::string_view NewBooksCaption = "Invoice Desk";
+
 // A copies answer that prints nothing; a report stopped before its end.
 inline constexpr std::string_view NothingPrintedText =
     "Nothing was printed: give a whole number of copies from 1 to 32767.";
