@@ -127,4 +127,67 @@ opened=$(HOME="$unpacked/home" INVOICE_DESK_BOOKS="$unpacked/books" INVOICE_DESK
 exported="$unpacked/home/InvoiceDesk-export/$(date +%Y-%m-%d)"
 [ "$opened" = "$exported" ] && [ -f "$exported/invoices.csv" ] && [ -f "$exported/products.csv" ] ||
   { echo "the export action made no export in $exported (opened: $opened)" >&2; exit 1; }
-echo "package $(basename "$deb"): version, contents, man pages, icons, dependencies, the desktop entry's command and its export action as expected"
+# Nothing to export (no books folder): the reason on standard error and, with
+# a notify-send on the PATH (a stand-in that writes down its arguments), as a
+# notification; no folder is opened.
+stand_in="$unpacked/stand-in"
+mkdir -p "$stand_in"
+printf '#!/bin/sh\nprintf "%%s|" "$@" >>"%s/notified"\n' "$stand_in" >"$stand_in/notify-send"
+chmod +x "$stand_in/notify-send"
+no_export() {  # no_export PATH: the launcher's --export on a missing books folder
+  status=0
+  HOME="$unpacked/home" INVOICE_DESK_BOOKS="$unpacked/no-books" INVOICE_DESK_OPEN=echo PATH="$1" \
+    "$unpacked/usr/bin/invoice-desk-launch" --export >"$unpacked/opened" 2>"$unpacked/said" || status=$?
+  [ "$status" -eq 2 ] && [ ! -s "$unpacked/opened" ] && grep -q "there is no books folder" "$unpacked/said" ||
+    { echo "the export action on no books: status $status, opened $(cat "$unpacked/opened"), said $(cat "$unpacked/said")" >&2; exit 1; }
+}
+no_export "$stand_in:$PATH"
+grep -q "^--app-name=Invoice Desk|--icon=invoice-desk|Invoice Desk: nothing to export|there is no books folder $unpacked/no-books|\$" \
+  "$stand_in/notified" || { echo "the notification on no books: $(cat "$stand_in/notified")" >&2; exit 1; }
+if ! command -v notify-send >/dev/null; then
+  rm "$stand_in/notify-send" "$stand_in/notified"
+  no_export "$PATH"  # without notify-send: standard error alone
+fi
+# Damaged books: the rest is exported and opened, export-notes.txt says what was left out.
+cp -r "$unpacked/books" "$unpacked/damaged"
+chmod u+w "$unpacked/damaged"/*
+printf 'QQQQ\r\nNAILS box\r\n' >"$unpacked/damaged/aa3.yyy"
+rm -f "$stand_in/notified"
+status=0
+opened=$(HOME="$unpacked/home" INVOICE_DESK_BOOKS="$unpacked/damaged" INVOICE_DESK_OPEN=echo PATH="$stand_in:$PATH" \
+  "$unpacked/usr/bin/invoice-desk-launch" --export 2>/dev/null) || status=$?
+[ "$status" -eq 1 ] && [ "$opened" = "$exported" ] && [ ! -e "$stand_in/notified" ] &&
+  grep -q "^aa3.yyy line 2: left out" "$exported/export-notes.txt" ||
+  { echo "the export action on damaged books: status $status, opened $opened" >&2; exit 1; }
+
+# INVOICE_DESK_NEW_BOOKS=1 reaches the program only from the start that made
+# the books (the launcher's copy beside a stand-in program that shows it).
+mkdir -p "$unpacked/launcher/bin"
+cp "$unpacked/usr/bin/invoice-desk-launch" "$unpacked/launcher/bin/"
+ln -s "$unpacked/usr/share" "$unpacked/launcher/share"
+printf '#!/bin/sh\necho "${INVOICE_DESK_NEW_BOOKS-unset}"\n' >"$unpacked/launcher/bin/invoice-desk"
+chmod +x "$unpacked/launcher/bin/invoice-desk"
+told=""
+for start in first second; do
+  told+="$start: $(INVOICE_DESK_NEW_BOOKS=1 INVOICE_DESK_BOOKS="$unpacked/fresh" XDG_CONFIG_HOME="$unpacked/config" \
+    "$unpacked/launcher/bin/invoice-desk-launch") "
+done
+[ "$told" = "first: 1 second: unset " ] || { echo "the launcher told the program of new books: $told" >&2; exit 1; }
+
+# Reproducible: the same tree built again in another folder (the same build
+# options, the build folder inside the tree as the README has it) gives a
+# package of the same bytes.
+again=$(mktemp -d "${TMPDIR:-/tmp}/invoice-desk-again.XXXXXXXXXXXX")
+trap 'rm -rf "$unpacked" "$again"' EXIT
+tar -C "$source_dir" --exclude="./$(basename "$build")" --exclude='./build*' -cf - . | tar -xf - -C "$again"
+build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")
+epoch=$(sed -n 's/^INVOICEDESK_SOURCE_DATE_EPOCH:INTERNAL=//p' "$build/CMakeCache.txt")
+(cd "$again" && SOURCE_DATE_EPOCH=$epoch cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="$build_type" \
+   -DINVOICEDESK_TESTS=OFF -DINVOICEDESK_BENCH=OFF >/dev/null && cmake --build build >/dev/null &&
+   cd build && cpack -G DEB >/dev/null) || { echo "the second build failed" >&2; exit 1; }
+if ! cmp -s "$deb" "$again"/build/invoice-desk_*.deb; then
+  diff <(dpkg-deb -c "$deb") <(dpkg-deb -c "$again"/build/invoice-desk_*.deb) >&2 || true
+  echo "two builds of one tree in two folders differ: $deb and $(ls "$again"/build/invoice-desk_*.deb)" >&2
+  exit 1
+fi
+echo "package $(basename "$deb"): version, contents, man pages, icons, metainfo, hardening, dependencies, the desktop entry's command, its export action and the new-books note as expected; a second build in another folder gives the same bytes"
