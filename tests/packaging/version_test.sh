@@ -24,7 +24,7 @@ done <<ROWS
 1.0.0|$(version_of 1798904585 "$a")|the release, below a build of a later commit
 $(version_of 1798904585 "$f")|$(version_of 1798904586 "$a")|one second later, whatever the hashes
 $(version_of 1798847999 "$f")|$(version_of 1798848000 "$a")|the next day at midnight
-$(version_of 1798880399 "$f")|$(version_of 1798880400 "$a")|09:59:59 then 10:00:00
+$(version_of 1798880399 "$f")|$(version_of 1798880400 "$a")|08:59:59 then 09:00:00
 $(version_of 1799999999 "$f")|$(version_of 4102444800 "$a")|2027 then 2100
 1.0.0+git149.20261220.abcdef0|$(version_of 1798848000 "$a")|a build versioned the former way, below every new one
 $(version_of 4102444800 "$f")|1.0.1~local|every build of 1.0.0, below a copy of 1.0.1
