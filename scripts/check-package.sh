@@ -85,7 +85,7 @@ for binary in invoice-desk escp-render invoice-desk-export; do
 done
 
 if command -v lintian >/dev/null; then
-  report=$(lintian -I -E --pedantic --no-tag-display-limit "$deb" 2>&1 || true)
+  report=$(lintian -I -E --pedantic --tag-display-limit 0 "$deb" 2>&1 || true)
   if grep -E '^E: |: hardening-|: binary-has-unneeded-section' <<<"$report" >&2; then
     echo "lintian reports errors, hardening or unneeded-section tags" >&2
     exit 1
