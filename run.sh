@@ -10,7 +10,7 @@ root=$(pwd)
 
 # Before anything is installed or built: without a display nothing can be shown.
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
-  echo "No display to show the program on: set DISPLAY (or run it under xvfb-run)." >&2
+  echo "No display to show the program on: set DISPLAY (or run it under xvfb-run: apt-get install --no-install-recommends xvfb xauth)." >&2
   exit 1
 fi
 

@@ -1,6 +1,7 @@
 #include "book_generator.h"
 
 #include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,8 @@ BookFacts writeBook(DataFiles& files, const BookShape& shape) {
         if (!shape.oddities || !random.chance(15)) buyers.push_back(&account);
     }
     if (buyers.empty()) buyers.push_back(&accounts.front());
+    std::map<std::string, int> listings;
+    for (const AccountRecord& account : accounts) ++listings[account.accountNumber];
     const AccountRecord deleted = makeAccount(random, "GONE");
 
     std::string archive(ArchivePlaceholder);
@@ -168,6 +171,9 @@ BookFacts writeBook(DataFiles& files, const BookShape& shape) {
             ++facts.records;
             if (unlisted) ++facts.unlistedRecords;
             if (itemless) ++facts.itemlessRecords;
+            facts.itemLines += items;
+            if (!unlisted)
+                facts.reportItemLines += static_cast<long long>(items) * listings[buyer.accountNumber];
         }
     }
     // One write for the whole archive: appending record by record rewrites

@@ -28,6 +28,10 @@ struct BookFacts {
     int records = 0;
     int unlistedRecords = 0;  // records of accounts not in "dbase.yyy"
     int itemlessRecords = 0;
+    // The detail lines the sales report prints: each item of a record once
+    // for every time its account is listed in "dbase.yyy".
+    long long reportItemLines = 0;
+    long long itemLines = 0;  // of every record in the archive
     std::size_t archiveBytes = 0;
 };
 

@@ -40,6 +40,7 @@ namespace {
 // work without the disk's.
 class DiscardingFolder final : public FileSystem {
 public:
+    int namesAlike(const std::string&, std::vector<std::string>&) override { return ENOSYS; }
     int openRead(const std::string&, int&) override { return ENOENT; }
     int openWrite(const std::string&, WriteMode, int& handle) override {
         handle = 1;

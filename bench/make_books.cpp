@@ -77,9 +77,9 @@ int main(int argc, char** argv) {
         bench::writeProductList(files, products, shape.seed);
         std::printf(
             "%s: %d accounts, %d products, %d records (%d of unlisted accounts, %d without items), "
-            "%zu archive bytes\n",
+            "%zu archive bytes, %lld item lines, %lld detail lines in the sales report\n",
             dir.c_str(), facts.accounts, products, facts.records, facts.unlistedRecords,
-            facts.itemlessRecords, facts.archiveBytes);
+            facts.itemlessRecords, facts.archiveBytes, facts.itemLines, facts.reportItemLines);
     } catch (const FileFailure& failure) {
         std::fprintf(stderr, "make-books: %s (%s)\n", failure.boxText().c_str(), failure.cause().c_str());
         return 1;

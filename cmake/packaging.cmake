@@ -1,6 +1,6 @@
 # Install rules and the Debian package (cpack -G DEB).
 include(GNUInstallDirs)
-include(${CMAKE_CURRENT_LIST_DIR}/version.cmake)
+# The version is INVOICEDESK_PACKAGE_VERSION, computed by version.cmake (included first).
 
 set(INVOICEDESK_MAINTAINER "Invoice Desk developers <invoice-desk@example.org>")
 set(docdir ${CMAKE_INSTALL_DATADIR}/doc/invoice-desk)

@@ -4,6 +4,8 @@
 # libraries' dependencies, but every library sees every header, so an include
 # of a header-only file from a higher layer would pass it unseen. A folder
 # that is not listed here fails too: a new folder needs its place in the stack.
+# An include of the project's own header counts whether it is written with
+# quotes or with angle brackets.
 set -euo pipefail
 cd "$(dirname "$0")/../src"
 
@@ -22,6 +24,11 @@ declare -A allowed=(
   [escp]="escp"
   [app]="system data ui ui/qt resources invoice report master printing lookup escp app"
 )
+# Single headers a folder may include from outside its layers: escp-render
+# draws the books' text from the one Windows-1252 table the export uses too.
+declare -A allowed_headers=(
+  [escp]="data/windows1252.h"
+)
 
 status=0
 while IFS= read -r folder; do
@@ -34,11 +41,13 @@ while IFS= read -r folder; do
     [[ -e $file ]] || continue
     while IFS= read -r included; do
       from=${included%/*}
+      [[ -n ${allowed[${from%%/*}]+set} ]] || continue  # a system or library header
+      [[ " ${allowed_headers[$folder]:-} " == *" $included "* ]] && continue
       if [[ " ${allowed[$folder]} " != *" $from "* ]]; then
         echo "src/$file includes $included, from a layer above or beside its own" >&2
         status=1
       fi
-    done < <(sed -n 's/^#include "\([^"]*\/[^"]*\)".*/\1/p' "$file")
+    done < <(sed -n -e 's/^#include "\([^"]*\/[^"]*\)".*/\1/p' -e 's/^#include <\([^>]*\/[^>]*\)>.*/\1/p' "$file")
   done
 done < <(find . -name '*.h' -o -name '*.cpp' | sed 's|^\./||; s|/[^/]*$||' | sort -u)
 exit $status

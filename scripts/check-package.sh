@@ -113,7 +113,7 @@ INVOICE_DESK_BOOKS="$unpacked/books" XDG_CONFIG_HOME="$unpacked/config" QT_QPA_P
 # Its first start writes the printer setting file, every example commented out.
 setting="$unpacked/config/invoice-desk/printer"
 [ -f "$setting" ] || { echo "the desktop entry's command wrote no printer setting file" >&2; exit 1; }
-for example in '#/dev/usb/lp0' '#|lp -d epson -o raw' '#|escp-render --table 1252 --pdf - | lp -d QUEUE'; do
+for example in '#/dev/usb/lp0' '#|lp -d epson -o raw' '#|escp-render --table 1252 --print-to QUEUE'; do
   grep -qxF -- "$example" "$setting" || { echo "the printer setting file lacks $example" >&2; exit 1; }
 done
 ! grep -qv -e '^#' -e '^$' "$setting" || { echo "the printer setting file names a destination" >&2; exit 1; }
@@ -127,6 +127,26 @@ opened=$(HOME="$unpacked/home" INVOICE_DESK_BOOKS="$unpacked/books" INVOICE_DESK
 exported="$unpacked/home/InvoiceDesk-export/$(date +%Y-%m-%d)"
 [ "$opened" = "$exported" ] && [ -f "$exported/invoices.csv" ] && [ -f "$exported/products.csv" ] ||
   { echo "the export action made no export in $exported (opened: $opened)" >&2; exit 1; }
+# Books copied in under capital names (AA1.YYY, ...) are opened as they are:
+# no new book is copied in beside them, and the export finds them too.
+capitals="$unpacked/capitals"
+mkdir -p "$capitals"
+for file in "$unpacked/usr/share/invoice-desk/new-books"/*; do
+  name=$(basename "$file")
+  cp "$file" "$capitals/${name^^}"
+done
+before=$(cd "$capitals" && ls -A)
+status=0
+INVOICE_DESK_BOOKS="$capitals" XDG_CONFIG_HOME="$unpacked/config" QT_QPA_PLATFORM=offscreen \
+  timeout 3 "$unpacked/usr/bin/$command" >/dev/null 2>&1 || status=$?
+[ "$status" -eq 124 ] || { echo "the desktop entry's command on books in capitals ended with status $status" >&2; exit 1; }
+[ "$(cd "$capitals" && ls -A)" = "$before" ] ||
+  { echo "the desktop entry's command changed the names of books in capitals: $(cd "$capitals" && ls -A | tr '\n' ' ')" >&2; exit 1; }
+mkdir -p "$unpacked/home-capitals"
+opened=$(HOME="$unpacked/home-capitals" INVOICE_DESK_BOOKS="$capitals" INVOICE_DESK_OPEN=echo \
+  "$unpacked/usr/bin/invoice-desk-launch" --export)
+[ -f "$opened/invoices.csv" ] && [ -f "$opened/accounts.csv" ] ||
+  { echo "the export action made no export of books in capitals (opened: $opened)" >&2; exit 1; }
 # Nothing to export (no books folder): the reason on standard error and, with
 # a notify-send on the PATH (a stand-in that writes down its arguments), as a
 # notification; no folder is opened.
@@ -168,11 +188,12 @@ ln -s "$unpacked/usr/share" "$unpacked/launcher/share"
 printf '#!/bin/sh\necho "${INVOICE_DESK_NEW_BOOKS-unset}"\n' >"$unpacked/launcher/bin/invoice-desk"
 chmod +x "$unpacked/launcher/bin/invoice-desk"
 told=""
-for start in first second; do
-  told+="$start: $(INVOICE_DESK_NEW_BOOKS=1 INVOICE_DESK_BOOKS="$unpacked/fresh" XDG_CONFIG_HOME="$unpacked/config" \
-    "$unpacked/launcher/bin/invoice-desk-launch") "
+for start in first:fresh second:fresh capitals:capitals; do
+  told+="${start%%:*}: $(INVOICE_DESK_NEW_BOOKS=1 INVOICE_DESK_BOOKS="$unpacked/${start#*:}" \
+    XDG_CONFIG_HOME="$unpacked/config" "$unpacked/launcher/bin/invoice-desk-launch") "
 done
-[ "$told" = "first: 1 second: unset " ] || { echo "the launcher told the program of new books: $told" >&2; exit 1; }
+[ "$told" = "first: 1 second: unset capitals: unset " ] ||
+  { echo "the launcher told the program of new books: $told" >&2; exit 1; }
 
 # Reproducible: the same tree built again in another folder (the same build
 # options, the build folder inside the tree as the README has it) gives a
@@ -190,4 +211,4 @@ if ! cmp -s "$deb" "$again"/build/invoice-desk_*.deb; then
   echo "two builds of one tree in two folders differ: $deb and $(ls "$again"/build/invoice-desk_*.deb)" >&2
   exit 1
 fi
-echo "package $(basename "$deb"): version, contents, man pages, icons, metainfo, hardening, dependencies, the desktop entry's command, its export action and the new-books note as expected; a second build in another folder gives the same bytes"
+echo "package $(basename "$deb"): version, contents, man pages, icons, metainfo, hardening, dependencies, the desktop entry's command and its export action, on new books and on books in capitals, and the new-books note as expected; a second build in another folder gives the same bytes"

@@ -4,8 +4,8 @@
 #                                   (run.sh, the README's package route)
 #   scripts/install-deps.sh test    those, and what the tests need besides
 #                                   (test.sh: GoogleTest, clang and the
-#                                   sanitizer runtimes, Xvfb, CUPS, lintian,
-#                                   appstream)
+#                                   sanitizer runtimes, Xvfb, CUPS and
+#                                   poppler-utils, lintian, appstream)
 # As root it runs apt-get itself; as another user it uses sudo where there is
 # one, and otherwise prints the line to run.
 set -euo pipefail
@@ -19,7 +19,7 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-16 libclang-rt-16-dev
   xvfb xauth
-  cups-daemon cups-client
+  cups-daemon cups-client poppler-utils
   lintian man-db appstream
   clang-format-14
   sqlite3 python3
@@ -48,6 +48,6 @@ elif command -v sudo >/dev/null 2>&1; then
   sudo apt-get update -qq
   sudo DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 else
-  echo "Please run as root:  apt-get install ${missing[*]}" >&2
+  echo "Please run as root:  apt-get install --no-install-recommends ${missing[*]}" >&2
   exit 1
 fi

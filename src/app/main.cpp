@@ -1,15 +1,17 @@
 // Invoice Desk: the program. Everything it keeps lives in the current
-// directory; it takes no options.
+// directory; it takes no options but --help and --version.
 
 #include <QApplication>
 #include <QIcon>
 #include <csignal>
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "app/app_state.h"
+#include "app/command_line.h"
 #include "app/main_menu_window.h"
 #include "app/new_books_note.h"
 #include "app/window_factory.h"
@@ -27,6 +29,11 @@ constexpr const char* ApplicationName = "QMBV11";
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // Before Qt starts: they work without a display.
+    if (const std::optional<int> answered =
+            invoicedesk::answerCommandLine(argc, argv, INVOICEDESK_PACKAGE_VERSION, std::cout, std::cerr))
+        return *answered;
+
     // A printer command that goes away must show up as a failed write, not kill us.
     std::signal(SIGPIPE, SIG_IGN);
 
@@ -41,11 +48,14 @@ int main(int argc, char* argv[]) {
     invoicedesk::QtUi ui;
     // Held until the program ends, with the file system that took it.
     if (!invoicedesk::lockBooks(ui, fileSystem)) return invoicedesk::BooksInUseExitCode;
+    // A data file under two names (aa1.yyy beside AA1.YYY): the user keeps one first.
+    if (!invoicedesk::checkBookNames(ui, fileSystem)) return invoicedesk::BooksNamedTwiceExitCode;
 
     // INVOICE_DESK_PRINTER wins; without it the user's printer setting file names the destination.
     const std::optional<std::string> printerSetting = invoicedesk::printerDestinationSetting(
         std::getenv(invoicedesk::PrinterEnvironmentVariable),
-        invoicedesk::printerSettingPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")), fileSystem);
+        invoicedesk::printerSettingPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")),
+        std::getenv("HOME"), fileSystem);
     const std::unique_ptr<invoicedesk::PrinterPort> printer = invoicedesk::makePrinterPortFromEnvironment(
         printerSetting ? printerSetting->c_str() : nullptr, fileSystem);
     invoicedesk::SystemClock clock;

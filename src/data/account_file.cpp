@@ -18,8 +18,9 @@ bool endsWithLineEnd(std::string_view content) {
 }
 
 // An empty line where an account number is expected, followed by another
-// number line (one without FieldEnd), was left by an add after a rewrite in
-// files of the old program: it is no account and is passed over.
+// number line (one without FieldEnd), is what an add after a rewrite leaves
+// in books whose rewrite ended the file on a line end of its own: it is no
+// account and is passed over.
 bool isStrayEmptyLine(const std::string& line, TextFile& file) {
     return line.empty() && !file.atEnd() && !peekLineHasFieldEnd(file);
 }

@@ -12,7 +12,6 @@ namespace invoicedesk {
 
 namespace {
 
-constexpr std::string_view BackupStem = "aa22";
 // The longest archive that holds nothing but its placeholder: "11" CR LF.
 constexpr std::size_t LongestEmptyArchive = 4;
 
@@ -59,8 +58,7 @@ std::optional<std::string> backUpArchive(FileSystem& fileSystem, const BackupTim
     const std::optional<bool> worthKeeping = holdsMoreThanPlaceholder(fileSystem);
     if (!worthKeeping || !*worthKeeping) return std::nullopt;
     std::string path;
-    if (const StagingError failure =
-            copyToBackup(fileSystem, std::string(ArchiveFileName), BackupStem, time, path))
+    if (const StagingError failure = copyToBackup(fileSystem, std::string(ArchiveFileName), time, path))
         fail(failure.error, std::string(ArchiveFileName), failure.operation);
     return path;
 }

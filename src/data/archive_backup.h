@@ -13,7 +13,8 @@ namespace invoicedesk {
 using BackupTime = LocalTime;
 
 // Copies the archive "aa22.yyy" byte for byte to
-// backup/aa22-YYYYMMDD-HHMMSS.yyy before it is cleared, so that a mistaken
+// backup/aa22-YYYYMMDD-HHMMSS.yyy (AA22-...YYY for an archive named
+// "AA22.YYY") before it is cleared, so that a mistaken
 // Yes loses nothing (see copyToBackup: never overwritten, synced, no partial
 // copy left behind).
 //

@@ -3,10 +3,10 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "system/name_case.h"
+
 namespace invoicedesk {
 namespace {
-
-constexpr std::string_view Extension = ".yyy";
 
 StagingError failed(int error, std::string operation) { return StagingError{error, std::move(operation)}; }
 
@@ -18,13 +18,13 @@ std::string stampOf(const LocalTime& time) {
 }
 
 // Creates the first free name of the folder.
-StagingError createFreeName(FileSystem& fileSystem, int folder, const std::string& stem, std::string& name,
-                            int& handle) {
+StagingError createFreeName(FileSystem& fileSystem, int folder, const std::string& stem,
+                            std::string_view extension, std::string& name, int& handle) {
     for (int suffix = 0;; ++suffix) {
         // Built by appending: GCC 12 at -O3 warns falsely of overlap on the sum of temporaries.
         name = stem;
         if (suffix != 0) name.append("-").append(std::to_string(suffix));
-        name.append(Extension);
+        name.append(extension);
         const int error = fileSystem.createInDirectory(folder, name, handle);
         if (error == 0) return {};
         if (error != EEXIST) return failed(error, "create " + std::string(BackupDirectoryName) + "/" + name);
@@ -39,14 +39,14 @@ int syncFolder(FileSystem& fileSystem, int folder) {
 }
 
 StagingError copyInto(FileSystem& fileSystem, int folder, const std::string& source, const std::string& stem,
-                      std::string& name) {
+                      std::string_view extension, std::string& name) {
     int from = -1;
     if (const int error = fileSystem.openRead(source, from)) return failed(error, "open " + source);
     std::size_t size = 0;
     StagingError result;
     if (const int error = fileSystem.fileSize(from, size)) result = failed(error, "size of " + source);
     int to = -1;
-    if (!result) result = createFreeName(fileSystem, folder, stem, name, to);
+    if (!result) result = createFreeName(fileSystem, folder, stem, extension, name, to);
     if (result) {
         fileSystem.close(from);
         return result;
@@ -76,8 +76,13 @@ StagingError copyInto(FileSystem& fileSystem, int folder, const std::string& sou
 
 }  // namespace
 
-StagingError copyToBackup(FileSystem& fileSystem, const std::string& name, std::string_view stem,
-                          const LocalTime& at, std::string& path) {
+StagingError copyToBackup(FileSystem& fileSystem, const std::string& name, const LocalTime& at,
+                          std::string& path) {
+    std::string onDisk;
+    if (const int error = nameOnDisk(fileSystem, name, onDisk)) return failed(error, "find " + name);
+    const std::size_t dot = onDisk.rfind('.');
+    const std::string stem = onDisk.substr(0, dot);
+    const std::string extension = dot == std::string::npos ? std::string() : onDisk.substr(dot);
     const std::string folderName(BackupDirectoryName);
     if (const int error = fileSystem.makeDirectory(folderName); error != 0 && error != EEXIST)
         return failed(error, "make " + folderName);
@@ -87,7 +92,7 @@ StagingError copyToBackup(FileSystem& fileSystem, const std::string& name, std::
     if (const int error = fileSystem.openDirectory(folderName, folder))
         return failed(error, "open " + folderName);
     std::string copyName;
-    StagingError result = copyInto(fileSystem, folder, name, std::string(stem) + "-" + stampOf(at), copyName);
+    StagingError result = copyInto(fileSystem, folder, name, stem + "-" + stampOf(at), extension, copyName);
     const int closeError = fileSystem.close(folder);
     if (result) return result;
     if (closeError != 0) return failed(closeError, "close " + folderName);

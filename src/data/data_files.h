@@ -59,4 +59,9 @@ inline constexpr std::string_view ArchiveFileName = "aa22.yyy";
 inline constexpr std::string_view CounterFileName = "aa23.yyy";
 inline constexpr std::string_view PrinterDeviceName = "LPT1";
 
+// The eight data files of a set of books.
+inline constexpr std::string_view DataFileNames[] = {
+    AccountsFileName,     SetupFileName,        CodeListFileName, ProductsFileName,
+    InvoiceLinesFileName, DisplayLinesFileName, ArchiveFileName,  CounterFileName};
+
 }  // namespace invoicedesk

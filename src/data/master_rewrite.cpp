@@ -10,9 +10,6 @@
 namespace invoicedesk {
 namespace {
 
-// "dbase.yyy" -> "dbase".
-std::string stemOf(std::string_view name) { return std::string(name.substr(0, name.rfind('.'))); }
-
 // A master file not in the program's own form loses bytes no reader saw when
 // it is rewritten: it is copied to the backup folder first.
 void backUpIfNotInOwnForm(DataFiles& files, std::string_view master, const std::source_location& at) {
@@ -23,7 +20,7 @@ void backUpIfNotInOwnForm(DataFiles& files, std::string_view master, const std::
     if (ownForm) return;
     std::string path;
     if (const StagingError failure =
-            copyToBackup(files.fileSystem, std::string(master), stemOf(master), files.clock.now(), path)) {
+            copyToBackup(files.fileSystem, std::string(master), files.clock.now(), path)) {
         throw FileFailure(failureCodeFromErrno(failure.error), std::string(master), failure.operation, at);
     }
     std::fprintf(stderr, "%.*s was not in the program's own form; its old bytes were copied to %s\n",

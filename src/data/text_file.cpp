@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "data/marks.h"
 #include "data/numbers.h"
 #include "data/staged_replacement.h"
 #include "system/file_failure.h"
+#include "system/name_case.h"
 
 namespace invoicedesk {
 namespace {
@@ -234,7 +236,8 @@ void TextFile::renameTo(std::string_view newName, std::source_location at) {
     if (!exists) fail(failure_code::FileNotFound, "rename of a missing file", at);
     attributesOf(target, exists, at);
     if (exists) fail(failure_code::AccessDenied, "rename onto the existing file " + target, at);
-    if (const int error = fileSystem_.rename(name_, target)) failErrno(error, "rename to " + target, at);
+    if (const int error = fileSystem_.rename(name_, target))
+        failErrno(error, "rename to " + target, at, &target);
     if (const int error = fileSystem_.syncDirectory()) failErrno(error, "sync directory", at);
     name_ = target;
 }
@@ -253,14 +256,14 @@ void TextFile::replaceFileWith(std::string_view master, std::source_location at)
     const bool exists = error == 0;
     if (error != 0 && error != ENOENT) {
         fileSystem_.remove(name_);
-        failErrno(error, "attributes of " + target, at);
+        failErrno(error, "attributes of " + target, at, &target);
     }
     if (exists && isReadOnly(attributes)) {
         fileSystem_.remove(name_);
         fail(failure_code::AccessDenied, "cannot replace the read-only file " + target, at);
     }
     if (const StagingError failure = putInPlace(fileSystem_, name_, target, exists, attributes))
-        failErrno(failure.error, failure.operation, at);
+        failErrno(failure.error, failure.operation, at, &target);
 }
 
 void TextFile::setAttributes(int attributes) {
@@ -279,7 +282,7 @@ int TextFile::attributesOf(const std::string& path, bool& exists, const std::sou
     const int error = fileSystem_.getAttributes(path, attributes);
     exists = error == 0;
     if (error == ENOENT) return 0;
-    if (error != 0) failErrno(error, "attributes of " + path, at);
+    if (error != 0) failErrno(error, "attributes of " + path, at, &path);
     return attributes;
 }
 
@@ -465,11 +468,21 @@ void TextFile::fail(int code, std::string cause, const std::source_location& at)
     throw FileFailure(code, name_, std::move(cause), at);
 }
 
-void TextFile::failErrno(int error, std::string_view operation, const std::source_location& at) const {
+void TextFile::failErrno(int error, std::string_view operation, const std::source_location& at,
+                         const std::string* path) const {
     // The seam says ELOOP for a link and for anything but a regular file.
-    const std::string reason =
-        error == ELOOP ? "a link or not a regular file: links are not followed in the books folder"
-                       : std::strerror(error);
+    std::string reason = error == ELOOP
+                             ? "a link or not a regular file: links are not followed in the books folder"
+                             : std::strerror(error);
+    if (error == ENOTUNIQ) {
+        // Either name of a rename may be the one the folder holds twice.
+        for (const std::string* named : {path, &name_}) {
+            std::vector<std::string> names;
+            if (named == nullptr || fileSystem_.namesAlike(*named, names) != 0 || names.size() < 2) continue;
+            reason = "the books hold both " + listOfNames(names);
+            break;
+        }
+    }
     fail(failureCodeFromErrno(error), std::string(operation) + ": " + reason, at);
 }
 

@@ -40,7 +40,9 @@ namespace invoicedesk {
 // object's state.
 //
 // Every failure throws FileFailure with the code the program shows and the
-// caller's source location as its place.
+// caller's source location as its place. A file whose name the folder holds
+// twice, in letters of two cases, fails whatever is done to it with 5, the
+// cause naming both (see FileSystem).
 class TextFile {
 public:
     enum class State { Closed, Reading, Writing };
@@ -145,7 +147,9 @@ private:
     void requireWriting(const std::source_location& at);
     void put(std::string_view bytes, const std::source_location& at);
     [[noreturn]] void fail(int code, std::string cause, const std::source_location& at) const;
-    [[noreturn]] void failErrno(int error, std::string_view operation, const std::source_location& at) const;
+    // `path`: the file the failed call was on, when it is not the object's own.
+    [[noreturn]] void failErrno(int error, std::string_view operation, const std::source_location& at,
+                                const std::string* path = nullptr) const;
     enum class Missing { Fails, Allowed };
     // Reads the whole file into the loaded bytes; false for a missing file
     // where that is allowed.

@@ -1,10 +1,10 @@
-// escp-render: turns an ESC/P printer stream into a PDF or PNG pages.
-//   escp-render [--pdf FILE | --pdf - | --png PREFIX | --pdf-dir DIR]
-//               [--table pc437|italic|1252] [--dpi N] [INPUT]
+// escp-render: turns an ESC/P printer stream into a PDF or PNG pages, or
+// prints it on a CUPS queue. See escp-render(1) and RenderUsage.
 // Reads standard input when no INPUT is given, so it also serves as a printer
-// destination: INVOICE_DESK_PRINTER='|escp-render --pdf-dir DIR', or, for any
-// CUPS printer, '|escp-render --table 1252 --pdf - | lp -d QUEUE'.
+// destination: INVOICE_DESK_PRINTER='|escp-render --table 1252 --pdf-dir DIR',
+// or, for any CUPS printer, '|escp-render --table 1252 --print-to QUEUE'.
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -16,23 +16,22 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "escp/interpreter.h"
 #include "escp/job_name.h"
+#include "escp/paper.h"
+#include "escp/queue_print.h"
+#include "escp/render_options.h"
 #include "escp/renderer.h"
 
 namespace {
 
-using invoicedesk::escp::CharacterTable;
+using namespace invoicedesk::escp;
 
-constexpr int DefaultPngDotsPerInch = 100;
+constexpr int UsageStatus = 2;
 constexpr const char* StandardOutput = "-";
-
-int usage() {
-    std::cerr << "usage: escp-render [--pdf FILE | --pdf - | --png PREFIX | --pdf-dir DIR]\n"
-                 "                   [--table pc437|italic|1252] [--dpi N] [INPUT]\n";
-    return 2;
-}
 
 // Opens a new file in `dir` named after the job and the time, never one that
 // exists (taken or not by an earlier job): "invoice-1001-20261220-101500.pdf",
@@ -52,101 +51,121 @@ bool openNewJobFile(const QString& dir, const std::string& stem, QFile& file) {
     return false;
 }
 
-}  // namespace
+std::optional<std::string> readTextFile(const std::string& path) {
+    QFile file(QString::fromLocal8Bit(path.c_str()));
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    return file.readAll().toStdString();
+}
 
-int main(int argc, char** argv) {
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+// The paper `option` names; for "auto", the system's, as paperconf decides.
+PaperSize paperFor(const std::string& option) {
+    const std::string name =
+        option == "auto" ? systemPaperName(std::getenv("PAPERSIZE"), std::getenv("PAPERCONF"), readTextFile)
+                         : option;
+    if (const std::optional<PaperSize> paper = paperNamed(name)) return *paper;
+    std::cerr << "escp-render: the system's paper '" << name
+              << "' is not letter, a4 or legal: the pages are drawn on letter\n";
+    return LetterPaper;
+}
 
-    std::string pdf, png, pdfDir, input;
-    int dpi = DefaultPngDotsPerInch;
-    CharacterTable table = CharacterTable::Pc437;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
-        if (arg == "--pdf")
-            pdf = value();
-        else if (arg == "--png")
-            png = value();
-        else if (arg == "--pdf-dir")
-            pdfDir = value();
-        else if (arg == "--dpi")
-            dpi = std::atoi(value().c_str());
-        else if (arg == "--table") {
-            const std::optional<CharacterTable> named = invoicedesk::escp::characterTableNamed(value());
-            if (!named) return usage();
-            table = *named;
-        } else if (arg == "-h" || arg == "--help")
-            return usage();
-        else if (!arg.empty() && arg[0] == '-' && arg != "-")
-            return usage();
-        else
-            input = arg;
-    }
-    if (pdf.empty() + png.empty() + pdfDir.empty() != 2 || dpi <= 0) return usage();
-    const bool pdfToStandardOutput = pdf == StandardOutput;
-
-    std::string stream;
-    if (input.empty() || input == "-") {
-        stream.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    } else {
-        QFile file(QString::fromLocal8Bit(input.c_str()));
-        if (!file.open(QIODevice::ReadOnly)) {
-            std::cerr << "escp-render: cannot read " << input << "\n";
-            return 1;
-        }
-        const QByteArray bytes = file.readAll();
-        stream.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    }
-
-    QGuiApplication app(argc, argv);
-    const invoicedesk::escp::PageModel model = invoicedesk::escp::interpret(stream, table);
-    if (model.unknownCodes > 0) {
-        std::cerr << "escp-render: " << model.unknownCodes << " unknown control codes passed over\n";
-    }
-    const invoicedesk::escp::PageRenderer renderer;
-    const invoicedesk::escp::JobName job = invoicedesk::escp::jobNameOf(stream);
+// Writes the PDF of the job to where the options say: 0, or 1 with a line
+// on standard error.
+int writePdfOutput(const RenderOptions& options, const PageModel& model, const JobName& job,
+                   PaperSize paper) {
+    const PageRenderer renderer;
     const QString title = QString::fromStdString(job.title);
-
-    if (!pdf.empty() || !pdfDir.empty()) {
-        QFile out;
-        std::string shownName = pdf;
-        if (!pdfDir.empty()) {
-            const QString dir = QString::fromLocal8Bit(pdfDir.c_str());
-            if (!QDir().mkpath(dir) || !openNewJobFile(dir, job.fileStem, out)) {
-                std::cerr << "escp-render: cannot create a file in " << pdfDir << "\n";
-                return 1;
-            }
-            shownName = out.fileName().toLocal8Bit().toStdString();
-        } else if (pdfToStandardOutput) {
-            shownName = "standard output";
-            if (!out.open(stdout, QIODevice::WriteOnly)) {
-                std::cerr << "escp-render: cannot write to standard output\n";
-                return 1;
-            }
-        } else {
-            out.setFileName(QString::fromLocal8Bit(pdf.c_str()));
-            if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-                std::cerr << "escp-render: cannot write " << pdf << "\n";
-                return 1;
-            }
-        }
-        const bool written = renderer.writePdf(model, out, title) && out.flush();
-        out.close();
-        if (!written || out.error() != QFileDevice::NoError) {
-            // A job's file that could not be written whole is no job's file.
-            if (!pdfDir.empty()) out.remove();
-            std::cerr << "escp-render: cannot write " << shownName << "\n";
+    if (options.output == RenderOutput::PrintTo) {
+        QBuffer pdf;
+        pdf.open(QIODevice::WriteOnly);
+        if (!renderer.writePdf(model, pdf, title, paper)) {
+            std::cerr << "escp-render: cannot draw the PDF\n";
             return 1;
         }
-        return 0;
+        return printToQueue(pdf.data(), QString::fromLocal8Bit(options.target.c_str()), title);
     }
+    QFile out;
+    std::string shownName = options.target;
+    const bool toFolder = options.output == RenderOutput::PdfDir;
+    if (toFolder) {
+        const QString dir = QString::fromLocal8Bit(options.target.c_str());
+        if (!QDir().mkpath(dir) || !openNewJobFile(dir, job.fileStem, out)) {
+            std::cerr << "escp-render: cannot create a file in " << options.target << "\n";
+            return 1;
+        }
+        shownName = out.fileName().toLocal8Bit().toStdString();
+    } else if (options.target == StandardOutput) {
+        shownName = "standard output";
+        if (!out.open(stdout, QIODevice::WriteOnly)) {
+            std::cerr << "escp-render: cannot write to standard output\n";
+            return 1;
+        }
+    } else {
+        out.setFileName(QString::fromLocal8Bit(options.target.c_str()));
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            std::cerr << "escp-render: cannot write " << options.target << "\n";
+            return 1;
+        }
+    }
+    const bool written = renderer.writePdf(model, out, title, paper) && out.flush();
+    out.close();
+    if (!written || out.error() != QFileDevice::NoError) {
+        // A job's file that could not be written whole is no job's file.
+        if (toFolder) out.remove();
+        std::cerr << "escp-render: cannot write " << shownName << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+int writePngOutput(const RenderOptions& options, const PageModel& model, PaperSize paper) {
+    const PageRenderer renderer;
     for (int page = 0; page < model.pageCount; ++page) {
         const QString path =
-            QStringLiteral("%1-%2.png").arg(QString::fromLocal8Bit(png.c_str())).arg(page + 1);
-        if (!renderer.renderPage(model, page, dpi).save(path, "PNG")) {
+            QStringLiteral("%1-%2.png").arg(QString::fromLocal8Bit(options.target.c_str())).arg(page + 1);
+        if (!renderer.renderPage(model, page, options.dotsPerInch, paper).save(path, "PNG")) {
             std::cerr << "escp-render: cannot write " << path.toStdString() << "\n";
             return 1;
         }
     }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    const RenderCommandLine line = parseRenderCommandLine(arguments);
+    if (!line.options) {
+        std::cerr << "escp-render: " << line.problem << "\n" << RenderUsage;
+        return UsageStatus;
+    }
+    const RenderOptions& options = *line.options;
+    if (options.help) {
+        std::cout << RenderUsage;
+        return 0;
+    }
+    if (options.version) {
+        std::cout << "escp-render " << INVOICEDESK_PACKAGE_VERSION << "\n";
+        return 0;
+    }
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+
+    std::string stream;
+    if (options.input.empty() || options.input == "-") {
+        stream.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    } else if (std::optional<std::string> bytes = readTextFile(options.input)) {
+        stream = std::move(*bytes);
+    } else {
+        std::cerr << "escp-render: cannot read " << options.input << "\n";
+        return 1;
+    }
+
+    QGuiApplication app(argc, argv);
+    const PageModel model = interpret(stream, options.table);
+    if (model.unknownCodes > 0) {
+        std::cerr << "escp-render: " << model.unknownCodes << " unknown control codes passed over\n";
+    }
+    const PaperSize paper = paperFor(options.paper);
+    if (options.output == RenderOutput::Png) return writePngOutput(options, model, paper);
+    return writePdfOutput(options, model, jobNameOf(stream), paper);
 }

@@ -20,12 +20,23 @@ QString textOf(const Glyph& glyph) {
     return QString::fromUcs4(&character, 1);
 }
 
+// Where the model's pages go on `paper`.
+PagePlacement placementOf(const PageModel& model, PaperSize paper) {
+    const PaperSize page{static_cast<double>(model.pageWidth) / UnitsPerInchAcross,
+                         static_cast<double>(model.pageHeight) / UnitsPerInchDown};
+    return placePage(page, paper);
+}
+
 }  // namespace
 
 PageRenderer::PageRenderer() : family_(QStringLiteral("Liberation Mono")) {}
 
 template <typename Paint>
-void PageRenderer::paintPage(const PageModel& model, int page, double dotsPerInch, Paint& painter) const {
+void PageRenderer::paintPage(const PageModel& model, int page, double dotsPerInch,
+                             const PagePlacement& placement, Paint& painter) const {
+    painter.save();
+    painter.translate(placement.left * dotsPerInch, placement.top * dotsPerInch);
+    painter.scale(placement.scale, placement.scale);
     const double across = dotsPerInch / UnitsPerInchAcross;
     const double down = dotsPerInch / UnitsPerInchDown;
     const double lineHeight = LineHeightInches * dotsPerInch;
@@ -60,15 +71,17 @@ void PageRenderer::paintPage(const PageModel& model, int page, double dotsPerInc
         painter.drawText(QPointF(0, 0), text);
         painter.restore();
     }
+    painter.restore();
 }
 
-bool PageRenderer::writePdf(const PageModel& model, QIODevice& device, const QString& title) const {
+bool PageRenderer::writePdf(const PageModel& model, QIODevice& device, const QString& title,
+                            PaperSize paper) const {
+    const PagePlacement placement = placementOf(model, paper);
     QPdfWriter writer(&device);
     writer.setTitle(title);
     writer.setResolution(PdfDotsPerInch);
-    const QSizeF inches(static_cast<double>(model.pageWidth) / UnitsPerInchAcross,
-                        static_cast<double>(model.pageHeight) / UnitsPerInchDown);
-    writer.setPageSize(QPageSize(inches, QPageSize::Inch));
+    // A size within a point of a standard one (Letter, A4, Legal) is named as that one.
+    writer.setPageSize(QPageSize(QSizeF(paper.width, paper.height), QPageSize::Inch));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     writer.setCreator(QStringLiteral("escp-render"));
     QPainter painter;
@@ -76,14 +89,15 @@ bool PageRenderer::writePdf(const PageModel& model, QIODevice& device, const QSt
     const int pages = std::max(1, model.pageCount);
     for (int page = 0; page < pages; ++page) {
         if (page > 0) writer.newPage();
-        paintPage(model, page, PdfDotsPerInch, painter);
+        paintPage(model, page, PdfDotsPerInch, placement, painter);
     }
     return painter.end();
 }
 
-QImage PageRenderer::renderPage(const PageModel& model, int page, int dotsPerInch) const {
-    const int width = model.pageWidth * dotsPerInch / UnitsPerInchAcross;
-    const int height = model.pageHeight * dotsPerInch / UnitsPerInchDown;
+QImage PageRenderer::renderPage(const PageModel& model, int page, int dotsPerInch, PaperSize paper) const {
+    const PagePlacement placement = placementOf(model, paper);
+    const int width = static_cast<int>(paper.width * dotsPerInch + 0.5);
+    const int height = static_cast<int>(paper.height * dotsPerInch + 0.5);
     QImage image(width, height, QImage::Format_RGB32);
     image.setDotsPerMeterX(static_cast<int>(dotsPerInch / 0.0254));
     image.setDotsPerMeterY(static_cast<int>(dotsPerInch / 0.0254));
@@ -91,7 +105,7 @@ QImage PageRenderer::renderPage(const PageModel& model, int page, int dotsPerInc
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    paintPage(model, page, dotsPerInch, painter);
+    paintPage(model, page, dotsPerInch, placement, painter);
     painter.end();
     return image;
 }

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "escp/page_model.h"
+#include "escp/paper.h"
 
 namespace invoicedesk::escp {
 
@@ -18,17 +19,21 @@ class PageRenderer {
 public:
     PageRenderer();
 
-    // One PDF page per page, at a resolution of 1080 dots per inch (a multiple
-    // of 360 and 216, so every position is whole), titled `title`, written to
-    // `device`, which is open for writing and is written straight through (a
-    // pipe will do). False when it cannot be written.
-    bool writePdf(const PageModel& model, QIODevice& device, const QString& title) const;
-    // One page as an image at `dotsPerInch`, white paper.
-    QImage renderPage(const PageModel& model, int page, int dotsPerInch) const;
+    // One PDF page of the size of `paper` per page, each page placed on it as
+    // placePage says, at a resolution of 1080 dots per inch (a multiple of 360
+    // and 216, so every position on a paper of the page's size is whole),
+    // titled `title`, written to `device`, which is open for writing and is
+    // written straight through (a pipe will do). False when it cannot be
+    // written.
+    bool writePdf(const PageModel& model, QIODevice& device, const QString& title, PaperSize paper) const;
+    // One page as an image of `paper` at `dotsPerInch`, white, the page placed
+    // on it as placePage says.
+    QImage renderPage(const PageModel& model, int page, int dotsPerInch, PaperSize paper) const;
 
 private:
     template <typename Paint>
-    void paintPage(const PageModel& model, int page, double dotsPerInch, Paint& painter) const;
+    void paintPage(const PageModel& model, int page, double dotsPerInch, const PagePlacement& placement,
+                   Paint& painter) const;
 
     QString family_;
 };

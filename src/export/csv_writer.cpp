@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "export/windows1252.h"
+#include "export/utf8_text.h"
 
 namespace invoicedesk {
 namespace {

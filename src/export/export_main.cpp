@@ -35,6 +35,7 @@ constexpr std::string_view Usage =
     "  --to YYYY-MM-DD      only invoices dated on or before this day\n"
     "  --bom                start each file with a UTF-8 byte-order mark\n"
     "  --help               show this help\n"
+    "  --version            show the version\n"
     "\n"
     "Exit status: 0 all written; 1 written, damaged records left out (named on standard error and\n"
     "in export-notes.txt);\n"
@@ -45,6 +46,7 @@ struct CommandLine {
     std::string out = ".";
     ExportOptions options;
     bool help = false;
+    bool version = false;
 };
 
 int usageError(std::string_view problem) {
@@ -58,6 +60,10 @@ std::optional<int> parse(int argc, char** argv, CommandLine& line) {
         std::string_view argument = argv[i];
         if (argument == "--help" || argument == "-h") {
             line.help = true;
+            continue;
+        }
+        if (argument == "--version") {
+            line.version = true;
             continue;
         }
         if (argument == "--bom") {
@@ -86,6 +92,13 @@ std::optional<int> parse(int argc, char** argv, CommandLine& line) {
             if (!date) return usageError("'" + std::string(*value) + "' is not a date YYYY-MM-DD");
             (name == "--from" ? line.options.from : line.options.to) = date;
         }
+    }
+    if (!line.help && !line.version && line.options.from && line.options.to &&
+        *line.options.to < *line.options.from) {
+        // One line: the dates are right, only their order is not.
+        std::cerr << "invoice-desk-export: --from " << isoDateText(*line.options.from) << " is after --to "
+                  << isoDateText(*line.options.to) << ": no day lies between them\n";
+        return UsageStatus;
     }
     return std::nullopt;
 }
@@ -127,6 +140,10 @@ int main(int argc, char** argv) {
     if (const std::optional<int> status = parse(argc, argv, line)) return *status;
     if (line.help) {
         std::cout << Usage;
+        return 0;
+    }
+    if (line.version) {
+        std::cout << "invoice-desk-export " << INVOICEDESK_PACKAGE_VERSION << '\n';
         return 0;
     }
 

@@ -1,6 +1,6 @@
 #include "export/export_messages.h"
 
-#include "export/windows1252.h"
+#include "export/utf8_text.h"
 
 namespace invoicedesk {
 

@@ -14,6 +14,10 @@ std::string FolderFileSystem::inFolder(const std::string& path) const {
     return folder_.back() == '/' ? folder_ + path : folder_ + "/" + path;
 }
 
+int FolderFileSystem::namesAlike(const std::string& path, std::vector<std::string>& names) {
+    return base_.namesAlike(inFolder(path), names);
+}
+
 int FolderFileSystem::openRead(const std::string& path, int& handle) {
     return base_.openRead(inFolder(path), handle);
 }

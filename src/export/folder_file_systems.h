@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "system/file_system.h"
 
@@ -14,6 +15,8 @@ public:
     // `base` must outlive this object.
     FolderFileSystem(FileSystem& base, std::string folder);
 
+    // The names alike in the folder, so that books named "AA1.YYY" are found.
+    int namesAlike(const std::string& path, std::vector<std::string>& names) override;
     int openRead(const std::string& path, int& handle) override;
     int openWrite(const std::string& path, WriteMode mode, int& handle) override;
     int openDestination(const std::string& path, int& handle) override;
@@ -53,6 +56,9 @@ public:
     // `base` must outlive this object.
     explicit ReadOnlyFileSystem(FileSystem& base) : base_(base) {}
 
+    int namesAlike(const std::string& path, std::vector<std::string>& names) override {
+        return base_.namesAlike(path, names);
+    }
     int openRead(const std::string& path, int& handle) override { return base_.openRead(path, handle); }
     int openWrite(const std::string&, WriteMode, int&) override { return Refused; }
     int openDestination(const std::string&, int&) override { return Refused; }

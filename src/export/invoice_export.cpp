@@ -15,7 +15,7 @@
 #include "data/numbers.h"
 #include "export/export_tables.h"
 #include "export/iso_date.h"
-#include "export/windows1252.h"
+#include "export/utf8_text.h"
 #include "report/amount_text.h"
 #include "system/file_failure.h"
 

@@ -1,6 +1,11 @@
 #include "master/books_lock.h"
 
 #include <cerrno>
+#include <string>
+#include <vector>
+
+#include "data/data_file_twins.h"
+#include "system/name_case.h"
 
 namespace invoicedesk {
 
@@ -14,6 +19,20 @@ bool lockBooks(Ui& ui, FileSystem& fileSystem) {
     }
     ui.messageBox(UnlockableBooksText, BooksLockCaption, MessageIcon::Information, MessageButtons::Ok);
     return true;
+}
+
+bool checkBookNames(Ui& ui, FileSystem& fileSystem) {
+    const std::vector<std::vector<std::string>> twins = dataFilesNamedTwice(fileSystem);
+    if (twins.empty()) return true;
+    std::string text;
+    for (const std::vector<std::string>& names : twins) {
+        if (!text.empty()) text.append("\n");
+        text.append(NamedTwiceStart);
+        if (names.size() == 2) text.append(NamedTwiceBoth);
+        text.append(listOfNames(names)).append(NamedTwiceEnd);
+    }
+    ui.messageBox(text, BooksLockCaption, MessageIcon::Stop, MessageButtons::Ok);
+    return false;
 }
 
 }  // namespace invoicedesk

@@ -20,4 +20,13 @@ bool lockBooks(Ui& ui, FileSystem& fileSystem);
 
 inline constexpr int BooksInUseExitCode = 1;
 
+// The check after the lock, before the main window: where the books hold a
+// data file under two names that differ only in case (dataFilesNamedTwice),
+// the stop box of NamedTwiceStart ... NamedTwiceEnd, one line per such file,
+// caption BooksLockCaption, has been shown and false is returned: the
+// program must end with BooksNamedTwiceExitCode, touching nothing.
+bool checkBookNames(Ui& ui, FileSystem& fileSystem);
+
+inline constexpr int BooksNamedTwiceExitCode = 1;
+
 }  // namespace invoicedesk

@@ -89,10 +89,13 @@ int failureCodeFromErrno(int error) {
         // A link, or anything but a regular file, where a data file should be.
         case ELOOP:
         case EISDIR:
+        // Two names of one data file that differ only in case: neither is touched.
+        case ENOTUNIQ:
             return failure_code::AccessDenied;
         default:
-            // No space, an I/O error, a quota, a broken pipe and anything the
-            // old system had no code for: the disk write error.
+            // No space, an I/O error, a quota, a broken pipe and anything
+            // without a code of its own among the program's failure codes:
+            // the disk write error.
             return failure_code::DiskWriteError;
     }
 }

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace invoicedesk {
 
@@ -19,9 +20,25 @@ enum class WriteMode { Truncate, Append };
 // The one seam through which every operating-system call on a file goes.
 // Every operation returns 0 on success or an errno value; none throws.
 // Tests swap in a double that fails the n-th call with a chosen error.
+//
+// Names in any letter case: openRead, openWrite, rename (both names),
+// remove, getAttributes and setAttributes take a file's last name whatever
+// the case of its letters (system/name_case.h), so that books named
+// "AA22.YYY" are read, appended to and rewritten under that name; a name
+// found nowhere is made as it is asked. Where two names of the folder differ
+// only in case they fail with ENOTUNIQ and touch neither. The other calls
+// take names exactly as given: the staging copies, the backups and the
+// printer destination are names the program or the user chose.
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
+
+    // The names in the folder of `path` (the current directory where it has
+    // none) that are its last name in letters of either case, itself
+    // included where it is there, small letters first; only the names are
+    // read. A seam that cannot list its folders: ENOSYS, and every name is
+    // taken as it is.
+    virtual int namesAlike(const std::string& path, std::vector<std::string>& names) = 0;
 
     // Inside the data directory no symbolic link is followed and only a
     // regular file is opened: a link, or a FIFO, a device or a folder where a
@@ -32,7 +49,9 @@ public:
     virtual int openWrite(const std::string& path, WriteMode mode, int& handle) = 0;
     // A printer destination the user named (INVOICE_DESK_PRINTER): a device,
     // a FIFO, a link or a file, followed and appended to, created when missing.
-    // Its writes do not block: see writeSome and waitWritable.
+    // Neither the open nor its writes block: a FIFO without a reader gives
+    // ENXIO, a device that is not ready may give EAGAIN or EBUSY (try again
+    // after waitToReopen); see writeSome and waitWritable.
     virtual int openDestination(const std::string& path, int& handle) = 0;
     // Creates a file of its own next to `prefix`: `prefix` and six random
     // characters, made exclusively (never an existing name, never through a
@@ -75,6 +94,9 @@ public:
         ready = true;
         return 0;
     }
+    // Waits `limit` before a printer destination that did not open yet is
+    // tried again. A seam whose opens never wait: at once.
+    virtual void waitToReopen(std::chrono::milliseconds limit) { (void)limit; }
     virtual int sync(int handle) = 0;
     virtual int close(int handle) = 0;
     // The size in bytes of a file open for reading, so that a reader that
@@ -107,6 +129,7 @@ public:
     PosixFileSystem& operator=(const PosixFileSystem&) = delete;
     ~PosixFileSystem() override;
 
+    int namesAlike(const std::string& path, std::vector<std::string>& names) override;
     int openRead(const std::string& path, int& handle) override;
     int openWrite(const std::string& path, WriteMode mode, int& handle) override;
     int openDestination(const std::string& path, int& handle) override;
@@ -120,6 +143,7 @@ public:
     int write(int handle, const char* data, std::size_t size) override;
     int writeSome(int handle, const char* data, std::size_t size, std::size_t& written) override;
     int waitWritable(int handle, std::chrono::milliseconds limit, bool& ready) override;
+    void waitToReopen(std::chrono::milliseconds limit) override;
     int sync(int handle) override;
     int close(int handle) override;
     int fileSize(int handle, std::size_t& size) override;

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "system/name_case.h"
+
 namespace invoicedesk {
 namespace {
 
@@ -92,25 +94,24 @@ PosixFileSystem::~PosixFileSystem() {
 }
 
 int PosixFileSystem::openRead(const std::string& path, int& handle) {
-    return openRegular(path, O_RDONLY, handle);
+    std::string found;
+    if (const int error = nameOnDisk(*this, path, found)) return error;
+    return openRegular(found, O_RDONLY, handle);
 }
 
 int PosixFileSystem::openWrite(const std::string& path, WriteMode mode, int& handle) {
-    return openRegular(path, O_WRONLY | O_CREAT | (mode == WriteMode::Truncate ? O_TRUNC : O_APPEND), handle);
+    std::string found;
+    if (const int error = nameOnDisk(*this, path, found)) return error;
+    return openRegular(found, O_WRONLY | O_CREAT | (mode == WriteMode::Truncate ? O_TRUNC : O_APPEND),
+                       handle);
 }
 
 int PosixFileSystem::openDestination(const std::string& path, int& handle) {
-    // Opened as before (a FIFO waits for its reader); only the writes to it
-    // stop blocking, so that a printer that takes nothing cannot freeze the
-    // program.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    // Neither the open (a FIFO would wait for its reader, a device for the
+    // printer) nor the writes block, so that a printer that takes nothing
+    // cannot freeze the program.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) return lastError();
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) {
-        const int error = lastError();
-        ::close(fd);
-        return error;
-    }
     handle = fd;
     return 0;
 }
@@ -173,6 +174,11 @@ int PosixFileSystem::waitWritable(int handle, std::chrono::milliseconds limit, b
     return 0;
 }
 
+void PosixFileSystem::waitToReopen(std::chrono::milliseconds limit) {
+    // Nothing to wait on but the time.
+    ::poll(nullptr, 0, static_cast<int>(limit.count()));
+}
+
 int PosixFileSystem::sync(int handle) { return ::fsync(handle) == 0 ? 0 : lastError(); }
 
 int PosixFileSystem::close(int handle) {
@@ -182,10 +188,19 @@ int PosixFileSystem::close(int handle) {
 }
 
 int PosixFileSystem::rename(const std::string& from, const std::string& to) {
-    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : lastError();
+    std::string source;
+    std::string target;
+    if (const int error = nameOnDisk(*this, from, source)) return error;
+    // Onto the name the file has: a staging copy of "aa22.yyy" replaces "AA22.YYY".
+    if (const int error = nameOnDisk(*this, to, target)) return error;
+    return ::rename(source.c_str(), target.c_str()) == 0 ? 0 : lastError();
 }
 
-int PosixFileSystem::remove(const std::string& path) { return ::unlink(path.c_str()) == 0 ? 0 : lastError(); }
+int PosixFileSystem::remove(const std::string& path) {
+    std::string found;
+    if (const int error = nameOnDisk(*this, path, found)) return error;
+    return ::unlink(found.c_str()) == 0 ? 0 : lastError();
+}
 
 int PosixFileSystem::syncDirectory() {
     const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -199,10 +214,12 @@ int PosixFileSystem::syncDirectory() {
 }
 
 int PosixFileSystem::getAttributes(const std::string& path, int& attributes) {
+    std::string found;
+    if (const int error = nameOnDisk(*this, path, found)) return error;
     struct stat status {};
     int fd = -1;
     bool located = false;
-    if (const int error = openForAttributes(path, fd, status, located)) return error;
+    if (const int error = openForAttributes(found, fd, status, located)) return error;
     char text[16] = {};
     const ssize_t length = located ? -1 : ::fgetxattr(fd, AttributeName, text, sizeof text - 1);
     const int readError = length < 0 && !located ? errno : 0;
@@ -224,9 +241,11 @@ int PosixFileSystem::getAttributes(const std::string& path, int& attributes) {
 }
 
 int PosixFileSystem::setAttributes(const std::string& path, int attributes) {
+    std::string found;
+    if (const int error = nameOnDisk(*this, path, found)) return error;
     struct stat status {};
     int fd = -1;
-    if (const int error = openRegular(path, O_RDONLY, fd, &status)) return error;
+    if (const int error = openRegular(found, O_RDONLY, fd, &status)) return error;
     // Without root, a user attribute can only be set on a writable file:
     // give write permission back first, take it away last.
     const bool readOnly = (attributes & attribute::ReadOnly) != 0;

@@ -27,6 +27,8 @@ constexpr const char* Shell = "/bin/sh";
 // Why a print ends when the user gives up a printer that takes nothing.
 constexpr std::string_view GivenUpCause =
     "the printer took nothing for 10 seconds and the print was given up";
+constexpr std::string_view NeverOpenedCause =
+    "the printer did not open (nothing reads it) for 10 seconds and the print was given up";
 
 std::string describeErrno(std::string_view operation, int error) {
     return std::string(operation) + ": " + std::strerror(error);
@@ -51,14 +53,7 @@ public:
 
     void send(std::string_view bytes, const std::source_location& location) override {
         if (bytes.empty()) return;
-        if (!open_) {
-            const int error = namedByUser_ ? fileSystem_.openDestination(path_, handle_)
-                                           : fileSystem_.openWrite(path_, WriteMode::Append, handle_);
-            if (error != 0) {
-                throw FileFailure(failureCodeFromErrno(error), path_, describeErrno("open", error), location);
-            }
-            open_ = true;
-        }
+        if (!open_) open(location);
         // The seam writes straight to the descriptor: nothing is held back. A
         // device takes what it can; the rest waits, in slices, for room.
         // The wait begins with the first write that takes nothing; a file,
@@ -100,6 +95,28 @@ public:
     }
 
 private:
+    // A FIFO without its reader, or a device not ready, does not open yet: it
+    // is tried again after each slice, each told to the wait watcher as a
+    // write that waits is, and may be given up the same way.
+    void open(const std::source_location& location) {
+        std::optional<PrinterWait> wait;
+        for (;;) {
+            const int error = namedByUser_ ? fileSystem_.openDestination(path_, handle_)
+                                           : fileSystem_.openWrite(path_, WriteMode::Append, handle_);
+            if (error == 0) break;
+            if (!namedByUser_ || (error != ENXIO && error != EAGAIN && error != EBUSY)) {
+                throw FileFailure(failureCodeFromErrno(error), path_, describeErrno("open", error), location);
+            }
+            if (!wait) wait.emplace(clock_, waitWatcher());
+            fileSystem_.waitToReopen(PrinterWaitSlice);
+            if (!wait->goOn()) {
+                throw FileFailure(failure_code::DiskWriteError, path_, std::string(NeverOpenedCause),
+                                  location);
+            }
+        }
+        open_ = true;
+    }
+
     void closeQuietly() {
         open_ = false;
         fileSystem_.close(handle_);

@@ -33,6 +33,10 @@ namespace invoicedesk {
 // the process when a job starts if it is still at its default action (main
 // ignores it too).
 //
+// Opening a device or a FIFO does not block: one that does not open yet (a
+// FIFO that nothing reads, a device not ready) is tried again in slices of
+// PrinterWaitSlice, waited for as a write is (below).
+//
 // Writes to a device, a FIFO or a command do not block: what the destination
 // does not take at once waits for room in slices of PrinterWaitSlice (the
 // end of a command's job waits for it the same way), each slice told to the

@@ -42,6 +42,12 @@ inline constexpr std::string_view BooksLockCaption = "Invoice Desk";
 inline constexpr std::string_view BooksInUseText = "These books are open in another Invoice Desk window.";
 inline constexpr std::string_view UnlockableBooksText =
     "These books are in a folder that cannot be locked: open them in one Invoice Desk at a time, on one computer.";
+// A data file the books hold under two names that differ only in case, one
+// line per file: "These books hold both aa1.yyy and AA1.YYY: keep one of
+// them, then start again." (three names or more: without "both").
+inline constexpr std::string_view NamedTwiceStart = "These books hold ";
+inline constexpr std::string_view NamedTwiceBoth = "both ";
+inline constexpr std::string_view NamedTwiceEnd = ": keep one of them, then start again.";
 
 // The note after the About box of the first start on new books (app/new_books_note.h).
 inline constexpr std::string_view NewBooksCaption = "Invoice Desk";

@@ -3,6 +3,7 @@
 #include <sys/xattr.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -389,6 +390,38 @@ TEST_F(ExportTest, AMissingFileIsOneLineAndNothingIsWritten) {
                                   ": is it a folder of books?\n");
         EXPECT_TRUE(std::filesystem::is_empty(dir_ / "out"));
     }
+}
+
+TEST_F(ExportTest, BooksNamedInCapitalsAreExportedAsInSmallLettersAndLeftAsTheyAre) {
+    ASSERT_EQ(runExport(), ExportStatus::Complete);
+    std::map<std::string, std::string> small;
+    for (const std::string_view name :
+         {InvoicesCsvName, InvoiceLinesCsvName, AccountsCsvName, ProductsCsvName})
+        small[std::string(name)] = readFile("out/" + std::string(name));
+    std::filesystem::remove_all(dir_ / "out");
+
+    std::map<std::string, std::string> books;
+    for (const char* name : {"dbase.yyy", "aa3.yyy", "aa1.yyy", "aa22.yyy"}) {
+        std::string capitals = name;
+        for (char& c : capitals) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        std::filesystem::rename(dir_ / "books" / name, dir_ / "books" / capitals);
+        books[capitals] = readFile("books/" + capitals);
+    }
+    ASSERT_EQ(runExport(), ExportStatus::Complete) << messages();
+    for (const auto& [name, bytes] : small) EXPECT_EQ(readFile("out/" + name), bytes) << name;
+    std::map<std::string, std::string> after;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_ / "books"))
+        after[entry.path().filename().string()] = readFile("books/" + entry.path().filename().string());
+    EXPECT_EQ(after, books);
+}
+
+TEST_F(ExportTest, AFileTheBooksHoldUnderTwoNamesIsNamedAndNothingIsWritten) {
+    writeFile("books/AA22.YYY", FixtureArchive);
+    ExportOptions options;
+    options.booksName = "books";
+    EXPECT_EQ(runExport(options), ExportStatus::Failed);
+    EXPECT_NE(messages().find("the books hold both aa22.yyy and AA22.YYY"), std::string::npos) << messages();
+    EXPECT_TRUE(std::filesystem::is_empty(dir_ / "out"));
 }
 
 }  // namespace

@@ -55,6 +55,13 @@ TEST_F(CommandLineTest, HelpAndWrongOptionsBehaveAsCommandLineUsersExpect) {
         EXPECT_EQ(wrong.err.substr(0, wrong.err.find('\n') + 1), c.firstLine);
         EXPECT_NE(wrong.err.find("Usage: invoice-desk-export"), std::string::npos);
     }
+    // Dates in the wrong order are one line, not an empty export.
+    const Outcome reversed = run("--books books --out out --from 2026-12-31 --to 2026-10-01");
+    EXPECT_EQ(reversed.status, 2);
+    EXPECT_EQ(reversed.err,
+              "invoice-desk-export: --from 2026-12-31 is after --to 2026-10-01: no day lies between them\n");
+    EXPECT_FALSE(fileExists("out"));
+    EXPECT_EQ(run("--books books --out out --from 2026-10-01 --to 2026-10-01").status, 0);
 }
 
 TEST_F(CommandLineTest, AnOutputFolderInsideTheBooksIsRefusedAndNothingMade) {

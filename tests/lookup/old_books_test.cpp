@@ -1,7 +1,7 @@
-// Books carried over from the older program may hold records no reader of
-// this one writes: a salesman typed with byte 250 (the field end) in it, and
-// damaged records. The find, the view and the reprint read the one record
-// they show, and header line 1 of the records before it, nothing else.
+// Books users bring may hold records this program never writes: a salesman
+// typed with byte 250 (the field end) in it, and damaged records. The find,
+// the view and the reprint read the one record they show, and header line 1
+// of the records before it, nothing else.
 
 #include <gtest/gtest.h>
 

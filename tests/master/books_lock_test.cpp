@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <map>
+#include <string>
 
 #include "support/faulty_file_system.h"
 #include "support/scripted_user.h"
@@ -40,6 +42,35 @@ TEST_F(BooksLockTest, TheLockGoesWithTheProgramThatHeldIt) {
     PosixFileSystem next;
     ScriptedUser user;
     EXPECT_TRUE(lockBooks(user, next));
+    EXPECT_TRUE(user.shown().empty());
+}
+
+TEST_F(BooksLockTest, ADataFileUnderTwoNamesStopsTheStartAndTouchesNothing) {
+    const std::map<std::string, std::string> books = {
+        {"aa1.yyy", "Desk Co"}, {"AA1.YYY", "Old Co"}, {"DBASE.YYY", "A100"}, {"Dbase.yyy", "B200"},
+        {"dbase.yyy", "C300"},  {"AA22.YYY", "11"},    {"aa23.yyy", "7"},     {"LPT1.prn", ""},
+        {"aa2.yyy.bak", "x"},   {"AA3.YYY.OLD", "y"},  {"notes.txt", "z"}};
+    for (const auto& [name, bytes] : books) writeFile(name, bytes);
+    ScriptedUser user;
+    EXPECT_FALSE(checkBookNames(user, fileSystem_));
+    ASSERT_EQ(user.shown().size(), 1u);
+    EXPECT_EQ(user.shown()[0].text,
+              "These books hold dbase.yyy, Dbase.yyy and DBASE.YYY: keep one of them, then start again.\n"
+              "These books hold both aa1.yyy and AA1.YYY: keep one of them, then start again.");
+    EXPECT_EQ(user.shown()[0].caption, "Invoice Desk");
+    EXPECT_EQ(user.shown()[0].icon, MessageIcon::Stop);
+    EXPECT_EQ(BooksNamedTwiceExitCode, 1);
+    std::map<std::string, std::string> after;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_))
+        after[entry.path().filename().string()] = readFile(entry.path().filename().string());
+    EXPECT_EQ(after, books);
+}
+
+TEST_F(BooksLockTest, BooksUnderOneNameEachStartInWhateverCase) {
+    for (const char* name : {"DBASE.YYY", "AA1.YYY", "Aa2.yyy", "aa3.yyy", "AA22.YYY", "AA23.YYY"})
+        writeFile(name, "");
+    ScriptedUser user;
+    EXPECT_TRUE(checkBookNames(user, fileSystem_));
     EXPECT_TRUE(user.shown().empty());
 }
 

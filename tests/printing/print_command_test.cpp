@@ -1,7 +1,9 @@
 #include "printing/print_command.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -240,6 +242,44 @@ TEST_F(PrintCommandTest, APrinterGivenUpWhileItTakesNothingEndsAs101WithTheWhole
     EXPECT_EQ(files.failureNotes.archivedInvoice, 42);
     EXPECT_TRUE(user_.anySilentWait());
     EXPECT_EQ(user_.progressCalls().back().kind, ScriptedUser::ProgressCall::Kind::End);
+    EXPECT_FALSE(window_.closeRequested());
+}
+
+// A FIFO as the printer, and nothing reading it: the print waits for it to
+// open in real slices (on a test clock that each wait moves on by a second),
+// says "Waiting for the printer..." once it has waited 10 s, and the user's
+// Cancel ends it as a failed write, before anything is archived.
+TEST_F(PrintCommandTest, AFifoThatNoOneReadsIsWaitedForAndItsCancelEndsAs101WithNothingArchived) {
+    using namespace std::chrono_literals;
+    ASSERT_EQ(::mkfifo("printer.fifo", 0600), 0);
+    ManualClock clock;
+    const auto port = makePrinterPortFromEnvironment((dir_ / "printer.fifo").c_str(), fileSystem_, clock);
+    DataFiles files(fileSystem_, *port, clock_);
+    user_.type("1");
+    user_.moveClockOnEachWait(clock, 1s);
+    user_.giveUpWhenSilent();
+
+    const auto started = std::chrono::steady_clock::now();
+    std::optional<FileFailure> failure;
+    try {
+        printCopies(user_, files, invoice_, copiesText_, window_);
+    } catch (const FileFailure& thrown) {
+        failure = thrown;
+    }
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->code(), failure_code::DiskWriteError);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+    // Ten waits of a second say nothing; the next, 10 s on, the text.
+    std::vector<std::string> waits;
+    for (const auto& call : user_.progressCalls())
+        if (call.kind == ScriptedUser::ProgressCall::Kind::Wait) waits.push_back(call.text);
+    ASSERT_EQ(waits.size(), 11u);
+    EXPECT_EQ(waits.back(), PrinterWaitingText);
+    waits.pop_back();
+    for (const std::string& text : waits) EXPECT_EQ(text, "");
+    EXPECT_EQ(readFile("aa22.yyy"), "11");
+    EXPECT_EQ(readFile("aa23.yyy"), "41\r\n");
+    EXPECT_FALSE(files.failureNotes.archivedInvoice);
     EXPECT_FALSE(window_.closeRequested());
 }
 

@@ -34,6 +34,9 @@ public:
 
     std::map<std::string, std::set<std::optional<std::string>>> states;
 
+    int namesAlike(const std::string& path, std::vector<std::string>& names) override {
+        return inner_.namesAlike(path, names);
+    }
     int openRead(const std::string& path, int& handle) override { return inner_.openRead(path, handle); }
     int openWrite(const std::string& path, WriteMode mode, int& handle) override {
         const int error = inner_.openWrite(path, mode, handle);

@@ -235,7 +235,7 @@ TEST_F(SalesReportTest, NumberThatIsNotANumberFailsWith106) {
     }
 }
 
-// Books of the older program: header line 2 of a record of a listed account
+// Books as users bring them: header line 2 of a record of a listed account
 // with a salesman holding byte 250, and a damaged record of an account no
 // longer listed. The report reads neither line, and prints in full.
 TEST_F(SalesReportTest, DamageInLinesTheReportDoesNotReadFailsNothing) {

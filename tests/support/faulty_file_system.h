@@ -15,6 +15,9 @@ namespace invoicedesk::testing {
 // write or copyRange puts the first half of its bytes in the file first (a
 // disk that fills up part-way), every other failed call does nothing.
 //
+// namesAlike is a question about names and passes on uncounted: the calls
+// that find a name (openRead, rename ...) are the ones counted and failed.
+//
 // The usual loop: run the operation once with failAt(0) to learn calls(),
 // then for n = 1..calls() restore the files, failAt(n), run it, expect a
 // FileFailure and check what the files hold.
@@ -68,6 +71,9 @@ public:
     std::string logText() const;
     static const char* nameOf(Operation operation);
 
+    int namesAlike(const std::string& path, std::vector<std::string>& names) override {
+        return inner_.namesAlike(path, names);
+    }
     int openRead(const std::string& path, int& handle) override;
     int openWrite(const std::string& path, WriteMode mode, int& handle) override;
     int read(int handle, char* buffer, std::size_t size, std::size_t& got) override;

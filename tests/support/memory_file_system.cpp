@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <utility>
 
+#include "system/name_case.h"
+
 namespace invoicedesk::testing {
 
 namespace {
@@ -81,13 +83,31 @@ int MemoryFileSystem::openFile(const std::string& path, bool create, bool exclus
     return 0;
 }
 
+int MemoryFileSystem::namesAlike(const std::string& path, std::vector<std::string>& names) {
+    names.clear();
+    const std::string_view folder = folderOf(path);
+    const std::string_view name = lastNameOf(path);
+    const auto note = [&](const std::string& entry) {
+        if (folderOf(entry) == folder && sameNameButCase(lastNameOf(entry), name))
+            names.emplace_back(lastNameOf(entry));
+    };
+    for (const auto& [entry, node] : files_) note(entry);
+    for (const std::string& entry : folders_) note(entry);
+    sortNamesAlike(names);
+    return 0;
+}
+
 int MemoryFileSystem::openRead(const std::string& path, int& handle) {
-    return openFile(path, false, false, OpenFile::opened(true, false, false), handle);
+    std::string found;
+    if (const int error = nameOnDisk(*this, path, found)) return error;
+    return openFile(found, false, false, OpenFile::opened(true, false, false), handle);
 }
 
 int MemoryFileSystem::openWrite(const std::string& path, WriteMode mode, int& handle) {
+    std::string found;
+    if (const int error = nameOnDisk(*this, path, found)) return error;
     const int error =
-        openFile(path, true, false, OpenFile::opened(false, true, mode == WriteMode::Append), handle);
+        openFile(found, true, false, OpenFile::opened(false, true, mode == WriteMode::Append), handle);
     if (error == 0 && mode == WriteMode::Truncate) find(handle)->node->bytes.clear();
     return error;
 }
@@ -140,7 +160,8 @@ int MemoryFileSystem::createInDirectory(int directory, const std::string& name, 
 int MemoryFileSystem::removeInDirectory(int directory, const std::string& name) {
     const OpenFile* folder = find(directory);
     if (folder == nullptr || folder->node) return EBADF;
-    return remove(folder->folder + "/" + name);
+    // By its exact name, as the system removes a file inside a folder.
+    return files_.erase(folder->folder + "/" + name) == 0 ? ENOENT : 0;
 }
 
 int MemoryFileSystem::read(int handle, char* buffer, std::size_t size, std::size_t& got) {
@@ -177,7 +198,11 @@ int MemoryFileSystem::fileSize(int handle, std::size_t& size) {
     return 0;
 }
 
-int MemoryFileSystem::rename(const std::string& from, const std::string& to) {
+int MemoryFileSystem::rename(const std::string& asked, const std::string& askedTarget) {
+    std::string from;
+    std::string to;
+    if (const int error = nameOnDisk(*this, asked, from)) return error;
+    if (const int error = nameOnDisk(*this, askedTarget, to)) return error;
     if (folders_.contains(from) || folders_.contains(to)) return EISDIR;
     const auto found = files_.find(from);
     if (found == files_.end()) return ENOENT;
@@ -188,19 +213,25 @@ int MemoryFileSystem::rename(const std::string& from, const std::string& to) {
     return 0;
 }
 
-int MemoryFileSystem::remove(const std::string& path) {
+int MemoryFileSystem::remove(const std::string& asked) {
+    std::string path;
+    if (const int error = nameOnDisk(*this, asked, path)) return error;
     if (folders_.contains(path)) return EISDIR;
     return files_.erase(path) == 0 ? ENOENT : 0;
 }
 
-int MemoryFileSystem::getAttributes(const std::string& path, int& attributes) {
+int MemoryFileSystem::getAttributes(const std::string& asked, int& attributes) {
+    std::string path;
+    if (const int error = nameOnDisk(*this, asked, path)) return error;
     const auto found = files_.find(path);
     if (found == files_.end()) return folders_.contains(path) ? ELOOP : ENOENT;
     attributes = found->second->attributes;
     return 0;
 }
 
-int MemoryFileSystem::setAttributes(const std::string& path, int attributes) {
+int MemoryFileSystem::setAttributes(const std::string& asked, int attributes) {
+    std::string path;
+    if (const int error = nameOnDisk(*this, asked, path)) return error;
     const auto found = files_.find(path);
     if (found == files_.end()) return folders_.contains(path) ? ELOOP : ENOENT;
     found->second->attributes = attributes;

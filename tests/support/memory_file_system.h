@@ -22,7 +22,9 @@ namespace invoicedesk::testing {
 // is ENOENT, a folder where a file is opened is ELOOP, writing a read-only
 // file is EACCES, a rename replaces its target, a file removed while open
 // stays readable through its handle, the directory lock always succeeds.
-// Paths are names as given ("dir/name" inside a folder); no link exists.
+// Paths are names ("dir/name" inside a folder); no link exists. A file's
+// last name is found whatever the case of its letters, as the seam says.
+// The test helpers (setFile, contents, exists) take names exactly.
 class MemoryFileSystem final : public FileSystem {
 public:
     MemoryFileSystem() = default;
@@ -43,6 +45,7 @@ public:
     // Forgets every file, folder and handle.
     void clear();
 
+    int namesAlike(const std::string& path, std::vector<std::string>& names) override;
     int openRead(const std::string& path, int& handle) override;
     int openWrite(const std::string& path, WriteMode mode, int& handle) override;
     int openDestination(const std::string& path, int& handle) override;

@@ -55,6 +55,7 @@ public:
     }
 
     int write(int, const char*, std::size_t) override { return ENOSYS; }
+    int namesAlike(const std::string&, std::vector<std::string>&) override { return ENOSYS; }
     int openRead(const std::string&, int&) override { return ENOSYS; }
     int openWrite(const std::string&, WriteMode, int&) override { return ENOSYS; }
     int createUnique(const std::string&, std::string&, int&) override { return ENOSYS; }

@@ -2,12 +2,16 @@
 // block, the waits go in slices that the work's progress is told of, and a
 // printer given up after 10 s of silence ends the print as a failed write.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/scripted_user.h"
@@ -136,6 +140,31 @@ TEST_F(PrinterWaitTest, ACommandThatDoesNotEndIsWaitedForInSlicesAndCanBeGivenUp
     EXPECT_EQ(failure->commandOutput(), "still busy\n");
     EXPECT_EQ(silentWaits(), 1);
     EXPECT_LT(took, 4s);
+}
+
+// A FIFO opens once its reader comes; until then the open is tried again in
+// slices, told to the progress as a wait (the fault it mends: an open that
+// blocked for good until something read the FIFO).
+TEST_F(PrinterWaitTest, AFifoIsOpenedWhenItsReaderComesAndGetsEveryByte) {
+    ASSERT_EQ(::mkfifo("printer.fifo", 0600), 0);
+    auto port = makePrinterPortFromEnvironment((dir_ / "printer.fifo").c_str(), fileSystem_, clock_);
+    const auto progress = user_.startWork("Printing");
+    const PrinterPort::WatchScope watched(*port, *progress);
+    std::string read;
+    std::thread reader([&] {
+        std::this_thread::sleep_for(300ms);
+        const int fd = ::open((dir_ / "printer.fifo").c_str(), O_RDONLY);
+        char buffer[256];
+        ssize_t got = 0;
+        while (fd >= 0 && (got = ::read(fd, buffer, sizeof buffer)) > 0) read.append(buffer, got);
+        if (fd >= 0) ::close(fd);
+    });
+    port->send("\x1b@INVOICE 42\r\n\x0c", here);
+    port->endJob(here);
+    reader.join();
+    EXPECT_EQ(read, "\x1b@INVOICE 42\r\n\x0c");
+    EXPECT_GE(user_.progressCalls().size(), 3u);
+    EXPECT_EQ(silentWaits(), 0);
 }
 
 }  // namespace

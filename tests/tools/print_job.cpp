@@ -100,9 +100,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     PosixFileSystem fileSystem;
-    const std::optional<std::string> setting = printerDestinationSetting(
-        std::getenv(PrinterEnvironmentVariable),
-        printerSettingPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")), fileSystem);
+    const std::optional<std::string> setting =
+        printerDestinationSetting(std::getenv(PrinterEnvironmentVariable),
+                                  printerSettingPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")),
+                                  std::getenv("HOME"), fileSystem);
     const auto port = makePrinterPortFromEnvironment(setting ? setting->c_str() : nullptr, fileSystem);
     SystemClock clock;
     DataFiles files(fileSystem, *port, clock);

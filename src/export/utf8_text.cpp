@@ -1,20 +1,11 @@
-#include "export/windows1252.h"
+#include "export/utf8_text.h"
 
 #include <array>
 
+#include "data/windows1252.h"
+
 namespace invoicedesk {
 namespace {
-
-constexpr unsigned char FirstSpecialByte = 0x80;
-constexpr unsigned char LastSpecialByte = 0x9F;
-
-// 128..159; the bytes without a character keep their own value.
-constexpr std::array<char16_t, LastSpecialByte - FirstSpecialByte + 1> SpecialCharacters = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80..87
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  // 88..8F
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90..97
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98..9F
-};
 
 // Each byte's UTF-8 bytes, worked out once at compile time.
 struct Utf8Of {
@@ -22,16 +13,10 @@ struct Utf8Of {
     std::array<unsigned char, 256> length{};
 };
 
-constexpr char32_t windows1252CharacterOf(unsigned char byte) {
-    if (byte >= FirstSpecialByte && byte <= LastSpecialByte)
-        return SpecialCharacters[byte - FirstSpecialByte];
-    return byte;  // ASCII and Latin-1 are their own code points
-}
-
 constexpr Utf8Of Utf8Table = [] {
     Utf8Of table;
     for (int byte = 0; byte < 256; ++byte) {
-        const char32_t c = windows1252CharacterOf(static_cast<unsigned char>(byte));
+        const char32_t c = windows1252Character(static_cast<unsigned char>(byte));
         const auto index = static_cast<std::size_t>(byte);
         auto& out = table.bytes[index];
         if (c < 0x80) {
@@ -51,8 +36,6 @@ constexpr Utf8Of Utf8Table = [] {
     return table;
 }();
 }  // namespace
-
-char32_t windows1252Character(unsigned char byte) { return windows1252CharacterOf(byte); }
 
 char* writeUtf8(char* out, std::string_view bytes) {
     for (const char c : bytes) {
