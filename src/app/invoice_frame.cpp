@@ -1,6 +1,8 @@
 #include "app/invoice_frame.h"
 
 #include <QFrame>
+#include <QKeySequence>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -11,6 +13,12 @@ namespace invoicedesk {
 using namespace window_geometry;
 
 QRect toQRect(const PixelRect& rect) { return QRect(rect.x, rect.y, rect.width, rect.height); }
+
+void givePrintItsKey(QPushButton& print) {
+    const QKeySequence key(Qt::CTRL | Qt::Key_P);
+    print.setShortcut(key);
+    print.setToolTip(QStringLiteral("%1 (%2)").arg(print.text(), key.toString(QKeySequence::PortableText)));
+}
 
 UnitScroller::UnitScroller(QWidget* parent) : QAbstractScrollArea(parent) {
     setFrameShape(QFrame::NoFrame);
@@ -30,6 +38,11 @@ void UnitScroller::setCanvas(QWidget* canvas) {
 
 void UnitScroller::scrollContentsBy(int, int) {
     canvas_->move(0, -verticalScrollBar()->value() * VerticalUnit);
+}
+
+int visibleCanvasWidth(const UnitScroller& scroller) {
+    // As QAbstractScrollArea lays out its viewport beside the bar.
+    return Frame.width - 2 * scroller.frameWidth() - scroller.verticalScrollBar()->sizeHint().width();
 }
 
 UnitScroller* frameInvoiceWindow(QWidget& window, std::string_view title) {

@@ -4,17 +4,25 @@
 #include <QRect>
 #include <string_view>
 
+class QPushButton;
+
 #include "invoice/window_geometry.h"
 
 namespace invoicedesk {
 
 // The window flags of the two invoice windows: a title bar, a system menu
-// and a close box, no minimise or maximise box.
-inline constexpr Qt::WindowFlags InvoiceWindowFlags = Qt::Window | Qt::CustomizeWindowHint |
+// and a close box, no minimise or maximise box. They are owned by the main
+// window: of the dialog kind, which the window system keeps above it (transient
+// for it), so that a click on the main window never hides them.
+inline constexpr Qt::WindowFlags InvoiceWindowFlags = Qt::Dialog | Qt::CustomizeWindowHint |
                                                       Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                                       Qt::WindowCloseButtonHint;
 
 QRect toQRect(const PixelRect& rect);
+
+// The key of PRINT in both windows; it works only while PRINT shows and its
+// window is the active one.
+void givePrintItsKey(QPushButton& print);
 
 // The scroll area of the two invoice windows: its vertical bar counts scroller
 // units (window_geometry), and the canvas inside the viewport is moved by
@@ -34,6 +42,10 @@ protected:
 private:
     QWidget* canvas_ = nullptr;
 };
+
+// The width of the canvas that the window shows: its width less the vertical
+// scroll bar's. Known before the window is first shown.
+int visibleCanvasWidth(const UnitScroller& scroller);
 
 // Gives `window` the title (Windows-1252 bytes), the fixed frame and a
 // UnitScroller filling it, which it returns without a canvas.

@@ -40,17 +40,20 @@ InvoiceViewWindow::InvoiceViewWindow(std::shared_ptr<InvoiceViewModel> model, Ap
             connect(push, &QPushButton::clicked, this, [this] { run([this] { model_->closeView(); }); });
         } else if (button.id == PrintButtonId) {
             printButton_ = push;
+            givePrintItsKey(*push);
             connect(push, &QPushButton::clicked, this, [this] {
                 run([this] { reprintCopies(ui_, state_.files, *model_, state_.copiesText); });
             });
         }
     }
 
+    auto* tips = new TextTips(canvas_);
+    const int visibleRight = visibleCanvasWidth(*scroller);
     for (const ViewText& text : model_->texts()) {
         if (text.frame) {
             addFrame(canvas_, toQRect(text.rect));
         } else {
-            addStaticText(canvas_, toQRect(text.rect), text.text, TextId);
+            addStaticText(canvas_, toQRect(text.rect), text.text, TextId, text.place, visibleRight, *tips);
         }
     }
     // The buttons stay clickable where a text's rectangle runs over them.

@@ -26,19 +26,21 @@ namespace {
 
 using namespace invoice_window;
 
-// Wide enough for any text of a row or of the totals box.
-constexpr int DrawnTextWidth = 640;
-
 // The client area on which the rows and the totals box are painted, in
 // scrolled coordinates: it is moved inside the viewport by the scroller.
+// `visibleRight` is the right edge of what the window shows of it.
 class InvoiceCanvas final : public QWidget {
 public:
-    InvoiceCanvas(QWidget* parent, InvoiceWindowModel& model) : QWidget(parent), model_(model) {}
+    InvoiceCanvas(QWidget* parent, InvoiceWindowModel& model, int visibleRight)
+        : QWidget(parent), model_(model), visibleRight_(visibleRight), tips_(new TextTips(this)) {}
+
+    TextTips& tips() { return *tips_; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setPen(palette().color(QPalette::WindowText));
+        tips_->clearPainted();
         // Painting reads "lines.yyy": through the command wrapper like any
         // other file operation.
         runCommand(model_.files(), [&] {
@@ -49,19 +51,23 @@ protected:
     }
 
 private:
-    void drawText(QPainter& painter, int x, int y, const std::string& text) {
+    void drawText(QPainter& painter, int x, int y, const std::string& text, const TextPlace& place) {
         if (text.empty()) return;
-        const int height = painter.fontMetrics().height();
-        painter.drawText(QRect(x, y, DrawnTextWidth, height),
-                         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, fromWindows1252(text));
+        const QString whole = fromWindows1252(text);
+        const FittedText fitted = fitText(painter.fontMetrics(), whole, x, place, visibleRight_);
+        const QRect area(fitted.x, y, fitted.width, painter.fontMetrics().height());
+        // The area is exactly as wide as the text: never clip it.
+        painter.drawText(area.adjusted(0, 0, 1, 0),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, fitted.shown);
+        if (fitted.cut) tips_->add(area, whole, true);
     }
 
     void drawRow(QPainter& painter, const LineRow& row) {
-        drawText(painter, CodeX, row.y, row.code);
-        drawText(painter, DescriptionX, row.y, row.description);
-        drawText(painter, UnitPriceX, row.y, row.unitPrice);
-        drawText(painter, QuantityX, row.y, row.quantity);
-        drawText(painter, AmountX, row.y, row.amount);
+        drawText(painter, CodeX, row.y, row.code, RowCodePlace);
+        drawText(painter, DescriptionX, row.y, row.description, RowDescriptionPlace);
+        drawText(painter, UnitPriceX, row.y, row.unitPrice, AmountPlace);
+        drawText(painter, QuantityX, row.y, row.quantity, AmountPlace);
+        drawText(painter, AmountX, row.y, row.amount, AmountPlace);
     }
 
     void drawTotalsBox(QPainter& painter, const TotalsBox& box) {
@@ -72,10 +78,12 @@ private:
         // bottom ones; a one-pixel pen draws one pixel beyond the given size.
         painter.drawRect(QRect(box.rect.x, box.rect.y, box.rect.width - 1, box.rect.height - 1));
         painter.restore();
-        for (const PlacedText& text : box.texts) drawText(painter, text.x, text.y, text.text);
+        for (const PlacedText& text : box.texts) drawText(painter, text.x, text.y, text.text, AmountPlace);
     }
 
     InvoiceWindowModel& model_;
+    int visibleRight_;
+    TextTips* tips_;
 };
 
 QPushButton* makeButton(const ButtonState& state, QWidget* parent) {
@@ -155,7 +163,8 @@ InvoiceWindowView::InvoiceWindowView(std::shared_ptr<InvoiceWindowModel> model, 
                                      QWidget* owner)
     : QWidget(owner, InvoiceWindowFlags), model_(std::move(model)), state_(state), ui_(ui) {
     UnitScroller* scroller = frameInvoiceWindow(*this, Title);
-    canvas_ = new InvoiceCanvas(scroller->viewport(), *model_);
+    auto* canvas = new InvoiceCanvas(scroller->viewport(), *model_, visibleCanvasWidth(*scroller));
+    canvas_ = canvas;
     scroller->setCanvas(canvas_);
     scroller_ = scroller;
 
@@ -167,12 +176,14 @@ InvoiceWindowView::InvoiceWindowView(std::shared_ptr<InvoiceWindowModel> model, 
     connect(closeButton_, &QPushButton::clicked, this, [this] { run([this] { model_->close(); }); });
     connect(totalButton_, &QPushButton::clicked, this, [this] { run([this] { model_->total(); }); });
     connect(printButton_, &QPushButton::clicked, this, [this] { print(); });
+    givePrintItsKey(*printButton_);
 
     for (const WindowText& text : model_->headerTexts()) {
         if (text.isFrame) {
             addFrame(canvas_, toQRect(text.rect));
         } else {
-            addStaticText(canvas_, toQRect(text.rect), text.text, StaticTextId);
+            addStaticText(canvas_, toQRect(text.rect), text.text, StaticTextId, text.place,
+                          visibleCanvasWidth(*scroller), canvas->tips());
         }
     }
 

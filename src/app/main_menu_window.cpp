@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
@@ -81,6 +82,11 @@ MainMenuWindow::MainMenuWindow(AppState& state, Ui& ui) : state_(state), ui_(ui)
         button->setProperty(ControlIdProperty, entry.id);
         button->setGeometry(entry.x, entry.y, MainMenuButtonWidth, MainMenuButtonHeight);
         button->setDefault(entry.id == MainMenuButtons.front().id);
+        // A button's key works while the main window is the active window, and
+        // not while another window or a box is in front.
+        const QString key = QString::fromLatin1(entry.key);
+        button->setShortcut(QKeySequence(key, QKeySequence::PortableText));
+        button->setToolTip(QStringLiteral("%1 (%2)").arg(button->text(), key));
         const int id = entry.id;
         connect(button, &QPushButton::clicked, this, [this, id] { runMenuCommand(id); });
     }

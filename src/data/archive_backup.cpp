@@ -59,7 +59,7 @@ std::optional<std::string> backUpArchive(FileSystem& fileSystem, const BackupTim
     if (!worthKeeping || !*worthKeeping) return std::nullopt;
     std::string path;
     if (const StagingError failure = copyToBackup(fileSystem, std::string(ArchiveFileName), time, path))
-        fail(failure.error, std::string(ArchiveFileName), failure.operation);
+        failBackup(failure);
     return path;
 }
 

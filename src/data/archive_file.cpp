@@ -1,11 +1,16 @@
 #include "data/archive_file.h"
 
+#include <source_location>
+
 #include "data/archive_reader.h"
 #include "data/attribute_protocol.h"
 #include "data/field_reading.h"
 #include "data/marks.h"
+#include "data/master_rewrite.h"
 #include "data/money_format.h"
 #include "data/numbers.h"
+#include "data/staged_replacement.h"
+#include "system/file_failure.h"
 
 namespace invoicedesk {
 
@@ -77,8 +82,35 @@ std::string_view storedProductCode(std::string_view archivedCode) {
     return archivedCode;
 }
 
+namespace {
+
+// An archive holding a byte 26 (the end-of-file mark older books end with,
+// or a stray one inside) would take a record appended after it where no
+// reader sees it, and one put before it inside another record's lines: it is
+// copied whole to the backup folder and rewritten without its byte 26s
+// first, so that every record stays whole and a new one lands after all of
+// them. A missing archive is left for the append to fail on.
+void dropEndOfFileBytes(DataFiles& files) {
+    bool holds = false;
+    if (const StagingError failure =
+            findEndOfFileByteIn(files.fileSystem, std::string(ArchiveFileName), holds))
+        throw FileFailure(failureCodeFromErrno(failure.error), std::string(ArchiveFileName),
+                          failure.operation, std::source_location::current());
+    if (!holds) return;
+    TextFile& archive = files.archive;
+    archive.openRead(ArchiveFileName);
+    std::string kept(archive.unread());
+    archive.close();
+    std::erase(kept, static_cast<char>(EndOfFileByte));
+    // Not in the program's own form: backed up before it is rewritten.
+    replaceThroughStaging(files, ArchiveFileName, kept);
+}
+
+}  // namespace
+
 void openArchiveForAppend(DataFiles& files) {
     files.archive.setAttributes(ArchiveFileName, AttributesWhileWritten);
+    dropEndOfFileBytes(files);
     files.archive.openAppend(ArchiveFileName);
 }
 
@@ -134,7 +166,7 @@ std::optional<ArchiveRecord> refindArchivedItems(TextFile& archive, double wante
     while (reader.nextRecord(line)) {
         if (static_cast<double>(line.invoiceNumber) != wantedNumber) continue;
         ArchiveRecord record = recordStartingWith(line);
-        reader.skipLine();
+        reader.passOverHeaderLineTwo();
         reader.readItems(record);
         return record;
     }
@@ -148,7 +180,7 @@ std::vector<ArchiveRecord> recordsOfAccount(TextFile& archive, std::string_view 
     while (reader.nextRecord(line)) {
         if (line.accountNumber != accountNumber) continue;
         records.push_back(recordStartingWith(line));
-        reader.skipLine();
+        reader.passOverHeaderLineTwo();
         reader.readItems(records.back());
     }
     return records;
@@ -166,10 +198,9 @@ std::vector<ArchiveRecord> readArchiveRecords(TextFile& archive) {
 std::optional<std::int32_t> highestArchivedInvoiceNumber(TextFile& archive) {
     std::optional<std::int32_t> highest;
     ArchiveReader reader(archive, ArchiveReader::Missing::IsEmpty);
-    std::optional<std::int32_t> number;
-    while (reader.nextRecordNumber(number)) {
+    reader.visitEveryInvoiceNumber([&highest](std::optional<std::int32_t> number) {
         if (number && (!highest || *number > *highest)) highest = number;
-    }
+    });
     if (archive.state() != TextFile::State::Closed) archive.close();
     return highest;
 }

@@ -69,6 +69,11 @@ std::string_view storedProductCode(std::string_view archivedCode);
 
 // Appends one whole record under the attribute protocol (attributes 32, the
 // append in one atomic step, attributes read-only and hidden). Missing: 2.
+// An archive holding a byte 26 (at its end, as older books have it, or
+// inside) is first copied whole to backup/ (as before any rewrite that drops
+// bytes; said on standard error) and rewritten without its byte 26s, in one
+// atomic step: the record then lands after every record, and no byte 26 is
+// in the archive afterwards.
 void appendArchiveRecord(DataFiles& files, const ArchiveRecord& record);
 // The two halves of appendArchiveRecord, for the print, which opens the archive
 // before its item lines (a missing archive fails there, with 2) and writes the
@@ -90,22 +95,26 @@ void scanArchive(TextFile& archive, const std::function<bool(ArchiveRecord&&)>& 
 std::optional<ArchiveRecord> findArchivedInvoice(TextFile& archive, double wantedNumber);
 
 // The reprint's search for the same record: header line 1 of each record
-// until the number matches, header line 2 dropped, the items. The header
+// until the number matches, header line 2 passed over as the view reads it,
+// the items. The header
 // holds the account and invoice numbers alone.
 std::optional<ArchiveRecord> refindArchivedItems(TextFile& archive, double wantedNumber);
 
 // Every record of the account (whole text, case-sensitive), in file order,
 // as the sales report reads them account by account: header line 1 of every
-// record, header line 2 dropped, the items of the account's records. The
+// record, header line 2 passed over as the view reads it, the items of the
+// account's records. The
 // headers hold the account and invoice numbers alone.
 std::vector<ArchiveRecord> recordsOfAccount(TextFile& archive, std::string_view accountNumber);
 
 // Every record, in file order, read whole.
 std::vector<ArchiveRecord> readArchiveRecords(TextFile& archive);
 
-// The highest invoice number among the header lines 1 of the archive, for
-// the numbering of a new invoice: a number that is not one is passed over
-// (never 106), and a missing archive holds none. Nothing when no record
+// The highest invoice number among the header lines 1 of the whole archive,
+// for the numbering of a new invoice: every line that begins with RecordMark,
+// after a CR, an LF alone or a byte 26 (ArchiveReader::visitEveryInvoiceNumber),
+// so that no number any record carries is handed out again; a number that is
+// not one is passed over (never 106), and a missing archive holds none. Nothing when no record
 // carries a number. Uses the given file object and closes it; no file is
 // written and no attribute changed.
 std::optional<std::int32_t> highestArchivedInvoiceNumber(TextFile& archive);

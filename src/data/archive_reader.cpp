@@ -8,6 +8,8 @@
 #include "data/field_reading.h"
 #include "data/line_reading.h"
 #include "data/marks.h"
+#include "data/numbers.h"
+#include "system/file_failure.h"
 
 namespace invoicedesk {
 
@@ -20,29 +22,116 @@ unsigned char firstUnreadByte(const TextFile& file) {
     return static_cast<unsigned char>(file.unread().front());
 }
 
-// Header line 2 with more FieldEnds than fields: the first eight fields
-// as the field reader gives them, the salesman up to the last FieldEnd.
-void readOverfullHeaderLineTwo(TextFile& archive, std::string_view line, ArchiveHeader& header) {
-    const std::array<std::string*, HeaderLineTwoFields - 1> leading = {
-        &header.buyerName,   &header.buyerPoBox,  &header.buyerAddress, &header.buyerCity,
-        &header.invoiceDate, &header.dateOrdered, &header.poNumber,     &header.terms};
-    const auto cut = [](std::string_view field) { return std::string(fieldText(field)); };
-    std::size_t at = 0;
-    for (std::string* field : leading) {
-        const std::size_t end = line.find(static_cast<char>(FieldEnd), at);
-        *field = cut(line.substr(at, end - at));
-        at = end + 1;
-    }
-    const std::size_t lastFieldEnd = line.rfind(static_cast<char>(FieldEnd));
-    header.salesman = cut(line.substr(at, lastFieldEnd - at));
-    archive.advance(lastFieldEnd + 1);
+bool isBlankOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+// A whole number, blanks around it allowed: the repeated invoice number.
+bool isWholeNumber(std::string_view text) {
+    while (!text.empty() && isBlankOrControl(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isBlankOrControl(text.back())) text.remove_suffix(1);
+    return !text.empty() && parseInteger(text).has_value();
 }
 
-// Whether a CR ends the line at which the file stands (not the end of the file).
-bool lineEndFollows(const TextFile& file) {
-    const std::size_t lineLength = peekLine(file).size();
-    const std::string_view rest = file.unread();
-    return lineLength < rest.size() && static_cast<unsigned char>(rest[lineLength]) == CarriageReturn;
+// Where the parts of header line 2 lie, as every reader of it takes them,
+// counted from the line's start.
+struct HeaderLineTwoParts {
+    // Each field's bytes before its FieldEnd (fieldText gives what it holds).
+    std::array<std::string_view, HeaderLineTwoFields> fields;
+    // After the line end that ends it (where skipLine leaves the file).
+    std::size_t end = 0;
+    // A CR ends it, not the end of the file.
+    bool lineEnded = false;
+    // Why the line does not read (empty: it does): the cause of the 106.
+    std::string damage;
+};
+
+// Header line 2 in `rest` (the bytes from its start to the end of the file
+// or the first byte 26, where the readers stop):
+// nine fields, each up to its FieldEnd, which may hold a CR but never runs
+// into a line that begins with RecordMark nor past a byte 26; then the
+// repeated number. Where a whole number follows the ninth FieldEnd (up to the
+// next FieldEnd, CR or end), it is the number and the rest of the line is
+// passed over. Otherwise (a salesman typed with byte 250 in it) the salesman
+// runs up to the last FieldEnd before the line end that is followed by a
+// whole number up to that line end. A line cut off by the end of the file
+// (or a byte 26) reads as the readers read there: the rest empty, the number
+// 0. A line that holds no number so placed, or whose fields run into the
+// next record, does not read: `damage` says why.
+HeaderLineTwoParts locateHeaderLineTwo(std::string_view rest) {
+    HeaderLineTwoParts parts;
+    const auto find = [rest](unsigned char byte, std::size_t from, std::size_t to) {
+        const void* found = from < to ? std::memchr(rest.data() + from, byte, to - from) : nullptr;
+        return found == nullptr ? to
+                                : static_cast<std::size_t>(static_cast<const char*>(found) - rest.data());
+    };
+    const auto byteAt = [rest](std::size_t at) {
+        return at < rest.size() ? static_cast<unsigned char>(rest[at]) : EndOfFileByte;
+    };
+    // After the line end that starts at the CR `at` (its LF skipped).
+    const auto afterLineEnd = [&](std::size_t at) { return byteAt(at + 1) == LineFeed ? at + 2 : at + 1; };
+    std::size_t at = 0;
+    for (std::size_t field = 0; field < HeaderLineTwoFields; ++field) {
+        const std::size_t end = find(FieldEnd, at, rest.size());
+        for (std::size_t cr = find(CarriageReturn, at, end); cr < end;
+             cr = find(CarriageReturn, cr + 1, end)) {
+            if (byteAt(afterLineEnd(cr)) == RecordMark) {
+                parts.damage = "header line 2 ends before its nine fields";
+                return parts;
+            }
+        }
+        parts.fields[field] = rest.substr(at, end - at);
+        if (end == rest.size()) {  // cut off by the end of the file
+            parts.end = end;
+            return parts;
+        }
+        at = end + 1;
+    }
+    const std::size_t salesmanStart = static_cast<std::size_t>(parts.fields.back().data() - rest.data());
+    const std::size_t lineEnd = find(CarriageReturn, at, rest.size());
+    const std::string_view afterFields = rest.substr(at, lineEnd - at);
+    const std::string_view number = afterFields.substr(0, afterFields.find(static_cast<char>(FieldEnd)));
+    const bool cutOff = afterFields.empty() && lineEnd == rest.size();
+    if (!cutOff && !isWholeNumber(number)) {
+        const std::size_t lastFieldEnd = afterFields.rfind(static_cast<char>(FieldEnd));
+        if (lastFieldEnd == std::string_view::npos || !isWholeNumber(afterFields.substr(lastFieldEnd + 1))) {
+            // Worded as the number reader words it.
+            parts.damage = "not an integer: " + std::string(number);
+            return parts;
+        }
+        parts.fields.back() = rest.substr(salesmanStart, at + lastFieldEnd - salesmanStart);
+    }
+    parts.end = lineEnd;
+    if (lineEnd < rest.size()) {
+        parts.lineEnded = true;
+        parts.end = afterLineEnd(lineEnd);
+    }
+    return parts;
+}
+
+// An item line holding more than its two FieldEnds (a description typed with
+// byte 250 in it): the code is its first field, the description runs up to
+// its last FieldEnd, the one before its numbers.
+struct OverfullItemFields {
+    std::string_view productCode;
+    std::string_view description;
+    std::size_t end = 0;  // after the last FieldEnd
+};
+
+// `fields` are the bytes the field reader took for the code and the
+// description of an item line (from after its quantity, both FieldEnds
+// included); `restOfLine` what follows them up to the line's end. Nothing
+// where the two fields ran over a line end or no FieldEnd follows them: the
+// line holds just its two.
+std::optional<OverfullItemFields> overfullItemFields(std::string_view fields, std::string_view restOfLine) {
+    const auto fieldEnd = static_cast<char>(FieldEnd);
+    // Nearly every item line holds no third FieldEnd: one look settles it.
+    if (restOfLine.find(fieldEnd) == std::string_view::npos ||
+        fields.find(static_cast<char>(CarriageReturn)) != std::string_view::npos)
+        return std::nullopt;
+    const std::size_t last = restOfLine.rfind(fieldEnd);
+    const std::string_view line(fields.data(), fields.size() + last);
+    const std::size_t first = line.find(fieldEnd);
+    return OverfullItemFields{fieldText(line.substr(0, first)), fieldText(line.substr(first + 1)),
+                              line.size() + 1};
 }
 
 }  // namespace
@@ -84,33 +173,39 @@ bool ArchiveReader::nextRecord(ArchiveHeaderLine& line) {
     return true;
 }
 
-bool ArchiveReader::nextRecordNumber(std::optional<std::int32_t>& invoiceNumber) {
-    std::string_view accountNumber;
-    if (!startNextRecord(accountNumber)) return false;
-    invoiceNumber = archive_.readIntegerIfOne();
-    finishHeaderLineOne();
-    return true;
+void ArchiveReader::visitEveryInvoiceNumber(const std::function<void(std::optional<std::int32_t>)>& visit) {
+    if (!present_) return;
+    archive_.visitLinesBeginningWith(RecordMark, [this, &visit] {
+        archive_.readChar();
+        readFieldView(archive_, accountCopy_);
+        visit(archive_.readIntegerIfOne());
+    });
 }
 
-void ArchiveReader::skipLine() { archive_.skipLine(); }
+void ArchiveReader::passOverHeaderLineTwo() {
+    const HeaderLineTwoParts parts = locateHeaderLineTwo(archive_.unreadBeforeEnd());
+    if (parts.damage.empty()) {
+        archive_.advance(parts.end);
+    } else {
+        archive_.skipLine();
+    }
+}
 
 void ArchiveReader::readHeaderLineTwo(ArchiveHeader& header) {
-    const std::string_view line = peekLine(archive_);
-    if (static_cast<std::size_t>(std::count(line.begin(), line.end(), static_cast<char>(FieldEnd))) >
-        HeaderLineTwoFields) {
-        readOverfullHeaderLineTwo(archive_, line, header);
-    } else {
-        for (std::string* field :
-             {&header.buyerName, &header.buyerPoBox, &header.buyerAddress, &header.buyerCity,
-              &header.invoiceDate, &header.dateOrdered, &header.poNumber, &header.terms, &header.salesman}) {
-            *field = readField(archive_);
-        }
+    const HeaderLineTwoParts parts = locateHeaderLineTwo(archive_.unreadBeforeEnd());
+    if (!parts.damage.empty()) {
+        throw FileFailure(failure_code::InvalidNumericFormat, archive_.name(), parts.damage,
+                          std::source_location::current());
     }
-    // The repeated number is read, so a damaged one fails; header line 1's is
-    // the one the readers go by.
-    archive_.readInteger();
-    headerLineTwoEnded_ = lineEndFollows(archive_);
-    archive_.skipLine();
+    std::string* const fields[] = {&header.buyerName, &header.buyerPoBox,  &header.buyerAddress,
+                                   &header.buyerCity, &header.invoiceDate, &header.dateOrdered,
+                                   &header.poNumber,  &header.terms,       &header.salesman};
+    for (std::size_t index = 0; index < HeaderLineTwoFields; ++index)
+        fields[index]->assign(fieldText(parts.fields[index]));
+    // The repeated number is checked, not kept: header line 1's is the one
+    // the readers go by.
+    headerLineTwoEnded_ = parts.lineEnded;
+    archive_.advance(parts.end);
 }
 
 bool ArchiveReader::itemLineFollows() {
@@ -138,8 +233,16 @@ bool ArchiveReader::nextItem(ArchiveItemText& item) {
         number.value = archive_.readNumber(number.text);
     };
     readNumber(item.quantity);
+    const std::string_view fieldsStart = archive_.unread();
+    const std::size_t fieldsFrom = archive_.position();
     item.productCode = readFieldView(archive_, codeCopy_);
     item.description = readFieldView(archive_, descriptionCopy_);
+    if (const std::optional<OverfullItemFields> overfull =
+            overfullItemFields(fieldsStart.substr(0, archive_.position() - fieldsFrom), peekLine(archive_))) {
+        item.productCode = overfull->productCode;
+        item.description = overfull->description;
+        archive_.advance(fieldsFrom + overfull->end - archive_.position());
+    }
     readNumber(item.unitPrice);
     readNumber(item.lineAmount);
     readNumber(item.lineTax);

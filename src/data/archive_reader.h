@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,11 +46,13 @@ struct ArchiveItemText {
 // only the lines it needs.
 //   - nextRecord passes over every line that does not begin with RecordMark
 //     and reads header line 1 of the next record (a number that is not one:
-//     106); nextRecordNumber does the same for a reader that passes over a
-//     damaged number;
-//   - then a reader either drops header line 2 (skipLine) or reads it
-//     (readHeaderLineTwo), and reads the record's items (nextItem) or goes on
-//     with nextRecord, which passes over them as lines.
+//     106);
+//   - then a reader either passes over header line 2 (passOverHeaderLineTwo)
+//     or reads it (readHeaderLineTwo), both taking it as one reading of it,
+//     so that a CR inside one of its fields never splits the record, and
+//     reads the record's items (nextItem) or goes on with nextRecord, which
+//     passes over them as lines.
+// The numbering alone reads otherwise: visitEveryInvoiceNumber.
 class ArchiveReader {
 public:
     enum class Missing { Fails, IsEmpty };
@@ -60,23 +63,36 @@ public:
 
     // False at the end of the file.
     bool nextRecord(ArchiveHeaderLine& line);
-    // nextRecord for a reader that passes over a damaged header line 1: its
-    // invoice number where it is one, nothing where nextRecord would fail
-    // with 106. False at the end of the file. The record's other lines are
-    // read as after nextRecord.
-    bool nextRecordNumber(std::optional<std::int32_t>& invoiceNumber);
+    // The invoice number of every header line 1 of the whole file (nothing
+    // where it is not one, never 106), for the numbering of a new invoice:
+    // every line that begins with RecordMark, whatever ends the line before
+    // it (a CR, an LF alone, a byte 26; TextFile::visitLinesBeginningWith),
+    // also those the other readers never reach. Reads from the start of the
+    // file; the reader is done afterwards.
+    void visitEveryInvoiceNumber(const std::function<void(std::optional<std::int32_t>)>& visit);
 
-    // Header line 2, read and dropped.
-    void skipLine();
-    // Header line 2 read into `header`: nine fields and the repeated number
-    // (which must be one). A line with more FieldEnds than that (a salesman
-    // typed with byte 250 in it, which older books hold) reads the first
-    // eight fields as usual, the salesman up to the line's last FieldEnd and
-    // the number after it.
+    // Header line 2, as readHeaderLineTwo reads it: nine fields, each up to
+    // its FieldEnd (one holding a CR goes on over the line end, never into a
+    // line that begins with RecordMark nor past a byte 26), then the
+    // repeated number and the rest of its line. Where it is not one
+    // (readHeaderLineTwo would fail), the line alone. Fails nothing.
+    void passOverHeaderLineTwo();
+    // Header line 2 read into `header`: the nine fields as the field reader
+    // gives them. Where a whole number follows the ninth FieldEnd (up to the
+    // next FieldEnd, CR or the end of the file), it is the repeated number
+    // and the rest of the line is passed over; otherwise (a salesman typed
+    // with byte 250 in it, which older books hold) the salesman runs up to
+    // the last FieldEnd before the line end that is followed by a whole
+    // number up to that line end, and holds the byte 250. The number is
+    // never taken from beyond header line 2: where no FieldEnd is so
+    // followed, 106. A line cut off by the end of the file reads as there:
+    // the rest of its fields empty, no number needed.
     void readHeaderLineTwo(ArchiveHeader& header);
 
     // The next item line of the record whose header lines were read, its
-    // numbers checked (106): false when the record has no more (after the
+    // numbers checked (106). An item line with more than its two FieldEnds
+    // (a description typed with byte 250 in it) has its code up to the first
+    // and its description, byte 250 and all, up to the last. False when the record has no more (after the
     // item followed by EndMark, whose grand total this call then reads, or
     // where no item line follows: an empty line, a header line 1 or the end
     // of the file).

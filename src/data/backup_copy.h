@@ -1,5 +1,6 @@
 #pragma once
 
+#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -16,13 +17,22 @@ inline constexpr const char* BackupDirectoryName = "backup";
 // (the time `at`), so that nothing is lost without a copy. STEM and the
 // extension are those of the name the file has in the folder: "aa22.yyy"
 // found as "AA22.YYY" is copied to backup/AA22-YYYYMMDD-HHMMSS.YYY. The
-// folder is made when missing and never followed through a link; the copy is
-// created inside it exclusively, so a name already taken gets "-1", "-2", ...
-// before the extension and no backup is ever overwritten. The copy
-// is synced, and so are its entry in the folder and the folder's entry,
-// before this returns. A copy that fails part-way is removed. `path` gets
-// "backup/" and the copy's name.
+// folder is made when missing and never followed through a link; a "backup"
+// that is not a folder fails with code 5. The bytes go to a staging file
+// inside it ("a1.yyy." and six random characters, made exclusively), which
+// is synced and closed and only then takes its final name, without replacing
+// any: a name already taken gets "-1", "-2", ... before the extension, so no
+// backup is ever overwritten, and a copy cut short (killed) is only ever a
+// staging file, which the next start removes. The folder is synced, and so
+// is its entry in the data directory, before this returns. A copy that fails
+// part-way is removed. `path` gets "backup/" and the copy's name. A failure
+// names the backup file (StagingError::file).
 StagingError copyToBackup(FileSystem& fileSystem, const std::string& name, const LocalTime& at,
                           std::string& path);
+
+// Throws the FileFailure of a failed copyToBackup: the backup file, the
+// operation and the system's reason.
+[[noreturn]] void failBackup(const StagingError& failure,
+                             std::source_location at = std::source_location::current());
 
 }  // namespace invoicedesk

@@ -46,6 +46,10 @@ struct DataFiles {
     // taken inside it runs (a repaint during long work). Only the outermost
     // ends the printer job and forgets the notes.
     int commandsUnderWay = 0;
+
+    // A file failure is ending the program (its box is up): no command,
+    // repaint or handler enters the core any more.
+    bool endingWithFailure = false;
 };
 
 // File names.

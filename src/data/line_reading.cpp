@@ -1,6 +1,6 @@
 #include "data/line_reading.h"
 
-#include <algorithm>
+#include <cstring>
 
 #include "data/marks.h"
 
@@ -13,12 +13,11 @@ std::string readLine(TextFile& file, std::size_t capacity, std::source_location 
 }
 
 std::string_view peekLine(const TextFile& file) {
-    const std::string_view rest = file.unread();
-    const auto end = std::find_if(rest.begin(), rest.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte == CarriageReturn || byte == EndOfFileByte;
-    });
-    return rest.substr(0, static_cast<std::size_t>(end - rest.begin()));
+    const std::string_view rest = file.unreadBeforeEnd();
+    const void* lineEnd = rest.empty() ? nullptr : std::memchr(rest.data(), CarriageReturn, rest.size());
+    return lineEnd == nullptr
+               ? rest
+               : rest.substr(0, static_cast<std::size_t>(static_cast<const char*>(lineEnd) - rest.data()));
 }
 
 bool peekLineHasFieldEnd(const TextFile& file) {

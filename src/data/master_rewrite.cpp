@@ -17,17 +17,19 @@ void backUpIfNotInOwnForm(DataFiles& files, std::string_view master, const std::
     file.openRead(master, at);
     const bool ownForm = isInOwnForm(file.unread());
     file.close(at);
-    if (ownForm) return;
-    std::string path;
-    if (const StagingError failure =
-            copyToBackup(files.fileSystem, std::string(master), files.clock.now(), path)) {
-        throw FileFailure(failureCodeFromErrno(failure.error), std::string(master), failure.operation, at);
-    }
-    std::fprintf(stderr, "%.*s was not in the program's own form; its old bytes were copied to %s\n",
-                 static_cast<int>(master.size()), master.data(), path.c_str());
+    if (!ownForm) backUpBeforeRewrite(files, master, at);
 }
 
 }  // namespace
+
+void backUpBeforeRewrite(DataFiles& files, std::string_view master, std::source_location at) {
+    std::string path;
+    if (const StagingError failure =
+            copyToBackup(files.fileSystem, std::string(master), files.clock.now(), path))
+        failBackup(failure, at);
+    std::fprintf(stderr, "%.*s holds bytes its rewrite would not keep; its old bytes were copied to %s\n",
+                 static_cast<int>(master.size()), master.data(), path.c_str());
+}
 
 void replaceThroughStaging(DataFiles& files, std::string_view master, std::string_view content,
                            std::source_location at) {

@@ -183,6 +183,8 @@ bool parseNumber(std::string_view text, double& number) {
     return true;
 }
 
+bool followsNumberSyntax(std::string_view text) { return splitNumber(text, true).has_value(); }
+
 std::optional<double> parseNumber(std::string_view text) {
     double value = 0;
     if (!parseNumber(text, value)) return std::nullopt;

@@ -25,6 +25,9 @@ bool parseNumber(std::string_view text, double& value);
 // alone) where the text does not start with that form. Bytes may follow:
 // whether they belong to the number is the caller's to decide.
 std::size_t readCommonDecimal(std::string_view text, double& value);
+// Whether `text` follows the number syntax, whatever its value: "1e999" does,
+// though parseNumber takes it for no number.
+bool followsNumberSyntax(std::string_view text);
 // The same syntax without point and exponent, for a 32-bit signed integer.
 std::optional<std::int32_t> parseInteger(std::string_view text);
 

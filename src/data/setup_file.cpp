@@ -1,6 +1,7 @@
 #include "data/setup_file.h"
 
 #include "data/line_reading.h"
+#include "data/master_rewrite.h"
 
 namespace invoicedesk {
 
@@ -44,14 +45,36 @@ TaxAndComment readTaxAndComment(DataFiles& files) {
     return result;
 }
 
+namespace {
+
+std::string setupBytesOf(const SetupLines& lines) {
+    std::string bytes;
+    for (std::size_t index = 0; index < SetupLineCount; ++index) {
+        bytes += lines[index];
+        // The comment, the last line, has no line end.
+        if (index + 1 < SetupLineCount) bytes += "\r\n";
+    }
+    return bytes;
+}
+
+// Whether writing back the lines as the dialog loads them would give the
+// file's bytes again: where it would not (a line over 50 bytes, a seventh
+// line, a lone LF, a byte 26), the file holds bytes nobody was shown.
+bool rewriteKeepsEveryByte(DataFiles& files) {
+    TextFile& file = files.master;
+    if (!file.openReadIfPresent(SetupFileName)) return true;
+    const std::string old(file.unread());
+    file.close();
+    return setupBytesOf(readSetupLines(files)) == old;
+}
+
+}  // namespace
+
 void writeSetup(DataFiles& files, const SetupLines& lines) {
+    if (!rewriteKeepsEveryByte(files)) backUpBeforeRewrite(files, SetupFileName);
     TextFile& file = files.master;
     file.create(SetupFileName);
-    for (std::size_t index = 0; index < SetupLineCount; ++index) {
-        file.writeText(lines[index]);
-        // The comment, the last line, has no line end.
-        if (index + 1 < SetupLineCount) file.writeLineEnd();
-    }
+    file.writeText(setupBytesOf(lines));
     file.close();
 }
 

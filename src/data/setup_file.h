@@ -31,7 +31,9 @@ CompanyLines readCompanyLines(DataFiles& files);
 // Lines 1 to 4 skipped, readNumber, skip to the next line, the next line.
 // A rate that is not a number: 106.
 TaxAndComment readTaxAndComment(DataFiles& files);
-// Writes the file anew, atomically.
+// Writes the file anew, atomically. When the lines as readSetupLines loads
+// them would not give the old file back byte for byte, it is first copied to
+// the backup folder (backUpBeforeRewrite).
 void writeSetup(DataFiles& files, const SetupLines& lines);
 
 }  // namespace invoicedesk

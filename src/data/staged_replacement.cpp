@@ -89,6 +89,25 @@ StagingError findEndOfFileByte(FileSystem& fileSystem, int handle, std::size_t s
     return {};
 }
 
+StagingError findEndOfFileByteIn(FileSystem& fileSystem, const std::string& name, bool& holds) {
+    holds = false;
+    int handle = -1;
+    if (const int error = fileSystem.openRead(name, handle)) {
+        if (error == ENOENT) return {};
+        return failed(error, "open " + name);
+    }
+    std::size_t size = 0;
+    StagingError result;
+    if (const int error = fileSystem.fileSize(handle, size)) result = failed(error, "size of " + name);
+    std::size_t found = size;
+    if (!result) result = findEndOfFileByte(fileSystem, handle, size, name, found);
+    const int closeError = fileSystem.close(handle);
+    if (result) return result;
+    if (closeError != 0) return failed(closeError, "close " + name);
+    holds = found < size;
+    return {};
+}
+
 StagingError writeStagingFile(FileSystem& fileSystem, std::string_view bytes, std::string& path) {
     int handle = -1;
     if (const int error = fileSystem.createUnique(std::string(StagingPrefix), path, handle))

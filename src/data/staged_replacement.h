@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "system/file_system.h"
 
@@ -11,8 +12,16 @@ namespace invoicedesk {
 // What went wrong in a step of a staged write: the errno value (0: nothing)
 // and the operation, such as "rename a1.yyy.Xq3k9Z to aa22.yyy".
 struct StagingError {
+    StagingError() = default;
+    StagingError(int error, std::string operation, int code = 0)
+        : error(error), operation(std::move(operation)), code(code) {}
+
     int error = 0;
     std::string operation;
+    // Where a backup copy fails: the backup file it names and, when it is not
+    // the errno value's own, the failure code (a "backup" that is no folder).
+    int code = 0;
+    std::string file;
     explicit operator bool() const { return error != 0; }
 };
 
@@ -46,5 +55,9 @@ StagingError copyBytes(FileSystem& fileSystem, int from, int to, std::size_t siz
 // to its end), or `size` when it has none.
 StagingError findEndOfFileByte(FileSystem& fileSystem, int handle, std::size_t size, const std::string& name,
                                std::size_t& found);
+
+// Whether the file `name` holds a byte 26 anywhere, read in chunks (never
+// whole in memory). A missing file holds none.
+StagingError findEndOfFileByteIn(FileSystem& fileSystem, const std::string& name, bool& holds);
 
 }  // namespace invoicedesk

@@ -266,15 +266,18 @@ void TextFile::replaceFileWith(std::string_view master, std::source_location at)
         failErrno(failure.error, failure.operation, at, &target);
 }
 
-void TextFile::setAttributes(int attributes) {
+void TextFile::setAttributes(int attributes, std::source_location at) {
     if (name_.empty() || isPrinterName(name_)) return;
-    // A missing file (or any other refusal) leaves everything as it is.
-    fileSystem_.setAttributes(name_, attributes);
+    // A missing file is left as it is; any other refusal (a full disk that
+    // takes no attribute record, a file that is not ours) is what it is, and
+    // not a later "read-only" append.
+    const int error = fileSystem_.setAttributes(name_, attributes);
+    if (error != 0 && error != ENOENT) failErrno(error, "set attributes of " + name_, at);
 }
 
 void TextFile::setAttributes(std::string_view name, int attributes, std::source_location at) {
     assign(name, at);
-    setAttributes(attributes);
+    setAttributes(attributes, at);
 }
 
 int TextFile::attributesOf(const std::string& path, bool& exists, const std::source_location& at) {
@@ -350,6 +353,38 @@ void TextFile::skipLinesNotStartingWith(unsigned char first, std::source_locatio
     readPosition_ = position;
 }
 
+void TextFile::visitLinesBeginningWith(unsigned char first, const std::function<void()>& visit,
+                                       std::source_location at) {
+    requireReading(at);
+    const auto startsLine = [this](std::size_t position) {
+        if (position == 0) return true;
+        const auto before = static_cast<unsigned char>(loadedData_[position - 1]);
+        return before == CarriageReturn || before == LineFeed || before == EndOfFileByte;
+    };
+    const std::string_view bytes = loadedBytes();
+    std::size_t from = readPosition_;
+    // The first byte 26 at or after the line in hand, found again only once
+    // a line lies past it: one pass over the file in all.
+    std::size_t endByte = from;
+    bool endByteFound = false;
+    while (from < loadedSize_) {
+        const void* found = std::memchr(loadedData_ + from, first, loadedSize_ - from);
+        if (found == nullptr) break;
+        const auto position = static_cast<std::size_t>(static_cast<const char*>(found) - loadedData_);
+        from = position + 1;
+        if (!startsLine(position)) continue;
+        if (!endByteFound || endByte < position) {
+            endByte = std::min(bytes.find(static_cast<char>(EndOfFileByte), position), loadedSize_);
+            endByteFound = true;
+        }
+        readPosition_ = position;
+        logicalEnd_ = endByte;
+        visit();
+    }
+    readPosition_ = loadedSize_;
+    logicalEnd_ = loadedSize_;
+}
+
 // A view into the loaded bytes: valid until the object is next opened or closed.
 std::string_view TextFile::takeNumberText(std::size_t limit) {
     auto byteAt = [this](std::size_t i) { return static_cast<unsigned char>(loadedData_[i]); };
@@ -413,6 +448,11 @@ bool TextFile::atEnd(std::source_location at) {
 std::string_view TextFile::unread() const {
     if (state_ != State::Reading) return {};
     return loadedBytes().substr(readPosition_);
+}
+
+std::string_view TextFile::unreadBeforeEnd() const {
+    if (state_ != State::Reading) return {};
+    return loadedBytes().substr(readPosition_, logicalEnd_ - readPosition_);
 }
 
 void TextFile::seek(std::size_t position) {

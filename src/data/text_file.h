@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <source_location>
 #include <memory>
 #include <optional>
@@ -75,8 +76,9 @@ public:
     // read-only master: 5 (the staging file is removed).
     void replaceFileWith(std::string_view master, std::source_location at = std::source_location::current());
     // Replaces the attribute set of the object's named file (the name of its
-    // last open or assign); never fails: a missing file is left as it is.
-    void setAttributes(int attributes);
+    // last open or assign). A missing file is left as it is; any other
+    // failure of the call fails with its own code (101 for a full disk).
+    void setAttributes(int attributes, std::source_location at = std::source_location::current());
     // Names the file (closing an open object first), then sets its attributes:
     // the protocol step that comes before the file is opened.
     void setAttributes(std::string_view name, int attributes,
@@ -93,6 +95,15 @@ public:
     // with `first`: the same positions, in one loop.
     void skipLinesNotStartingWith(unsigned char first,
                                   std::source_location at = std::source_location::current());
+    // Every line of the whole file from the read position on that begins
+    // with `first`, in order, whatever the readers stop at: here a line
+    // begins at the start of the file and after every CR, every LF (after a
+    // CR or alone) and every byte 26. For each, the read position is put at
+    // its first byte (the readers then see up to the next byte 26) and
+    // `visit` runs; what it reads does not change where the next line is
+    // looked for. Afterwards the file stands at its physical end.
+    void visitLinesBeginningWith(unsigned char first, const std::function<void()>& visit,
+                                 std::source_location at = std::source_location::current());
     // Not a number (mark bytes count as part of the number text), or a value
     // a double cannot hold: 106. Nothing to take: 0.
     double readNumber(std::source_location at = std::source_location::current());
@@ -124,6 +135,9 @@ public:
     // a reader that keeps to the rules above stops at the first byte 26.
     // Empty when the object is not open for reading.
     std::string_view unread() const;
+    // unread() up to the first byte 26 after the read position (where the
+    // readers stop), or to the end where there is none.
+    std::string_view unreadBeforeEnd() const;
     // True when a byte 26 lies between the read position and the physical
     // end (the readers stop at it); false also when not open for reading.
     bool endOfFileByteAhead() const { return state_ == State::Reading && logicalEnd_ < loadedSize_; }

@@ -103,13 +103,16 @@ std::optional<int> parse(int argc, char** argv, CommandLine& line) {
     return std::nullopt;
 }
 
+// Whether `inner` is the folder `outer` or lies anywhere below it, told by
+// the folders' identity (device and inode), not their paths: a bind mount or
+// a second path to the books is the books all the same. Every folder of
+// `inner`'s path that exists is compared, up to the root.
 bool isInside(const fs::path& inner, const fs::path& outer) {
-    auto o = outer.begin();
-    auto i = inner.begin();
-    for (; o != outer.end(); ++o, ++i) {
-        if (i == inner.end() || *i != *o) return false;
+    for (fs::path folder = inner;; folder = folder.parent_path()) {
+        std::error_code error;
+        if (fs::equivalent(folder, outer, error)) return true;
+        if (folder == folder.parent_path()) return false;
     }
-    return true;
 }
 
 // Makes `folder` and the folders above it that are missing, through the seam.

@@ -50,6 +50,29 @@ private:
     std::size_t linesBefore_ = 0;  // CRs before countedTo_
 };
 
+// Whether a grand total text is whole as the program writes it: digits, a
+// point and two decimals (a minus sign first for a negative one).
+bool isWholeGrandTotal(std::string_view text) {
+    if (text.starts_with('-')) text.remove_prefix(1);
+    const std::size_t point = text.find('.');
+    if (point == 0 || point == std::string_view::npos || text.size() - point != 3) return false;
+    return std::all_of(text.begin(), text.end(),
+                       [&](char c) { return c == '.' || (c >= '0' && c <= '9'); }) &&
+           std::count(text.begin(), text.end(), '.') == 1;
+}
+
+// Where a line begins with RecordMark, after any line end (CR LF, CR alone,
+// LF alone) or at the start of the file: every place a record may stand.
+std::vector<std::size_t> recordMarksBeginningLines(std::string_view bytes) {
+    std::vector<std::size_t> places;
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        if (static_cast<unsigned char>(bytes[at]) != RecordMark) continue;
+        const auto before = at == 0 ? CarriageReturn : static_cast<unsigned char>(bytes[at - 1]);
+        if (before == CarriageReturn || before == LineFeed) places.push_back(at);
+    }
+    return places;
+}
+
 // One item of the record being read. The number texts view the loaded
 // archive; the code and the description are copies (the reader's views of
 // them last only until its next item line).
@@ -93,15 +116,20 @@ public:
 
     void read(TextFile& archive) {
         ArchiveReader reader(archive);
-        LineCounter lines(archive.unread());  // the whole file: nothing read yet
+        whole_ = archive.unread();  // the whole file: nothing read yet
+        LineCounter lines(whole_);
         ArchiveHeaderLine line;
+        std::vector<std::size_t> recordsRead;
         for (std::size_t ordinal = 1;; ++ordinal) {
             header_.invoiceNumber = 0;
             std::string damage;
             try {
                 if (!reader.nextRecord(line)) break;
+                recordsRead.push_back(reader.recordStart());
                 readRecord(reader, line);
             } catch (const FileFailure& failure) {
+                if (recordsRead.empty() || recordsRead.back() != reader.recordStart())
+                    recordsRead.push_back(reader.recordStart());
                 damage = "line " + std::to_string(lines.lineAt(reader.position())) + ": ";
                 appendUtf8(damage, failure.cause());
             }
@@ -121,6 +149,7 @@ public:
             takeRecord(ordinal, reader.recordBytes());
         }
         flushPending();
+        nameRecordsNotRead(recordsRead);
         for (const std::int32_t number : numberOrder_) {
             const NumberUse& use = numbers_[number];
             if (use.differs)
@@ -158,7 +187,38 @@ private:
         if (!reader.recordComplete())
             return itemCount_ == 0 ? "the record is cut off in its header lines"
                                    : "the record is cut off before its end mark";
+        if (itemCount_ > 0 && grandTotalCut(reader)) return "the record is cut off in its grand total";
         return {};
+    }
+
+    // A grand total that runs to the end of the file (or to a byte 26) without
+    // its two decimals was cut there: its value is not the one printed.
+    bool grandTotalCut(const ArchiveReader& reader) const {
+        const std::string_view bytes = reader.recordBytes();
+        const std::size_t end = reader.recordStart() + bytes.size();
+        if (end < whole_.size() && static_cast<unsigned char>(whole_[end]) != EndOfFileByte) return false;
+        const std::size_t mark = bytes.rfind(static_cast<char>(EndMark));
+        return mark != std::string_view::npos && !isWholeGrandTotal(bytes.substr(mark + 1));
+    }
+
+    // Every line that begins with RecordMark but that the program's reading
+    // did not take as a record (an archive with LF line ends, a record glued
+    // to the line before it) is a record nobody sees: named by its place.
+    void nameRecordsNotRead(std::vector<std::size_t> recordsRead) {
+        std::sort(recordsRead.begin(), recordsRead.end());
+        std::size_t notRead = 0;
+        for (const std::size_t place : recordMarksBeginningLines(whole_)) {
+            if (std::binary_search(recordsRead.begin(), recordsRead.end(), place)) continue;
+            ++notRead;
+            messages_.damage(std::string(ArchiveFileName) + " byte offset " + std::to_string(place) +
+                             ": a line begins with a RecordMark here, but read as the program reads it no "
+                             "record starts here (a line end other than CR LF, or a record glued to the line "
+                             "before it): left out");
+        }
+        if (notRead > 0)
+            messages_.line(std::string(ArchiveFileName) + ": " + std::to_string(notRead) +
+                           (notRead == 1 ? " line that begins" : " lines that begin") +
+                           " with a RecordMark not read as a record");
     }
 
     void takeRecord(std::size_t ordinal, std::string_view bytes) {
@@ -274,6 +334,7 @@ private:
         ++use->second.rows;
     }
 
+    std::string_view whole_;  // the archive's bytes, loaded whole
     const ExportOptions& options_;
     CsvWriter& invoices_;
     CsvWriter& lines_;

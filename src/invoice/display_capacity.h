@@ -6,11 +6,12 @@
 
 namespace invoicedesk {
 
-// The capacities of the texts through which the invoice entry window and its
-// totals box show the fields of the invoice in hand. A capacity counts the
-// terminator, as a prompt's does: a text of capacity 25 shows at most 24
-// characters. The window holds these cut texts, and the printed company lines
-// are the ones the window holds, so the capacities are kept as they are.
+// The capacities of the texts through which the invoice entry window shows
+// the fields of the invoice in hand. A capacity counts the terminator, as a
+// prompt's does: a text of capacity 25 shows at most 24 characters. The window
+// holds these cut texts, and the printed company lines are the ones the window
+// holds, so the capacities are kept as they are. The totals box shows its
+// amounts whole: an amount is never cut to fewer digits.
 namespace display_capacity {
 inline constexpr std::size_t CompanyName = 51;
 inline constexpr std::size_t CompanyPoBox = 25;
@@ -28,13 +29,9 @@ inline constexpr std::size_t UnitPriceText = 25;
 inline constexpr std::size_t QuantityText = 25;
 inline constexpr std::size_t LineAmountText = 25;
 inline constexpr std::size_t PoNumber = 23;
-inline constexpr std::size_t TaxText = 23;
 inline constexpr std::size_t AccountNumber = 11;
 inline constexpr std::size_t InvoiceNumberText = 11;
 inline constexpr std::size_t Terms = 11;
-inline constexpr std::size_t ShippingText = 11;
-inline constexpr std::size_t SubtotalText = 11;
-inline constexpr std::size_t GrandTotalText = 11;
 // The product code of a line: the chosen list entry cut to 10 characters.
 inline constexpr std::size_t ProductCode = 11;
 }  // namespace display_capacity

@@ -33,11 +33,11 @@ inline constexpr int LastRowY = 678;
 inline constexpr int MaxLines = (LastRowY - FirstRowBase) / RowStep;
 
 // Left edges of the five texts of a row.
-inline constexpr int CodeX = 35;
-inline constexpr int DescriptionX = 200;
-inline constexpr int UnitPriceX = 410;
-inline constexpr int QuantityX = 510;
-inline constexpr int AmountX = 570;
+inline constexpr int CodeX = RowCodeX;
+inline constexpr int DescriptionX = RowDescriptionX;
+inline constexpr int UnitPriceX = RowUnitPriceX;
+inline constexpr int QuantityX = RowQuantityX;
+inline constexpr int AmountX = RowAmountX;
 
 // The totals box: a black frame, white inside, from (240, 75) to (455, 210).
 inline constexpr int TotalsLeft = 240;

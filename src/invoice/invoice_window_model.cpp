@@ -4,6 +4,7 @@
 
 #include "data/date_text.h"
 #include "data/invoice_files.h"
+#include "data/money_format.h"
 #include "data/numbers.h"
 #include "data/product_files.h"
 #include "invoice/display_capacity.h"
@@ -18,19 +19,26 @@ using namespace invoice_window;
 constexpr std::size_t ProductEntryLength = 25;
 
 WindowText text(std::string value, PixelRect rect) { return WindowText{std::move(value), rect, false}; }
+WindowText text(std::string value, PixelRect rect, TextPlace place) {
+    return WindowText{std::move(value), rect, false, place};
+}
+
+// The company's and the buyer's lines end before the totals box.
+constexpr int LeftColumnX = 5;
+constexpr TextPlace LeftOfTotals{TotalsLeft - PlaceMargin - LeftColumnX, false};
 
 std::vector<WindowText> headerTextsOf(const InvoiceContext& c) {
     return {
-        text(shownThrough(c.companyName, cap::CompanyName), {5, 35, 220, 100}),
-        text(shownThrough(c.companyPoBox, cap::CompanyPoBox), {5, 52, 220, 38}),
-        text(shownThrough(c.companyAddress, cap::CompanyAddress), {5, 72, 220, 100}),
-        text(shownThrough(c.companyCity, cap::CompanyCity), {5, 92, 220, 38}),
+        text(shownThrough(c.companyName, cap::CompanyName), {5, 35, 220, 100}, LeftOfTotals),
+        text(shownThrough(c.companyPoBox, cap::CompanyPoBox), {5, 52, 220, 38}, LeftOfTotals),
+        text(shownThrough(c.companyAddress, cap::CompanyAddress), {5, 72, 220, 100}, LeftOfTotals),
+        text(shownThrough(c.companyCity, cap::CompanyCity), {5, 92, 220, 38}, LeftOfTotals),
         text("Invoice No.", {490, 52, 170, 38}),
         text(shownThrough(c.invoiceNumberText, cap::InvoiceNumberText), {510, 67, 170, 38}),
-        text(shownThrough(c.buyerName, cap::BuyerName), {5, 130, 170, 38}),
-        text(shownThrough(c.buyerPoBox, cap::BuyerPoBox), {5, 150, 110, 38}),
-        text(shownThrough(c.buyerAddress, cap::BuyerAddress), {5, 170, 110, 38}),
-        text(shownThrough(c.buyerCity, cap::BuyerCity), {5, 190, 210, 38}),
+        text(shownThrough(c.buyerName, cap::BuyerName), {5, 130, 170, 38}, LeftOfTotals),
+        text(shownThrough(c.buyerPoBox, cap::BuyerPoBox), {5, 150, 110, 38}, LeftOfTotals),
+        text(shownThrough(c.buyerAddress, cap::BuyerAddress), {5, 170, 110, 38}, LeftOfTotals),
+        text(shownThrough(c.buyerCity, cap::BuyerCity), {5, 190, 210, 38}, LeftOfTotals),
         text("Account No.", {490, 87, 170, 38}),
         text(shownThrough(c.accountNumber, cap::AccountNumber), {510, 107, 170, 38}),
         text("Invoice Date", {490, 127, 170, 38}),
@@ -38,13 +46,13 @@ std::vector<WindowText> headerTextsOf(const InvoiceContext& c) {
         // The frame of the header strip carries a text that is never shown.
         WindowText{"PO Number", {5, 220, 612, 40}, true},
         text("PO Number", {30, 225, 75, 22}),
-        text(shownThrough(c.poNumber, cap::PoNumber), {45, 240, 75, 15}),
+        text(shownThrough(c.poNumber, cap::PoNumber), {45, 240, 75, 15}, StripPoNumberPlace),
         text("Terms", {190, 225, 75, 22}),
-        text(shownThrough(c.terms, cap::Terms), {190, 240, 75, 15}),
+        text(shownThrough(c.terms, cap::Terms), {190, 240, 75, 15}, StripTermsPlace),
         text("Date Ordered", {340, 225, 175, 22}),
-        text(shownThrough(c.dateOrdered, cap::DateOrdered), {355, 240, 75, 15}),
+        text(shownThrough(c.dateOrdered, cap::DateOrdered), {355, 240, 75, 15}, StripDateOrderedPlace),
         text("Salesman", {530, 225, 75, 22}),
-        text(shownThrough(c.salesman, cap::Salesman), {540, 240, 54, 15}),
+        text(shownThrough(c.salesman, cap::Salesman), {540, 240, 54, 15}, StripSalesmanPlace),
     };
 }
 
@@ -117,10 +125,12 @@ std::optional<TotalsBox> InvoiceWindowModel::totalsBox() const {
         {265, 135, "SHIPPING :"},
         {300, 155, "           ________"},
         {275, 175, "   TOTAL : $"},
-        {TotalsValueX, 95, shownThrough(context_.subtotalText, cap::SubtotalText)},
-        {TotalsValueX, 115, shownThrough(context_.taxText, cap::TaxText)},
-        {TotalsValueX, 135, shownThrough(context_.shippingText, cap::ShippingText)},
-        {TotalsValueX, 175, shownThrough(context_.grandTotalText, cap::GrandTotalText)},
+        // The amounts whole, as the page prints them: the shipping with 2
+        // decimals, not as typed.
+        {TotalsValueX, 95, context_.subtotalText},
+        {TotalsValueX, 115, context_.taxText},
+        {TotalsValueX, 135, formatMoney(context_.shipping)},
+        {TotalsValueX, 175, context_.grandTotalText},
     };
     return box;
 }

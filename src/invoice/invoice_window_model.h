@@ -19,6 +19,10 @@ struct WindowText {
     std::string text;
     PixelRect rect;
     bool isFrame = false;
+    // Where the text must end: the company's and the buyer's lines before the
+    // totals box, the header strip's values before the next one, the rest at
+    // their rectangles' right edges.
+    TextPlace place{rect.width, false};
 };
 
 struct ButtonState {
@@ -30,8 +34,9 @@ struct ButtonState {
 };
 
 // One line row: five texts drawn with their left edges at the row's x
-// positions and their tops at y. A row being entered has its later texts
-// still empty.
+// positions and their tops at y; the code and the description in
+// RowCodePlace and RowDescriptionPlace, the three numbers whole. A row being
+// entered has its later texts still empty.
 struct LineRow {
     int y = 0;
     std::string code;
@@ -47,7 +52,8 @@ struct PlacedText {
     std::string text;
 };
 
-// The totals box: a black frame with a white inside, and the texts over it.
+// The totals box: a black frame with a white inside, and the texts over it,
+// all shown whole (its labels fit, its values are amounts).
 struct TotalsBox {
     PixelRect rect;
     std::vector<PlacedText> texts;

@@ -7,6 +7,7 @@
 #include "data/numbers.h"
 #include "data/product_files.h"
 #include "data/setup_file.h"
+#include "invoice/typed_amount.h"
 
 namespace invoicedesk {
 
@@ -25,13 +26,17 @@ bool lookUpProduct(DataFiles& files, InvoiceContext& context, std::string_view c
     return true;
 }
 
-void askAdHocProduct(Ui& ui, DataFiles& files, InvoiceContext& context) {
+bool askAdHocProduct(Ui& ui, DataFiles& files, InvoiceContext& context) {
     ui.prompt("DESCRIPTION", "Enter the description:", context.description, prompt_capacity::Description);
-    ui.prompt("UNIT PRICE", "Enter the unit price:", context.unitPriceText, prompt_capacity::UnitPrice);
+    if (!askAmount(ui, {"UNIT PRICE", "Enter the unit price:", prompt_capacity::UnitPrice},
+                   context.unitPriceText)) {
+        return false;
+    }
     const Answer answer =
         ui.messageBox("Is this product taxable ?", "", MessageIcon::Question, MessageButtons::YesNo);
     context.taxable = std::string(answer == Answer::Yes ? ProductTaxable : ProductNotTaxable);
     readTaxRate(files, context);
+    return true;
 }
 
 void readTaxRate(DataFiles& files, InvoiceContext& context) {

@@ -18,9 +18,11 @@ namespace invoicedesk {
 bool lookUpProduct(DataFiles& files, InvoiceContext& context, std::string_view code);
 
 // The ad-hoc product of list entry 0: asks for the description and the unit
-// price (each prompt starting with the previous line's text), and whether the
-// product is taxable; then readTaxRate.
-void askAdHocProduct(Ui& ui, DataFiles& files, InvoiceContext& context);
+// price (each prompt starting with the previous line's text; the price must be
+// an amount, askAmount), and whether the product is taxable; then readTaxRate.
+// False: the user abandoned the line at a unit price prompt asked again, and
+// nothing more was asked.
+bool askAdHocProduct(Ui& ui, DataFiles& files, InvoiceContext& context);
 
 // taxRate as it stands in "aa1.yyy" now; the same read also sets
 // invoiceComment, the line after it.

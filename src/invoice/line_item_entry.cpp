@@ -1,6 +1,7 @@
 // Adding a line: the handler of the product list of the invoice entry window.
 
 #include <algorithm>
+#include <optional>
 
 #include "data/invoice_files.h"
 #include "data/money_format.h"
@@ -8,6 +9,7 @@
 #include "invoice/display_capacity.h"
 #include "invoice/invoice_window_model.h"
 #include "invoice/line_item.h"
+#include "invoice/typed_amount.h"
 #include "ui/message_texts.h"
 
 namespace invoicedesk {
@@ -42,9 +44,18 @@ void InvoiceWindowModel::addLineItem(int index) {
             ui_.messageBox(code, CannotFindCaption, MessageIcon::Exclamation, MessageButtons::Ok);
             return;
         }
-    } else {
-        askAdHocProduct(ui_, files_, context_);
+    } else if (!askAdHocProduct(ui_, files_, context_)) {
+        return;
     }
+    // The line takes its price back from the text shown: a stored price is
+    // used rounded to cents, a typed one as typed.
+    const TypedAmount price = readTypedAmount(context_.unitPriceText);
+    if (price.kind != TypedAmount::Kind::Amount) {
+        // A price in "aa3.yyy" too large to store again.
+        ui_.messageBox(AmountTooLargeText, DataErrorCaption, MessageIcon::Exclamation, MessageButtons::Ok);
+        return;
+    }
+    const double unitPrice = price.value;
     context_.selectedIndex = static_cast<std::int16_t>(index);
     context_.productCode = code;
     context_.lineTax = 0;
@@ -56,22 +67,28 @@ void InvoiceWindowModel::addLineItem(int index) {
     row.unitPrice = shownThrough(context_.unitPriceText, cap::UnitPriceText);
     drawRowNow(row);
 
-    ui_.prompt("Quanity", "Enter the quanity:", context_.quantityText, prompt_capacity::Quantity);
+    const bool taxable = context_.taxable == ProductTaxable;
+    const auto amountOf = [&](double quantity) { return unitPrice * quantity; };
+    const auto taxOf = [&](double amount) { return taxable ? amount * context_.taxRate : 0.0; };
+    // A quantity whose amount or tax would not read back from the files is
+    // refused at its prompt.
+    const auto lineFits = [&](double quantity) {
+        return isStorableAmount(amountOf(quantity)) && isStorableAmount(taxOf(amountOf(quantity)));
+    };
+    const std::optional<double> typedQuantity = askAmount(
+        ui_, {"Quanity", "Enter the quanity:", prompt_capacity::Quantity}, context_.quantityText, lineFits);
+    if (!typedQuantity) {
+        // Abandoned: nothing of the line is written.
+        rowBeingEntered_.reset();
+        notifyChanged();
+        return;
+    }
+    const double quantity = *typedQuantity;
     row.quantity = shownThrough(context_.quantityText, cap::QuantityText);
     drawRowNow(row);
 
-    const double unitPrice = toNumber(context_.unitPriceText).value;
-    const double quantity = toNumber(context_.quantityText).value;
-    const double lineAmount = unitPrice * quantity;
-    const double lineTax = context_.taxable == ProductTaxable ? lineAmount * context_.taxRate : 0.0;
-    // Such numbers would not read back from the files: the line is refused.
-    if (!isStorableAmount(unitPrice) || !isStorableAmount(quantity) || !isStorableAmount(lineAmount) ||
-        !isStorableAmount(lineTax)) {
-        rowBeingEntered_.reset();
-        notifyChanged();
-        ui_.messageBox(AmountTooLargeText, DataErrorCaption, MessageIcon::Exclamation, MessageButtons::Ok);
-        return;
-    }
+    const double lineAmount = amountOf(quantity);
+    const double lineTax = taxOf(lineAmount);
     context_.unitPrice = unitPrice;
     context_.quantity = quantity;
     context_.lineAmount = lineAmount;

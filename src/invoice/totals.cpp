@@ -1,18 +1,16 @@
 #include "invoice/totals.h"
 
+#include <optional>
+
 #include "data/invoice_files.h"
 #include "data/money_format.h"
 #include "data/numbers.h"
 #include "invoice/invoice_window_model.h"
 #include "invoice/line_item.h"
+#include "invoice/typed_amount.h"
 #include "ui/message_texts.h"
 
 namespace invoicedesk {
-
-double shippingOf(std::string_view shippingText) {
-    const double shipping = toNumber(shippingText).value;
-    return isStorableAmount(shipping) ? shipping : 0.0;
-}
 
 void computeTotals(DataFiles& files, InvoiceContext& context) {
     context.taxTotal = 0;
@@ -29,9 +27,11 @@ void computeTotals(DataFiles& files, InvoiceContext& context) {
         // rounded to 0.00 leaves the line out of the taxable subtotal.
         if (line.lineTax != 0) context.taxableSubtotal += line.lineAmount;
         context.subtotal += line.lineAmount;
+        context.taxTotal += line.lineTax;
     }
-    // The rate times the taxable subtotal, not the sum of the stored taxes.
-    context.taxTotal = context.taxableSubtotal * context.taxRate;
+    // The sums the page prints and the archive keeps, added in the same
+    // order: the rate times the taxable subtotal can be a cent off the sum
+    // of the line taxes, each rounded to cents when it was stored.
     context.grandTotal = (context.subtotal + context.taxTotal) + context.shipping;
     context.grandTotalText = formatMoney(context.grandTotal);
     context.subtotalText = formatMoney(context.subtotal);
@@ -44,14 +44,18 @@ void InvoiceWindowModel::totalInvoice() {
         ui_.messageBox(NotReadyForTotalText, TotalCaption, MessageIcon::None, MessageButtons::Ok);
         return;
     }
+    // The shipping is asked while the invoice is still open for lines, so
+    // that a shipping cost abandoned (Cancel in the prompt asked again) leaves
+    // the invoice as it was: TOTAL, the list and "aa21.yyy" open for lines.
+    const std::optional<double> shipping = askAmount(
+        ui_, {"Shipping", "Enter the shipping cost:", prompt_capacity::Shipping}, context_.shippingText);
+    if (!shipping) return;
     files_.invoiceLines.close();
     // No line can be added from now on.
     productListExists_ = false;
     notifyChanged();
 
-    ui_.prompt("Shipping", "Enter the shipping cost:", context_.shippingText, prompt_capacity::Shipping);
-    // The box shows the text as typed; a text that is not a number counts 0.
-    context_.shipping = shippingOf(context_.shippingText);
+    context_.shipping = *shipping;
     readTaxRate(files_, context_);
     computeTotals(files_, context_);
 

@@ -31,6 +31,11 @@ struct ViewText {
     std::string text;  // Windows-1252 bytes
     PixelRect rect;
     bool frame = false;
+    // Where the text must end: the company's and the buyer's lines before the
+    // totals box, the header strip's values before the next one, the row's
+    // code and description before the next column, the other texts at their
+    // rectangles' right edges; the numbers whole.
+    TextPlace place{rect.width, false};
 };
 
 struct ViewButton {
@@ -72,6 +77,7 @@ private:
     void addHeaderTexts();
     void showArchivedLines();
     void add(std::string text, PixelRect rect, bool frame = false);
+    void add(std::string text, PixelRect rect, TextPlace place);
 
     ViewedInvoice invoice_;
     std::vector<ViewButton> buttons_;

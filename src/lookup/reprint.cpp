@@ -1,6 +1,7 @@
 #include "lookup/reprint.h"
 
 #include <memory>
+#include <optional>
 #include <source_location>
 
 #include "data/escp_codes.h"
@@ -90,7 +91,11 @@ void reprintInvoice(DataFiles& files, const ViewedInvoice& view, const ArchiveRe
 
 void reprintCopies(Ui& ui, DataFiles& files, InvoiceViewModel& view, std::string& copiesText) {
     files.printer.create(PrinterDeviceName);
-    ui.prompt(PrintingCaption, CopiesPromptText, copiesText, prompt_capacity::Copies);
+    if (ui.prompt(PrintingCaption, CopiesPromptText, copiesText, prompt_capacity::Copies) ==
+        DialogResult::Cancel) {
+        files.printer.close();
+        return;
+    }
     const double copies = toNumber(copiesText).value;
     if (copies == 0) {
         files.printer.close();
@@ -112,11 +117,15 @@ void reprintCopies(Ui& ui, DataFiles& files, InvoiceViewModel& view, std::string
                       MessageIcon::Exclamation, MessageButtons::Ok);
         return;
     }
+    std::optional<int> stoppedAfter;  // the copies printed before a stop
     {
         const std::unique_ptr<WorkProgress> progress = ui.startWork(PrintingCaption);
         const PrinterPort::WatchScope watched(files.printerPort, *progress);
         for (int copy = 1; copy <= *copyCount; ++copy) {
-            if (!goOnWithCopy(*progress, copy, *copyCount)) break;
+            if (!goOnWithCopy(*progress, copy, *copyCount)) {
+                stoppedAfter = copy - 1;
+                break;
+            }
             // Found again for every copy.
             std::optional<ArchiveRecord> record = findStoredRecord(files, invoice.wantedNumber);
             if (!record) break;
@@ -124,6 +133,10 @@ void reprintCopies(Ui& ui, DataFiles& files, InvoiceViewModel& view, std::string
         }
         files.printer.close();
         files.printerPort.endJob(std::source_location::current());
+    }
+    if (stoppedAfter) {
+        showStoppedPrint(ui,
+                         stoppedReprintText(*stoppedAfter, *copyCount, invoice.record.header.invoiceNumber));
     }
     view.closeView();
 }

@@ -11,13 +11,17 @@
 namespace invoicedesk {
 
 // PRINT (303) of the invoice view window: asks "Print how many copies ?" on
-// the shared `copiesText` (its last answer is the initial text; Cancel keeps
-// it) and prints that many copies of the view's own invoice on "LPT1", each
-// from the archive record found again by the view's number. No file is
-// written. Afterwards the printer job is ended and the view asked to close.
+// the shared `copiesText` (its last answer is the initial text) and prints
+// that many copies of the view's own invoice on "LPT1", each from the archive
+// record found again by the view's number. No file is written. Afterwards the
+// printer job is ended and the view asked to close.
 // The copies are a piece of work as the invoice print's are (printCopies): a
-// stop ends the reprint after the copy in hand, and the view closes.
+// stop ends the reprint after the copy in hand, the "Printing" box says how
+// many were printed ("Printed 3 of 10 copies of invoice 1001."), and the
+// view closes.
 //
+// - Cancel (Escape, the prompt closed): nothing printed, no box, the view
+//   stays open.
 // - 0, an empty text or a text that is not a number: nothing printed, the view
 //   closes (the invoice stays in the archive).
 // - Any other answer that is not a whole number from 1 to 32767: nothing

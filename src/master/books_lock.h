@@ -15,7 +15,9 @@ namespace invoicedesk {
 // BooksInUseExitCode, touching nothing. A folder that cannot be locked (any
 // other refusal, or a network file system, where the lock would not reach
 // other computers) shows the information box UnlockableBooksText once and
-// the run goes on.
+// the run goes on. With the lock held, the staging files a run cut short
+// left behind are removed first (removeLeftStagingFiles); without it they
+// are left, since another run may be writing them.
 bool lockBooks(Ui& ui, FileSystem& fileSystem);
 
 inline constexpr int BooksInUseExitCode = 1;

@@ -21,4 +21,8 @@ void showNothingPrinted(Ui& ui) {
     ui.messageBox(NothingPrintedText, PrintingCaption, MessageIcon::Exclamation, MessageButtons::Ok);
 }
 
+void showStoppedPrint(Ui& ui, std::string_view text) {
+    ui.messageBox(text, PrintingCaption, MessageIcon::Information, MessageButtons::Ok);
+}
+
 }  // namespace invoicedesk

@@ -22,6 +22,10 @@ std::optional<int> wholeCopyCount(double copies);
 // exclamation, OK).
 void showNothingPrinted(Ui& ui);
 
+// The "Printing" box (information, OK) that tells what a stopped print
+// printed.
+void showStoppedPrint(Ui& ui, std::string_view text);
+
 // Asks `progress` whether copy `copy` of `copies` is to be printed ("Printing
 // copy 3 of 10"); false: the user has stopped the print, every copy before
 // it printed whole.

@@ -93,7 +93,7 @@ public:
             Section& section = sections_[found->second];
             // Past its failure an account's records are never read again.
             if (section.failure) continue;
-            reader.skipLine();  // header line 2
+            reader.passOverHeaderLineTwo();
             const std::size_t itemsStart = reader.position();
             try {
                 readItems(reader, line.invoiceNumber, section);
@@ -124,7 +124,7 @@ void readRecordsOfAccount(TextFile& archive, std::string_view accountNumber, Sec
     ArchiveHeaderLine line;
     while (reader.nextRecord(line)) {
         if (line.accountNumber != accountNumber) continue;
-        reader.skipLine();  // header line 2
+        reader.passOverHeaderLineTwo();
         readItems(reader, line.invoiceNumber, section);
     }
 }

@@ -25,8 +25,9 @@ struct SalesReportSummary {
 // Reads with file objects of its own on the same seams, so that no open file
 // object of `files` (the invoice lines of an open invoice window) is touched.
 // The archive is read once, as reading it account by account reads it for
-// each account (header line 1 of every record, the items of the records of
-// listed accounts, every other line passed over), each account's lines laid
+// each account (header line 1 of every record; of the records of listed
+// accounts, header line 2, passed over as the view reads it, and the items;
+// every other line passed over), each account's lines laid
 // out as they are read; the sections are printed in account order. The bytes
 // sent are those of reading account by account, also where that fails: a
 // missing file fails after the title; a header line 1 whose number is not one

@@ -74,6 +74,33 @@ public:
     // Creates `name` in the folder exclusively: EEXIST when it is taken.
     virtual int createInDirectory(int directory, const std::string& name, int& handle) = 0;
     virtual int removeInDirectory(int directory, const std::string& name) = 0;
+    // As createUnique, inside the folder: `prefix` and six random characters,
+    // made exclusively; `name` gets the name (without the folder).
+    virtual int createUniqueInDirectory(int directory, const std::string& prefix, std::string& name,
+                                        int& handle) {
+        (void)directory, (void)prefix, (void)name, (void)handle;
+        return ENOSYS;
+    }
+    // Gives `from` in the folder the name `to`, never replacing a file:
+    // EEXIST when `to` is taken.
+    virtual int renameInDirectory(int directory, const std::string& from, const std::string& to) {
+        (void)directory, (void)from, (void)to;
+        return ENOSYS;
+    }
+    // The names of the regular files directly in the folder; a link, a
+    // folder or anything else is not one of them.
+    virtual int listRegularFiles(int directory, std::vector<std::string>& names) {
+        (void)directory;
+        names.clear();
+        return ENOSYS;
+    }
+    // How many names (hard links) the open file has. A seam that cannot
+    // tell returns an errno value.
+    virtual int linkCount(int handle, std::size_t& links) {
+        (void)handle;
+        links = 1;
+        return ENOSYS;
+    }
     // Reads up to `size` bytes; `got` is 0 at the end of the file.
     virtual int read(int handle, char* buffer, std::size_t size, std::size_t& got) = 0;
     // Writes all `size` bytes or fails.
@@ -139,6 +166,11 @@ public:
     int openDirectory(const std::string& path, int& handle) override;
     int createInDirectory(int directory, const std::string& name, int& handle) override;
     int removeInDirectory(int directory, const std::string& name) override;
+    int createUniqueInDirectory(int directory, const std::string& prefix, std::string& name,
+                                int& handle) override;
+    int renameInDirectory(int directory, const std::string& from, const std::string& to) override;
+    int listRegularFiles(int directory, std::vector<std::string>& names) override;
+    int linkCount(int handle, std::size_t& links) override;
     int read(int handle, char* buffer, std::size_t size, std::size_t& got) override;
     int write(int handle, const char* data, std::size_t size) override;
     int writeSome(int handle, const char* data, std::size_t size, std::size_t& written) override;

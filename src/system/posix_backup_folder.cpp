@@ -1,8 +1,11 @@
+#include <dirent.h>
 #include <fcntl.h>
+#include <stdio.h>  // renameat2
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <string_view>
 
 #include "system/file_system.h"
 
@@ -37,6 +40,46 @@ int PosixFileSystem::createInDirectory(int directory, const std::string& name, i
 
 int PosixFileSystem::removeInDirectory(int directory, const std::string& name) {
     return ::unlinkat(directory, name.c_str(), 0) == 0 ? 0 : lastError();
+}
+
+int PosixFileSystem::renameInDirectory(int directory, const std::string& from, const std::string& to) {
+    if (::renameat2(directory, from.c_str(), directory, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    const int error = lastError();
+    // A file system that cannot rename without replacing: a second name made
+    // exclusively, then the first removed.
+    if (error != EINVAL && error != ENOSYS) return error;
+    if (::linkat(directory, from.c_str(), directory, to.c_str(), 0) != 0) return lastError();
+    return ::unlinkat(directory, from.c_str(), 0) == 0 ? 0 : lastError();
+}
+
+int PosixFileSystem::listRegularFiles(int directory, std::vector<std::string>& names) {
+    names.clear();
+    // A descriptor of its own: reading the entries moves its position.
+    const int fd = ::openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return lastError();
+    DIR* entries = ::fdopendir(fd);
+    if (entries == nullptr) {
+        const int error = lastError();
+        ::close(fd);
+        return error;
+    }
+    int error = 0;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(entries);
+        if (entry == nullptr) {
+            error = errno;
+            break;
+        }
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        struct stat status {};
+        // Not followed: a link is a link, whatever it points at.
+        if (::fstatat(directory, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (S_ISREG(status.st_mode)) names.emplace_back(name);
+    }
+    ::closedir(entries);
+    return error;
 }
 
 }  // namespace invoicedesk

@@ -134,6 +134,13 @@ int PosixFileSystem::fileSize(int handle, std::size_t& size) {
     return 0;
 }
 
+int PosixFileSystem::linkCount(int handle, std::size_t& links) {
+    struct stat status {};
+    if (::fstat(handle, &status) != 0) return lastError();
+    links = static_cast<std::size_t>(status.st_nlink);
+    return 0;
+}
+
 int PosixFileSystem::write(int handle, const char* data, std::size_t size) {
     while (size > 0) {
         const ssize_t count = ::write(handle, data, size);

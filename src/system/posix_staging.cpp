@@ -33,24 +33,42 @@ int randomSuffix(std::string& suffix) {
     return 0;
 }
 
-}  // namespace
-
-int PosixFileSystem::createUnique(const std::string& prefix, std::string& path, int& handle) {
+// Tries fresh names `prefix` and six random characters until `create` makes
+// one (0) or fails for another reason than a taken name.
+template <typename Create>
+int createFreshName(const std::string& prefix, std::string& made, Create create) {
     for (int attempt = 0; attempt < NameAttempts; ++attempt) {
         std::string suffix;
         if (const int error = randomSuffix(suffix)) return error;
         const std::string candidate = prefix + suffix;
+        const int error = create(candidate);
+        if (error == 0) {
+            made = candidate;
+            return 0;
+        }
+        if (error != EEXIST) return error;
+    }
+    return EEXIST;
+}
+
+}  // namespace
+
+int PosixFileSystem::createUnique(const std::string& prefix, std::string& path, int& handle) {
+    return createFreshName(prefix, path, [&handle](const std::string& candidate) {
         // Exclusive: a name that exists (a link planted under it included)
         // is never opened.
         const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            path = candidate;
-            handle = fd;
-            return 0;
-        }
-        if (errno != EEXIST) return lastError();
-    }
-    return EEXIST;
+        if (fd < 0) return lastError();
+        handle = fd;
+        return 0;
+    });
+}
+
+int PosixFileSystem::createUniqueInDirectory(int directory, const std::string& prefix, std::string& name,
+                                             int& handle) {
+    return createFreshName(prefix, name, [&](const std::string& candidate) {
+        return createInDirectory(directory, candidate, handle);
+    });
 }
 
 int PosixFileSystem::copyRange(int from, int to, std::size_t size, std::size_t& copied) {

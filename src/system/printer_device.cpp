@@ -114,12 +114,31 @@ private:
                                   location);
             }
         }
+        if (!namedByUser_) refuseSecondName(location);
         open_ = true;
     }
 
     void closeQuietly() {
         open_ = false;
         fileSystem_.close(handle_);
+    }
+
+    // The default file is appended to, not replaced by a rename: a second
+    // name (a hard link) would carry the printed bytes to a file outside the
+    // books, as a planted symbolic link would.
+    void refuseSecondName(const std::source_location& location) {
+        std::size_t links = 1;
+        const int error = fileSystem_.linkCount(handle_, links);
+        if (error == 0 && links <= 1) return;
+        if (error == ENOSYS) return;  // a seam that cannot tell
+        fileSystem_.close(handle_);
+        if (error != 0)
+            throw FileFailure(failureCodeFromErrno(error), path_, describeErrno("links of", error), location);
+        throw FileFailure(
+            failure_code::AccessDenied, path_,
+            "it has " + std::to_string(links) +
+                " names (hard links); the printer file is appended to, so it must have no other",
+            location);
     }
 
     std::string path_;

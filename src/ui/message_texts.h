@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 // The texts and captions of the program's own message boxes that refuse an
@@ -14,6 +16,11 @@ inline constexpr std::string_view TooLongKeyText = "At most 10 characters";
 inline constexpr std::string_view TaxNotNumberText = "The tax rate must be a number";
 inline constexpr std::string_view PriceNotNumberText = "The unit price must be a number";
 inline constexpr std::string_view AmountTooLargeText = "The amount is too large.";
+// A typed price, quantity or shipping cost that is not one number: the box
+// names the text typed.
+inline std::string notAnAmountText(std::string_view typed) {
+    return std::string(typed) + " is not an amount: type it with a decimal point, as in 12.50.";
+}
 
 // An account, a product code or an invoice number that is not on file; the
 // box shows what was looked for.
@@ -56,5 +63,20 @@ inline constexpr std::string_view NewBooksCaption = "Invoice Desk";
 inline constexpr std::string_view NothingPrintedText =
     "Nothing was printed: give a whole number of copies from 1 to 32767.";
 inline constexpr std::string_view ReportStoppedText = "The report was stopped; the archive was not cleared.";
+
+// A print of copies stopped by the user: how many were printed. Every copy
+// of the invoice window is also an archive record; a reprint writes none.
+inline std::string stoppedPrintText(int printed, int asked, std::int32_t invoiceNumber) {
+    return "Printed " + std::to_string(printed) + " of " + std::to_string(asked) + " copies of invoice " +
+           std::to_string(invoiceNumber) + "; each printed copy is archived.";
+}
+inline std::string stoppedReprintText(int printed, int asked, std::int32_t invoiceNumber) {
+    return "Printed " + std::to_string(printed) + " of " + std::to_string(asked) + " copies of invoice " +
+           std::to_string(invoiceNumber) + ".";
+}
+
+// The title of a box that has no caption of its own. The application's
+// display name is left unset: Qt would append it to every window title.
+inline constexpr std::string_view UntitledBoxCaption = "Invoice Desk";
 
 }  // namespace invoicedesk

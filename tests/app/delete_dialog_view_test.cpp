@@ -182,7 +182,8 @@ TEST_F(DeleteDialogViewTest, RealBoxesRefuseMiscAndDeleteOnYes) {
             [](DeleteDialogView* shown) { shown->controlAs<QPushButton>(2)->click(); });
         view.exec();
     }
-    EXPECT_EQ(seen, (std::vector<std::string>{": You cannot delete \"MISC\"", "Delete this code ?: X1"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"Invoice Desk: You cannot delete \"MISC\"",
+                                              "Delete this code ?: X1"}));
     EXPECT_EQ(listTexts(view.list()), (std::vector<std::string>{"MISC", "Y2"}));
     EXPECT_EQ(readFile("aa2.yyy"), "MISC" + CrLf + "Y2" + CrLf);
     EXPECT_EQ(readFile("aa3.yyy"), "QQQQ" + CrLf);

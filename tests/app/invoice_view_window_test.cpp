@@ -8,9 +8,12 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
+#include <QWindow>
 #include <memory>
 #include <string>
 
+#include "app/window_texts.h"
 #include "lookup/find_invoice.h"
 #include "support/file_bytes.h"
 #include "support/scripted_user.h"
@@ -141,6 +144,72 @@ TEST_F(InvoiceViewWindowTest, PrintAsksForCopiesInAPromptOfTheWindowReprintsAndC
     EXPECT_EQ(job.substr(0, job.size() / 2), job.substr(job.size() / 2));
     EXPECT_EQ(job.substr(job.size() - 3), "\x0c\r\n");
     EXPECT_TRUE(window.isNull());
+}
+
+// The buyer's lines end before the totals box, in an ellipsis with the whole
+// line in a tooltip; a total of a billion shows every digit.
+TEST_F(InvoiceViewWindowTest, LongTextsEndBeforeTheTotalsBoxAndTotalsShowWhole) {
+    std::string archive = archiveWithSeven();
+    const std::string name = "Bob's Garage and Marine Engine Repairs of Salem";
+    archive.replace(archive.find("Bob's Garage"), 12, name);
+    archive.replace(archive.find("20.33"), 5, "1234567890.12");
+    writeFile("aa22.yyy", archive);
+    ScriptedUser user;
+    user.type("7");
+    findInvoice(user, state_.files, state_.invoice);
+    auto model = std::dynamic_pointer_cast<InvoiceViewModel>(user.openedWindows().at(0));
+    ASSERT_NE(model, nullptr);
+    InvoiceViewWindow window(model, state_, ui_, nullptr);
+
+    QLabel* buyer = labelAt(*window.canvas(), 5, 130);
+    ASSERT_NE(buyer, nullptr);
+    EXPECT_TRUE(buyer->text().endsWith(QChar(0x2026))) << buyer->text().toStdString();
+    EXPECT_LT(buyer->geometry().right(), 200) << "it never runs through the totals box";
+    auto* tips = window.canvas()->findChild<TextTips*>();
+    ASSERT_NE(tips, nullptr);
+    EXPECT_EQ(tips->tipAt(QPoint(10, 135)), QString::fromStdString(name));
+
+    QLabel* total = labelAt(*window.canvas(), 320, 175);
+    ASSERT_NE(total, nullptr);
+    EXPECT_EQ(total->text(), "1234567890.12");
+    EXPECT_GE(total->width(), total->sizeHint().width());
+}
+
+// The view stays above the main window, and Ctrl+P is its PRINT; Cancel in
+// the copies prompt prints nothing and the view stays open.
+TEST_F(InvoiceViewWindowTest, TheViewIsTransientForTheMainWindowAndCtrlPAsksForCopies) {
+    ASSERT_NE(model_, nullptr);
+    QWidget mainWindow;
+    mainWindow.show();
+    ui_.setMainWindow(&mainWindow);
+    ui_.setViewFactory([this](const std::shared_ptr<WindowModel>&, QWidget* owner) -> QWidget* {
+        return new InvoiceViewWindow(model_, state_, ui_, owner);
+    });
+    ui_.openWindow(model_);
+    QPointer<InvoiceViewWindow> window = qobject_cast<InvoiceViewWindow*>(ui_.viewOf(*model_));
+    ASSERT_FALSE(window.isNull());
+    EXPECT_EQ(window->windowType(), Qt::Dialog);
+    ASSERT_NE(window->windowHandle(), nullptr);
+    EXPECT_EQ(window->windowHandle()->transientParent(), mainWindow.windowHandle());
+
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.data()));
+    std::string caption;
+    ModalAnswerer answerer;
+    answerer.then([&caption](QWidget& modal) {
+        caption = modal.windowTitle().toStdString();
+        ModalAnswerer::forceClose(modal);
+    });
+    QTest::keyClick(window.data(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return answerer.finished() && !QApplication::activeModalWidget(); }, 3000));
+    processEventsFor(std::chrono::milliseconds(50));
+    EXPECT_EQ(caption, "Printing");
+    EXPECT_TRUE(printer_.jobs().empty());
+    EXPECT_EQ(printer_.bytes(), "");
+    ASSERT_FALSE(window.isNull()) << "the view stays open";
+    EXPECT_TRUE(window->isVisible());
+    delete window.data();
 }
 
 }  // namespace

@@ -9,14 +9,19 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
+#include <QWindow>
 #include <memory>
 
 #include "app/app_state.h"
+#include "app/window_texts.h"
 #include "invoice/invoice_fixture.h"
 #include "ui_qt/qt_test_support.h"
 
 namespace invoicedesk::testing {
 namespace {
+
+using namespace invoice_window;
 
 bool isDark(QRgb pixel) { return qGray(pixel) < 128; }
 
@@ -193,6 +198,109 @@ TEST_F(InvoiceWindowViewTest, TheRowsAndTheTotalsBoxAreRepaintedWhereScrollingPu
     image = viewportImage(*view);
     EXPECT_TRUE(hasInk(image, amountAfterScroll));
     EXPECT_TRUE(hasInk(image, QRect(35, 304 - 150, 40, 12)));
+}
+
+// Owned by the main window as a dialog is: the window system keeps it above
+// the main window (transient for it), so a click there cannot hide it.
+TEST_F(InvoiceWindowViewTest, TheWindowIsTransientForTheMainWindow) {
+    QWidget mainWindow;
+    mainWindow.show();
+    InvoiceWindowView view(openInvoice(), state_, user_, &mainWindow);
+    view.show();
+    QApplication::processEvents();
+    EXPECT_EQ(view.windowType(), Qt::Dialog);
+    ASSERT_NE(view.windowHandle(), nullptr);
+    EXPECT_EQ(view.windowHandle()->transientParent(), mainWindow.windowHandle());
+    EXPECT_EQ(view.windowTitle(), "Invoicing");
+    EXPECT_EQ(view.pos(), QPoint(0, 0));
+}
+
+// Ctrl+P is PRINT once PRINT shows, and nothing before.
+TEST_F(InvoiceWindowViewTest, CtrlPPrintsOncePrintShows) {
+    auto view = showWindow();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    user_.type("1");
+    clickEntry(*view->productList(), Ham);
+    const std::size_t before = user_.shown().size();
+    QTest::keyClick(view.get(), Qt::Key_P, Qt::ControlModifier);
+    processEventsFor(std::chrono::milliseconds(300));
+    EXPECT_EQ(user_.shown().size(), before) << "Ctrl+P before the totals";
+
+    user_.type("2");
+    view->totalButton()->click();
+    EXPECT_TRUE(view->printButton()->toolTip().contains("Ctrl+P"));
+    user_.cancelPrompt();
+    QTest::keyClick(view.get(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return user_.finished(); }, 2000));
+    EXPECT_EQ(user_.shown().back().caption, "Printing");
+    EXPECT_EQ(printer_.bytes(), "") << "Cancel prints nothing";
+    EXPECT_TRUE(view->isVisible());
+}
+
+// A text wider than its place ends in an ellipsis there, with its whole
+// text in a tooltip; an amount keeps every digit, moved left where it would
+// pass the window's edge.
+TEST_F(InvoiceWindowViewTest, FittingATextToItsPlace) {
+    const QFontMetrics metrics(QApplication::font());
+    const QString amount = "9999999999.99";
+    const int amountWidth = metrics.horizontalAdvance(amount);
+    const struct {
+        const char* rule;
+        QString text;
+        int x;
+        TextPlace place;
+        int visibleRight;
+        int expectedX;
+        bool cut;
+    } cases[] = {
+        {"a text that fits is shown whole", "Rope", 200, RowDescriptionPlace, 624, 200, false},
+        {"a text too wide is cut at its place", QString(40, 'W'), 200, RowDescriptionPlace, 624, 200, true},
+        {"a place past the window's edge ends there", QString(40, 'W'), 510, {170, false}, 624, 510, true},
+        {"an amount that fits stays at its x", "25.00", 570, AmountPlace, 624, 570, false},
+        {"an amount that would pass the edge ends there", amount, 570, AmountPlace, 624, 624 - amountWidth,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        const FittedText fitted = fitText(metrics, c.text, c.x, c.place, c.visibleRight);
+        EXPECT_EQ(fitted.x, c.expectedX);
+        EXPECT_EQ(fitted.cut, c.cut);
+        if (c.cut) {
+            EXPECT_TRUE(fitted.shown.endsWith(QChar(0x2026))) << fitted.shown.toStdString();
+            EXPECT_LE(c.x + fitted.width, std::min(c.x + c.place.width, c.visibleRight));
+        } else {
+            EXPECT_EQ(fitted.shown, c.text);
+        }
+    }
+}
+
+TEST_F(InvoiceWindowViewTest, LongTextsEndInAnEllipsisAndShowWhole) {
+    const std::string name(50, 'N');
+    writeFile("aa1.yyy", name + "\r\nPO Box 99\r\n5 Office Park\r\nCapital City\r\n0.06\r\nThank you");
+    auto view = showWindow();
+    QWidget* canvas = view->canvas();
+    QLabel* company = nullptr;
+    for (QLabel* label : canvas->findChildren<QLabel*>()) {
+        if (label->geometry().topLeft() == QPoint(5, 35)) company = label;
+    }
+    ASSERT_NE(company, nullptr);
+    EXPECT_TRUE(company->text().endsWith(QChar(0x2026))) << company->text().toStdString();
+    EXPECT_LT(company->geometry().right(), 240) << "it never runs under CLOSE or into the totals box";
+    auto* tips = canvas->findChild<TextTips*>();
+    ASSERT_NE(tips, nullptr);
+    EXPECT_EQ(tips->tipAt(QPoint(10, 40)), QString::fromStdString(name));
+
+    // A description wider than its column; a line amount of ten digits.
+    user_.type(std::string(25, 'W'));
+    user_.type("9999999999.99");
+    user_.answer(Answer::No);
+    user_.type("1");
+    clickEntry(*view->productList(), Misc);
+    ASSERT_TRUE(user_.finished());
+    viewportImage(*view);  // painted
+    EXPECT_EQ(tips->tipAt(QPoint(DescriptionX + 2, 287 + 2)), QString(25, 'W'));
+    EXPECT_EQ(tips->tipAt(QPoint(AmountX + 2, 287 + 2)), QString()) << "an amount is never cut";
 }
 
 TEST_F(InvoiceWindowViewTest, CloseEndsTheInvoiceInHand) {

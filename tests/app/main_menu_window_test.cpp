@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -236,6 +237,61 @@ TEST_F(MainMenuWindowTest, ButtonsStayPutAndTheKeyboardNeitherCyclesNorPressesTh
     EXPECT_EQ(pressed, 0) << "Enter pressed the default button";
     const auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
     EXPECT_TRUE(focused == nullptr || focused == invoice) << "Tab moved the focus to another button";
+}
+
+// Without a mouse every command is a key away while the main window is
+// active; the tooltip over each place of the picture names its key.
+TEST_F(MainMenuWindowTest, EveryCommandHasAKeyThatItsTooltipNames) {
+    namespace command = main_menu_command;
+    // The empty account number of a cancelled prompt is not on file.
+    writeFile("dbase.yyy", "Z9\r\nZed\xFA\xFA\xFA\xFA");
+    writeFile("aa22.yyy", "11");
+    writeFile("aa1.yyy", "Desk Co\r\n\r\n1 Main St\r\nCapital City\r\n0.06\r\nThank you");
+    ModalAnswerer answers;
+    showAndAnswerFirstAbout(answers);
+    window_.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+
+    const struct {
+        int id;
+        Qt::Key key;
+        const char* keyText;
+        const char* firstModal;  // the title of what the command opens first
+        int boxesAfter;          // boxes that follow its cancelled first modal
+    } cases[] = {
+        {command::Invoice, Qt::Key_N, "Ctrl+N", "Account Number", 1},
+        {command::FindInvoice, Qt::Key_F, "Ctrl+F", "Invoice Number", 1},
+        {command::Accounts, Qt::Key_A, "Ctrl+A", "Start New Account", 0},
+        {command::ProductCode, Qt::Key_K, "Ctrl+K", "New Product Code", 0},
+        {command::Setup, Qt::Key_E, "Ctrl+E", "INVOICE  SETUP", 0},
+        {command::Report, Qt::Key_R, "Ctrl+R", nullptr, 0},
+        {command::Delete, Qt::Key_D, "Ctrl+D", nullptr, 0},
+        {command::Close, Qt::Key_Q, "Ctrl+Q", nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keyText);
+        QPushButton* button = window_.button(c.id);
+        EXPECT_EQ(button->shortcut(), QKeySequence(c.key | Qt::ControlModifier));
+        EXPECT_TRUE(button->toolTip().contains(c.keyText)) << button->toolTip().toStdString();
+        EXPECT_TRUE(button->toolTip().contains(button->text()));
+        if (!c.firstModal) continue;
+        std::string seen;
+        answers.then([&seen](QWidget& modal) {
+            seen = modal.windowTitle().toStdString();
+            ModalAnswerer::forceClose(modal);
+        });
+        for (int i = 0; i < c.boxesAfter; ++i) answers.then(ModalAnswerer::forceClose);
+        QTest::keyClick(&window_, c.key, Qt::ControlModifier);
+        ASSERT_TRUE(waitUntil([&] { return answers.finished() && !QApplication::activeModalWidget(); }));
+        EXPECT_EQ(seen, c.firstModal);
+        window_.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+    }
+
+    bool closed = false;
+    QObject::connect(&window_, &MainMenuWindow::closed, [&] { closed = true; });
+    QTest::keyClick(&window_, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([&] { return closed; }));
 }
 
 TEST_F(MainMenuWindowTest, StartPaintingTheAboutBoxAndCloseTouchNoFile) {

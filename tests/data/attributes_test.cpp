@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/text_file.h"
+#include "support/faulty_file_system.h"
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"
 #include "system/file_failure.h"
@@ -53,6 +56,29 @@ TEST_F(AttributesTest, SetAttributesOnAMissingFileDoesNothing) {
     EXPECT_FALSE(fileExists("aa22.yyy"));
     TextFile unnamed(fileSystem_, printer_);
     unnamed.setAttributes(attribute::ReadOnly);
+}
+
+// A refused attribute write is the command's failure, with that call's own
+// code and the file's name, not a later "read-only" append.
+TEST_F(AttributesTest, AFailedAttributeWriteFailsWithItsOwnCodeNamingTheFile) {
+    writeFile("aa22.yyy", "11");
+    const std::pair<int, int> cases[] = {{ENOSPC, failure_code::DiskWriteError},
+                                         {EACCES, failure_code::AccessDenied},
+                                         {EIO, failure_code::DiskWriteError}};
+    for (const auto& [error, code] : cases) {
+        SCOPED_TRACE(error);
+        FaultyFileSystem faulty(fileSystem_);
+        TextFile file(faulty, printer_);
+        faulty.failAt(FaultyFileSystem::Operation::SetAttributes, 1, error);
+        try {
+            file.setAttributes("aa22.yyy", attribute::Archive);
+            ADD_FAILURE() << "the refusal was passed over";
+        } catch (const FileFailure& failure) {
+            EXPECT_EQ(failure.code(), code);
+            EXPECT_EQ(failure.fileName(), "aa22.yyy");
+            EXPECT_NE(failure.cause().find(std::strerror(error)), std::string::npos) << failure.cause();
+        }
+    }
 }
 
 // Root ignores permission bits, so these hold because TextFile checks the

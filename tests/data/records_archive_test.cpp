@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -63,15 +65,31 @@ TEST_F(ArchiveTest, AnItemOfAStoredLineCarriesTheBlankBeforeItsCode) {
               encodeArchiveRecord(ArchiveRecord{header("A1", 1), {Abacus}, 10.89}));
 }
 
-TEST_F(ArchiveTest, ARecordAppendedToAnArchiveEndingInByte26IsFound) {
-    writeFile(ArchiveFileName, std::string(ArchivePlaceholder) + "\x1A");
+// Byte 26s, at the end or inside a record, are written out of the archive
+// (its old bytes kept in backup/) before the record goes after all of them.
+TEST_F(ArchiveTest, AnAppendToAnArchiveHoldingByte26sWritesThemOutFirstAfterABackup) {
     const ArchiveRecord seven = record("A1", 7, {Abacus}, 10.89);
-    appendArchiveRecord(files_, seven);
-    EXPECT_EQ(readFile(ArchiveFileName),
-              std::string(ArchivePlaceholder) + encodeArchiveRecord(seven) + "\x1A");
-    const std::optional<ArchiveRecord> found = findArchivedInvoice(files_.archive, 7);
-    ASSERT_TRUE(found);
-    EXPECT_EQ(found->header.accountNumber, "A1");
+    const std::string six = encodeArchiveRecord(record("A1", 6, {Abacus, Bell}, 20.89));
+    const std::size_t inItems = six.find(" 1 BEL");
+    for (const std::string& old :
+         {std::string(ArchivePlaceholder) + "\x1A", std::string(ArchivePlaceholder) + six.substr(0, inItems) +
+                                                        "\x1A" + six.substr(inItems) + "\x1A\x1A"}) {
+        std::filesystem::remove_all(dir_ / "backup");
+        writeFile(ArchiveFileName, old);
+        fileSystem_.setAttributes(std::string(ArchiveFileName), ReadOnlyHidden);
+        appendArchiveRecord(files_, seven);
+        std::string without = old;
+        std::erase(without, '\x1A');
+        EXPECT_EQ(readFile(ArchiveFileName), without + encodeArchiveRecord(seven));
+        EXPECT_EQ(attributesOf(ArchiveFileName), ReadOnlyHidden);
+        EXPECT_EQ(readFile("backup/aa22-19940307-120000.yyy"), old);
+        ASSERT_TRUE(findArchivedInvoice(files_.archive, 7));
+        // No byte 26 is left: the next append makes no backup.
+        appendArchiveRecord(files_, seven);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_ / "backup"),
+                                std::filesystem::directory_iterator()),
+                  1);
+    }
 }
 
 TEST_F(ArchiveTest, AppendedRecordsReadBackWhole) {

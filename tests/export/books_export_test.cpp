@@ -294,6 +294,35 @@ TEST_F(ExportTest, BooksSqlMakesTypedTablesOfTheCsvFilesBesideIt) {
     }
 }
 
+// Header and item lines as books typed up elsewhere hold them export as the
+// invoices they hold, read as the view reads them: a field end after header
+// line 2's number, a CR inside the PO number, a field end inside a
+// description ('#' in the books as written here).
+TEST_F(ExportTest, OddHeaderAndItemLinesExportAsTheInvoicesTheyHold) {
+    ArchiveRecord clean = invoiceSeven();
+    clean.header.poNumber = "PO";
+    clean.items[1].description = "Freight#crate";
+    const std::string seven = encodeArchiveRecord(clean);
+    const std::string eight = encodeArchiveRecord(invoiceEight());
+    writeBooks(std::string(ArchivePlaceholder) + seven + seven + eight);
+    ASSERT_EQ(runExport(), ExportStatus::Complete);
+    const std::string invoices = readFile("out/invoices.csv");
+    std::string lines = readFile("out/invoice-lines.csv");
+    lines.replace(lines.find('#'), 1, "\xC3\xBA");
+
+    std::string odd = seven;
+    const std::string fe(1, FE);
+    for (const auto& [from, to] : {std::pair{fe + "PO" + fe, fe + "PO\r1" + fe},
+                                   std::pair{"Sue" + fe + "7\r\n", "Sue" + fe + "7" + fe + "\r\n"},
+                                   std::pair{std::string("Freight#"), "Freight" + fe}})
+        odd.replace(odd.find(from), from.size(), to);
+    writeBooks(std::string(ArchivePlaceholder) + odd + odd + eight);
+    EXPECT_EQ(runExport(), ExportStatus::Complete);
+    EXPECT_EQ(messages(), "");
+    EXPECT_EQ(readFile("out/invoices.csv"), invoices);
+    EXPECT_EQ(readFile("out/invoice-lines.csv"), lines);
+}
+
 // One damage each in invoice 7's record: it is named with the line of the
 // damage, and the reader goes on at the next record, so 8 and 9 are written.
 TEST_F(ExportTest, AfterADamagedRecordTheNextRecordsAreWritten) {
@@ -321,9 +350,8 @@ TEST_F(ExportTest, AfterADamagedRecordTheNextRecordsAreWritten) {
          "(record 1, invoice 7): left out: line 5: not a number: 18,33"},
         {"the end mark lost", replaced(std::string(1, EM) + "18.33", ""),
          "(record 1, invoice 7): left out: line 7: not a number: Gone"},
-        {"header line 2 cut", seven.substr(0, seven.find("Net 30")),
-         "(record 1, invoice 7): left out: line 5: not an integer: \xC3\xBA"
-         "9"},
+        {"header line 2 cut, never read on into invoice 8", seven.substr(0, seven.find("Net 30")),
+         "(record 1, invoice 7): left out: line 3: header line 2 ends before its nine fields"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rule);
@@ -337,6 +365,85 @@ TEST_F(ExportTest, AfterADamagedRecordTheNextRecordsAreWritten) {
         EXPECT_NE(invoices.find("\r\n3,9,"), std::string::npos);
         EXPECT_EQ(readFile("out/invoice-lines.csv"),
                   LinesHeader + "2,8,1,BOLT,\"Hex bolt, zinc\",2.00,3,6.00,0.00\r\n");
+    }
+}
+
+// A record whose grand total is cut at the end of the file has a total that
+// was never printed: named and left out, the rest written.
+TEST_F(ExportTest, ARecordCutInItsGrandTotalIsNamedAndLeftOut) {
+    for (const std::size_t cut : {1u, 2u, 3u, 5u}) {  // "18.3", "18.", "18", nothing after the end mark
+        SCOPED_TRACE(cut);
+        std::string archive = archiveOf({invoiceEight(), invoiceSeven()});
+        archive.resize(archive.size() - cut);
+        writeBooks(archive);
+        EXPECT_EQ(runExport(), ExportStatus::DamageLeftOut);
+        EXPECT_EQ(messages(),
+                  "invoice-desk-export: aa22.yyy line 5 (record 2, invoice 7): left out: "
+                  "the record is cut off in its grand total\n");
+        const std::string invoices = readFile("out/invoices.csv");
+        EXPECT_NE(invoices.find("\r\n1,8,"), std::string::npos);
+        EXPECT_EQ(invoices.find("\r\n2,7,"), std::string::npos);
+    }
+    writeBooks(archiveOf({invoiceEight(), invoiceSeven()}));
+    EXPECT_EQ(runExport(), ExportStatus::Complete);
+    EXPECT_EQ(messages(), "");
+}
+
+// A line that begins with a RecordMark after any line end, which the
+// program's reading does not take as a record, is a record dropped: each is
+// named by its byte offset, counted, and the export ends with status 1. The
+// export reads as the program reads: it does not guess such records.
+TEST_F(ExportTest, EveryRecordMarkBeginningALineThatIsNotReadAsARecordIsNamedByItsOffset) {
+    const std::string whole = archiveOf({invoiceSeven(), invoiceEight()});
+    const auto without = [&whole](std::string_view from, std::string_view to, bool all) {
+        std::string text = whole;
+        for (std::size_t at = text.find(from); at != std::string::npos;
+             at = text.find(from, at + to.size())) {
+            text.replace(at, from.size(), to);
+            if (!all) break;
+        }
+        return text;
+    };
+    const auto offsetsOf = [](const std::string& bytes) {
+        std::vector<std::size_t> offsets;
+        for (std::size_t at = 1; at < bytes.size(); ++at)
+            if (bytes[at] == RM && (bytes[at - 1] == '\n' || bytes[at - 1] == '\r')) offsets.push_back(at);
+        return offsets;
+    };
+    struct Case {
+        const char* rule;
+        std::string archive;
+        std::size_t notRead;  // the first ones of offsetsOf
+        const char* rows;     // the invoice rows written
+    };
+    const Case cases[] = {
+        {"LF line ends only", without("\r\n", "\n", true), 2, ""},
+        {"CR line ends only: read as the program reads them", without("\r\n", "\r", true), 0, "7 8"},
+        {"invoice 7 glued to the placeholder by a missing CR", without("11\r\n", "11\n", false), 1, "8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        writeBooks(c.archive);
+        EXPECT_EQ(runExport(), c.notRead > 0 ? ExportStatus::DamageLeftOut : ExportStatus::Complete);
+        std::string expected;
+        const std::vector<std::size_t> offsets = offsetsOf(c.archive);
+        for (std::size_t index = 0; index < c.notRead; ++index)
+            expected += "invoice-desk-export: aa22.yyy byte offset " + std::to_string(offsets[index]) +
+                        ": a line begins with a RecordMark here, but read as the program reads it no record "
+                        "starts here (a line end other than CR LF, or a record glued to the line before it): "
+                        "left out\n";
+        if (c.notRead > 0)
+            expected += "invoice-desk-export: aa22.yyy: " + std::to_string(c.notRead) +
+                        (c.notRead == 1 ? " line that begins" : " lines that begin") +
+                        " with a RecordMark not read as a record\n";
+        EXPECT_EQ(messages(), expected);
+        const std::string invoices = readFile("out/invoices.csv");
+        std::string rows;
+        for (const char* number : {"7", "8"})
+            if (invoices.find(std::string(",") + number + ",3/") != std::string::npos ||
+                invoices.find(std::string(",") + number + ",1994-") != std::string::npos)
+                rows += rows.empty() ? number : std::string(" ") + number;
+        EXPECT_EQ(rows, c.rows) << invoices;
     }
 }
 

@@ -77,6 +77,26 @@ TEST_F(CommandLineTest, AnOutputFolderInsideTheBooksIsRefusedAndNothingMade) {
     }
 }
 
+// A second path to the books (a bind mount, made in a mount namespace of the
+// test's own) is the books: the folders are told apart by identity.
+TEST_F(CommandLineTest, AnOutputFolderInsideTheBooksThroughABindMountIsRefused) {
+    std::filesystem::create_directory(dir_ / "mirror");
+    if (std::system("unshare -m true >/dev/null 2>&1") != 0) GTEST_SKIP() << "no mount namespace here";
+    for (const char* arguments : {"--books books --out mirror/export", "--books mirror --out books/export",
+                                  "--books mirror --out books"}) {
+        SCOPED_TRACE(arguments);
+        const std::string command =
+            std::string("unshare -m sh -c 'mount --bind books mirror && exec \"$0\" \"$@\"' '") +
+            INVOICE_DESK_EXPORT + "' " + arguments + " >stdout.txt 2>stderr.txt";
+        const int status = std::system(command.c_str());
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2);
+        EXPECT_NE(readFile("stderr.txt").find("lies inside the books folder"), std::string::npos)
+            << readFile("stderr.txt");
+        EXPECT_FALSE(fileExists("books/export"));
+        EXPECT_FALSE(fileExists("books/invoices.csv"));
+    }
+}
+
 TEST_F(CommandLineTest, TheOutputFolderIsMadeWhereTheCommandStartedAndTheExitStatusTellsOfDamage) {
     const Outcome done = run("--books books --out exports/today");
     EXPECT_EQ(done.status, 0) << done.err;

@@ -94,8 +94,17 @@ TEST_F(InvoiceNumberingTest, ANewInvoiceIsNumberedAboveTheCounterAndEveryArchive
         {"a header line 1 number that is not one is passed over", "40\r\n",
          archiveOf({"41", "4x2", "99999999999", "1e9", "42.5", "42"}), 43},
         {"only the archive's header lines 1 count, not the lines of a record", "1\r\n", archiveOf({"5"}), 6},
-        {"a record after a byte 26 is past the end of the archive", "1\r\n",
-         archiveOf({"41"}) + "\x1A" + recordNumbered("900"), 42},
+        {"a record after a byte 26 counts", "1\r\n", archiveOf({"41"}) + "\x1A" + recordNumbered("900"), 901},
+        {"a header line 1 straight after a byte 26 counts", "41\r\n",
+         archiveOf({"40"}) + "\r\n" + RM + "A1\x1A" + RM + "A100" + FE + "42" + CrLf, 43},
+        {"records after LF-only line ends count", "0\r\n",
+         [] {
+             std::string archive = archiveOf({"40", "41", "42"});
+             std::erase(archive, '\r');
+             return archive;
+         }(),
+         43},
+        {"a header line 1 after a CR alone counts", "", std::string("11\r") + RM + "A100" + FE + "42\r", 43},
         {"the number of a record with a damaged line 2 counts", "1\r\n",
          archiveOf({"41"}) + CrLf + RM + "A100" + FE + "60" + CrLf + "Acme" + FE + "4x2" + CrLf, 61},
     };

@@ -71,10 +71,9 @@ TEST_F(InvoiceTest, AmountsFollowThePriceAsShownAndTheQuantityAsTyped) {
          storedLine("SAW", "Hand saw", "2.00", "3", "6.00", "0.36")},
         {"a fractional quantity is used as typed and stored rounded", Ham, "1.6",
          storedLine("HAM", "Hammer", "10.00", "2", "16.00", "0.96")},
-        {"a quantity followed by a blank counts as 0", Ham, "2 ",
-         storedLine("HAM", "Hammer", "10.00", "0", "0.00", "0.00")},
-        {"a quantity followed by a word counts as 0", Ham, "2 boxes",
-         storedLine("HAM", "Hammer", "10.00", "0", "0.00", "0.00")},
+        {"blanks before and after the quantity are dropped", Ham, " 2 ",
+         storedLine("HAM", "Hammer", "10.00", "2", "20.00", "1.20")},
+        {"an empty quantity is 0", Ham, "", storedLine("HAM", "Hammer", "10.00", "0", "0.00", "0.00")},
         {"an untaxed product stores no tax", Nails, "4",
          storedLine("NAILS", "Box of nails", "5.00", "4", "20.00", "0.00")},
     };
@@ -213,28 +212,115 @@ TEST_F(InvoiceTest, AProductMissingFromTheProductFileAddsNothing) {
     EXPECT_EQ(window->paintRows().front().y, 287);
 }
 
-TEST_F(InvoiceTest, ALineWithAnAmountThatWouldNotReadBackIsRefused) {
+// A price or quantity typed in a form that is not a number is refused at its
+// prompt, never counted as 0: the box names what was typed, and the prompt
+// opens again on it.
+TEST_F(InvoiceTest, ATypedPriceOrQuantityThatIsNotANumberIsRefusedAndAskedAgain) {
     const struct {
         const char* rule;
-        std::string price;
-        std::string quantity;
+        bool atPrice;  // else at the quantity
+        std::string typed;
     } cases[] = {
-        {"a price of ten billion", "10000000000", "1"},     {"a quantity of ten billion", "1", "1e10"},
-        {"an amount of ten billion", "100000", "100000"},   {"an amount beyond any number", "1e200", "1e200"},
-        {"a negative amount of ten billion", "-1e10", "1"},
+        {"a decimal comma in a price", true, "12,50"},
+        {"a currency after a price", true, "12.50 EUR"},
+        {"a fraction as the quantity", false, "1/2"},
+        {"a decimal comma in a quantity", false, "1,5"},
+        {"a word after the quantity", false, "2 boxes"},
+        {"infinity", true, "inf"},
+        {"not a number", false, "nan"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rule);
         user_ = ScriptedUser();
         auto window = openInvoice();
-        addAdHocLine(*window, "Big", c.price, true, c.quantity);
-        EXPECT_EQ(user_.boxTexts(), (std::vector<std::string>{": Is this product taxable ?",
-                                                              "Data error: The amount is too large."}));
-        EXPECT_EQ(user_.shown().back().icon, MessageIcon::Exclamation);
+        const std::size_t from = user_.shown().size();
+        user_.type("Rope");
+        user_.type(c.atPrice ? c.typed : "12.50");
+        if (c.atPrice) user_.type("12.50");
+        user_.answer(Answer::No);
+        user_.type(c.atPrice ? "2" : c.typed);
+        if (!c.atPrice) user_.type("2");
+        window->selectionChanged(Misc);
+        EXPECT_TRUE(user_.finished());
+
+        const std::string caption = c.atPrice ? "UNIT PRICE" : "Quanity";
+        const std::string refusal =
+            "box: " + c.typed + " is not an amount: type it with a decimal point, as in 12.50.";
+        const std::string taxable = "box: Is this product taxable ?";
+        EXPECT_EQ(promptCaptions(user_.shown(), from),
+                  c.atPrice ? (std::vector<std::string>{"DESCRIPTION", caption, refusal, caption, taxable,
+                                                        "Quanity"})
+                            : (std::vector<std::string>{"DESCRIPTION", "UNIT PRICE", taxable, caption,
+                                                        refusal, caption}));
+        const std::vector<ScriptedUser::Shown>& shown = user_.shown();
+        const std::size_t box = from + (c.atPrice ? 2 : 4);
+        ASSERT_LT(box + 1, shown.size());
+        EXPECT_EQ(shown[box].caption, "Data error");
+        EXPECT_EQ(shown[box].icon, MessageIcon::Exclamation);
+        EXPECT_EQ(shown[box + 1].initialText, c.typed) << "the same prompt again, on the text typed";
+        EXPECT_EQ(readFile("lines.yyy"), displayLines("MISC", "Rope", "12.50", "2", "25.00"));
+        window->close();
+    }
+}
+
+// An amount of ten billion or more would not read back from the files: it is
+// refused at the prompt where it was typed (a quantity also when the line's
+// amount would be that large), and Cancel in the prompt asked again abandons
+// the line.
+TEST_F(InvoiceTest, AnAmountTooLargeIsRefusedAtItsPromptAndCancelThenAbandonsTheLine) {
+    const struct {
+        const char* rule;
+        std::string price;
+        std::string quantity;  // empty: refused at the price
+        std::vector<std::string> asked;
+    } cases[] = {
+        {"a price of ten billion",
+         "10000000000",
+         "",
+         {"DESCRIPTION", "UNIT PRICE", "box: The amount is too large.", "UNIT PRICE"}},
+        {"a negative price of ten billion",
+         "-1e10",
+         "",
+         {"DESCRIPTION", "UNIT PRICE", "box: The amount is too large.", "UNIT PRICE"}},
+        {"a price beyond any amount",
+         "1e200",
+         "",
+         {"DESCRIPTION", "UNIT PRICE", "box: The amount is too large.", "UNIT PRICE"}},
+        {"a quantity of ten billion",
+         "1",
+         "1e10",
+         {"DESCRIPTION", "UNIT PRICE", "box: Is this product taxable ?", "Quanity",
+          "box: The amount is too large.", "Quanity"}},
+        {"a line amount of ten billion",
+         "100000",
+         "100000",
+         {"DESCRIPTION", "UNIT PRICE", "box: Is this product taxable ?", "Quanity",
+          "box: The amount is too large.", "Quanity"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        user_ = ScriptedUser();
+        auto window = openInvoice();
+        const std::size_t from = user_.shown().size();
+        user_.type("Big");
+        user_.type(c.price);
+        if (!c.quantity.empty()) {
+            user_.answer(Answer::Yes);
+            user_.type(c.quantity);
+        }
+        user_.cancelPrompt();
+        window->selectionChanged(Misc);
+        EXPECT_TRUE(user_.finished());
+        EXPECT_EQ(promptCaptions(user_.shown(), from), c.asked);
+        EXPECT_EQ(user_.shown()[from + c.asked.size() - 2].caption, "Data error");
         EXPECT_FALSE(context_.linesEntered);
         EXPECT_EQ(context_.nextLineY, 270);
         EXPECT_FALSE(window->rowBeingEntered());
         EXPECT_EQ(readFile("lines.yyy"), "");
+        EXPECT_EQ(readFile("aa21.yyy"), "");
+        // The next line takes the first row.
+        addLine(*window, Ham, "1");
+        EXPECT_EQ(window->paintRows().front().y, 287);
         window->close();
     }
 

@@ -48,7 +48,7 @@ TEST_F(InvoiceTest, TotallingShowsTheBoxAndPutsPrintInPlaceOfTotal) {
     EXPECT_EQ(box->rect, (PixelRect{240, 75, 215, 135}));
     EXPECT_EQ(boxTextsOf(*box),
               (std::vector<std::string>{"SUBTOTAL :", "TAXES :", "SHIPPING :", "           ________",
-                                        "   TOTAL : $", "15.00", "0.60", "2", "17.60"}));
+                                        "   TOTAL : $", "15.00", "0.60", "2.00", "17.60"}));
     EXPECT_EQ(box->texts[5].x, 360);
     EXPECT_EQ(box->texts[8].y, 175);
     EXPECT_DOUBLE_EQ(context_.grandTotal, 17.6);
@@ -58,6 +58,8 @@ TEST_F(InvoiceTest, TotallingShowsTheBoxAndPutsPrintInPlaceOfTotal) {
     EXPECT_EQ(window->paintRows().size(), 2u);
 }
 
+// The box shows what the page will print and the archive keep: the sums of
+// the stored line amounts and taxes, and the shipping with 2 decimals.
 TEST_F(InvoiceTest, TheTotalsFollowTheStoredLines) {
     const struct {
         const char* rule;
@@ -66,31 +68,31 @@ TEST_F(InvoiceTest, TheTotalsFollowTheStoredLines) {
         std::string shipping;
         std::vector<std::string> shown;  // subtotal, tax, shipping, total
     } cases[] = {
-        {"the tax is the rate times the taxable subtotal, not the sum of the line taxes",
+        {"the tax is the sum of the line taxes as stored, not the rate times the taxable subtotal",
          "0.0833",
          {{Ham, "0.1"}, {Ham, "0.1"}, {Ham, "0.1"}},
          "",
-         {"3.00", "0.25", "", "3.25"}},
+         {"3.00", "0.24", "0.00", "3.24"}},
         {"a line whose tax rounds to 0.00 counts as untaxed",
          "0.06",
          {{Ham, "0.005"}, {Nails, "1"}},
          "",
-         {"5.05", "0.00", "", "5.05"}},
-        {"a shipping cost with a trailing blank counts 0 but shows as typed",
+         {"5.05", "0.00", "0.00", "5.05"}},
+        {"blanks before and after the shipping cost are dropped",
          "0.06",
          {{Nails, "1"}},
-         "2 ",
-         {"5.00", "0.00", "2 ", "5.00"}},
-        {"a shipping cost of ten billion counts 0",
-         "0.06",
-         {{Nails, "1"}},
-         "1e10",
-         {"5.00", "0.00", "1e10", "5.00"}},
-        {"a shipping cost below the limit counts",
+         " 2 ",
+         {"5.00", "0.00", "2.00", "7.00"}},
+        {"the shipping cost shows with 2 decimals",
          "0.06",
          {{Nails, "1"}},
          "4.5",
-         {"5.00", "0.00", "4.5", "9.50"}},
+         {"5.00", "0.00", "4.50", "9.50"}},
+        {"a total of ten million keeps all its digits",
+         "0",
+         {{Nails, "2000000"}},
+         "9999999.99",
+         {"10000000.00", "0.00", "9999999.99", "19999999.99"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rule);
@@ -105,6 +107,62 @@ TEST_F(InvoiceTest, TheTotalsFollowTheStoredLines) {
     }
 }
 
+// A shipping cost that is not a number, or of ten billion or more, is refused
+// at its prompt and asked again; Cancel then leaves the invoice untotalled,
+// open for lines as before TOTAL.
+TEST_F(InvoiceTest, AShippingCostThatIsNoAmountIsAskedAgainAndCancelThenLeavesTheInvoiceUntotalled) {
+    const struct {
+        const char* rule;
+        std::string typed;
+        std::string box;
+    } cases[] = {
+        {"a decimal comma", "4,90",
+         "Data error: 4,90 is not an amount: type it with a decimal point, as in 12.50."},
+        {"infinity", "inf", "Data error: inf is not an amount: type it with a decimal point, as in 12.50."},
+        {"ten billion", "1e10", "Data error: The amount is too large."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        user_ = ScriptedUser();
+        auto window = openInvoice();
+        addLine(*window, Nails, "1");
+        const std::size_t from = user_.shown().size();
+
+        // Corrected at the prompt asked again: the total counts it.
+        user_.type(c.typed);
+        user_.type("4.90");
+        window->total();
+        ASSERT_TRUE(user_.finished());
+        EXPECT_EQ(user_.boxTexts(), std::vector<std::string>{c.box});
+        ASSERT_EQ(user_.shown().size(), from + 3);
+        EXPECT_EQ(user_.shown()[from + 2].caption, "Shipping");
+        EXPECT_EQ(user_.shown()[from + 2].initialText, c.typed);
+        EXPECT_EQ(context_.grandTotalText, "9.90");
+        window->close();
+
+        // Abandoned at the prompt asked again: nothing is totalled.
+        user_ = ScriptedUser();
+        window = openInvoice();
+        addLine(*window, Nails, "1");
+        user_.type(c.typed);
+        user_.cancelPrompt();
+        window->total();
+        ASSERT_TRUE(user_.finished());
+        EXPECT_TRUE(window->totalButton().visible);
+        EXPECT_FALSE(window->printButton().visible);
+        EXPECT_TRUE(window->productListExists());
+        EXPECT_FALSE(context_.totalsShown);
+        EXPECT_FALSE(window->totalsBox());
+        // Still open for lines, and TOTAL asks again.
+        addLine(*window, Nails, "1");
+        totalWith(*window, "1");
+        EXPECT_EQ(readFile("aa21.yyy"), storedLine("NAILS", "Box of nails", "5.00", "1", "5.00", "0.00") +
+                                            storedLine("NAILS", "Box of nails", "5.00", "1", "5.00", "0.00"));
+        EXPECT_EQ(context_.grandTotalText, "11.00");
+        window->close();
+    }
+}
+
 TEST_F(InvoiceTest, ALineOfFiveCentsAtSixPercentStoresNoTax) {
     auto window = openInvoice();
     addAdHocLine(*window, "Clip", "0.05", true, "1");
@@ -113,13 +171,16 @@ TEST_F(InvoiceTest, ALineOfFiveCentsAtSixPercentStoresNoTax) {
     EXPECT_EQ(context_.taxText, "0.00");
 }
 
-TEST_F(InvoiceTest, TotallingUsesTheRateInTheSetupWhenTotalIsPressed) {
+// The rate read when TOTAL is pressed no longer makes the tax: the lines'
+// taxes were stored at the rate of their moment, and the page prints their sum.
+TEST_F(InvoiceTest, TotallingKeepsTheLineTaxesOfTheRateAtEachLine) {
     auto window = openInvoice();
     addLine(*window, Ham, "1");
     writeSetup("0.5");
     totalWith(*window, "");
-    EXPECT_EQ(context_.taxText, "5.00");
-    EXPECT_EQ(context_.grandTotalText, "15.00");
+    EXPECT_EQ(context_.taxText, "0.60");
+    EXPECT_EQ(context_.grandTotalText, "10.60");
+    EXPECT_EQ(context_.invoiceComment, "Thank you");
 }
 
 }  // namespace

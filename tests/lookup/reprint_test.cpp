@@ -152,16 +152,23 @@ TEST_F(ReprintTest, AStopEndsTheReprintAfterTheCopyInHandAndTheViewCloses) {
     EXPECT_FALSE(printer_.jobOpen());
     EXPECT_TRUE(view->closeRequested());
     EXPECT_EQ(readFile("aa22.yyy"), archive_);
+    EXPECT_EQ(user_.boxTexts(), std::vector<std::string>{"Printing: Printed 2 of 5 copies of invoice 7."});
+    EXPECT_EQ(user_.shown().back().icon, MessageIcon::Information);
 }
 
-TEST_F(ReprintTest, TheCopiesPromptStartsWithTheLastAnswerAndCancelKeepsIt) {
+TEST_F(ReprintTest, TheCopiesPromptStartsWithTheLastAnswerAndCancelPrintsNothing) {
     auto view = find("7");
     ASSERT_NE(view, nullptr);
     copiesText_ = "1";
     user_.cancelPrompt();
+    const std::size_t from = user_.shown().size();
     reprintCopies(user_, files_, *view, copiesText_);
+    ASSERT_EQ(user_.shown().size(), from + 1) << "Cancel shows no box";
     EXPECT_EQ(user_.shown().back().initialText, "1");
-    EXPECT_EQ(printer_.bytes(), reprintedPageOfSeven());
+    EXPECT_EQ(copiesText_, "1");
+    EXPECT_EQ(printer_.bytes(), "");
+    EXPECT_EQ(files_.printer.state(), TextFile::State::Closed);
+    EXPECT_FALSE(view->closeRequested());
 }
 
 struct CopiesCase {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <map>
@@ -89,6 +91,67 @@ TEST_F(BooksLockTest, AFolderThatCannotBeLockedIsSaidOnceAndTheRunGoesOn) {
         EXPECT_EQ(user.shown()[0].caption, "Invoice Desk");
         EXPECT_EQ(user.shown()[0].icon, MessageIcon::Information);
     }
+}
+
+// A start holding the lock removes what a killed run left: its own staging
+// names, regular files, in the books and in backup/; nothing else, and never
+// through a link.
+TEST_F(BooksLockTest, TheStartRemovesOnlyTheStagingFilesAKilledRunLeft) {
+    namespace fs = std::filesystem;
+    fs::create_directory(dir_ / "backup");
+    fs::create_directory(dir_ / "elsewhere");
+    struct Planted {
+        const char* name;
+        bool removed;
+    };
+    const Planted files[] = {
+        {"a1.yyy.Ab3dE9", true},
+        {"backup/a1.yyy.Qw8rT2", true},
+        {"a1.yyy.Ab3dE", false},
+        {"a1.yyy.Ab3dE90", false},
+        {"a1.yyy.Ab-dE9", false},
+        {"xa1.yyy.Ab3dE9", false},
+        {"A1.YYY.Ab3dE9", false},
+        {"backup/aa22-19940307-090501.yyy", false},
+        {"elsewhere/a1.yyy.Zz9Zz9", false},
+        {"aa22.yyy", false},
+    };
+    for (const Planted& file : files) writeFile(file.name, "bytes");
+    // Links and other kinds of file under staging names are not ours.
+    writeFile("elsewhere/target", "kept");
+    fs::create_symlink(dir_ / "elsewhere/target", dir_ / "a1.yyy.Link01");
+    fs::create_directory(dir_ / "a1.yyy.Fold01");
+    ASSERT_EQ(::mkfifo((dir_ / "a1.yyy.Fifo01").c_str(), 0600), 0);
+
+    ScriptedUser user;
+    {
+        PosixFileSystem start;
+        ASSERT_TRUE(lockBooks(user, start));
+    }
+    for (const Planted& file : files) EXPECT_EQ(fileExists(file.name), !file.removed) << file.name;
+    EXPECT_TRUE(fs::is_symlink(dir_ / "a1.yyy.Link01"));
+    EXPECT_EQ(readFile("elsewhere/target"), "kept");
+    EXPECT_TRUE(fs::is_directory(dir_ / "a1.yyy.Fold01"));
+    EXPECT_TRUE(fs::is_fifo(dir_ / "a1.yyy.Fifo01"));
+
+    // A backup that is a link to a folder holding a staging name: left alone.
+    fs::remove_all(dir_ / "backup");
+    fs::create_directory_symlink(dir_ / "elsewhere", dir_ / "backup");
+    PosixFileSystem next;
+    ASSERT_TRUE(lockBooks(user, next));
+    EXPECT_TRUE(fileExists("elsewhere/a1.yyy.Zz9Zz9"));
+}
+
+// A program refused by the lock touches nothing, not even a staging file:
+// the program holding the lock may be writing it.
+TEST_F(BooksLockTest, AProgramRefusedByTheLockRemovesNoStagingFile) {
+    ScriptedUser first;
+    ASSERT_TRUE(lockBooks(first, fileSystem_));
+    writeFile("a1.yyy.Ab3dE9", "being written");
+    PosixFileSystem other;
+    ScriptedUser second;
+    EXPECT_FALSE(lockBooks(second, other));
+    EXPECT_EQ(readFile("a1.yyy.Ab3dE9"), "being written");
 }
 
 }  // namespace

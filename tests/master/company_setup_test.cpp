@@ -1,5 +1,6 @@
 #include "master/company_setup.h"
 
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -57,6 +58,54 @@ TEST_F(CompanySetupTest, SavingUnchangedWritesTheFileUnchanged) {
         "        Tax:\t0.05\r\nComment: Thank you");
     EXPECT_EQ(shown[1].icon, MessageIcon::Exclamation);
     EXPECT_EQ(shown[1].buttons, MessageButtons::YesNoCancel);
+}
+
+// A rewrite that would not give back a line of the file byte for byte (the
+// dialog holds 50 characters) copies the old file to the backup folder first;
+// a file the dialog shows whole, saved with a field changed, is not copied.
+TEST_F(CompanySetupTest, ARewriteThatDropsBytesNobodyWasShownBacksTheFileUpFirst) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* rule;
+        std::string file;
+        Texts typed;
+        bool backedUp;
+    };
+    const Case cases[] = {
+        {"a 300-byte company name saved untouched",
+         setupFile(std::string(300, 'N'), "PO Box 9", "1 Main St", "Springfield", "0.05", "Thank you"),
+         {},
+         true},
+        {"a seventh line",
+         setupFile("Acme", "", "1 Main St", "Springfield", "0.05", "Thanks") + CrLf + "more",
+         {},
+         true},
+        {"a byte 26 at the end",
+         setupFile("Acme", "", "1 Main St", "Springfield", "0.05", "Thanks") + "\x1A",
+         {},
+         true},
+        {"a file the dialog shows whole, a field changed",
+         setupFile("Acme", "PO Box 9", "1 Main St", "Springfield", "0.05", "Thanks"),
+         {"Acme Tools"},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        fs::remove_all(dir_ / "backup");
+        writeFile("aa1.yyy", c.file);
+        save(c.typed, Answer::Yes);
+        std::vector<std::string> copies;
+        if (fs::exists(dir_ / "backup"))
+            for (const auto& entry : fs::directory_iterator(dir_ / "backup"))
+                copies.push_back(entry.path().filename().string());
+        if (c.backedUp) {
+            ASSERT_EQ(copies.size(), 1u);
+            EXPECT_TRUE(copies[0].starts_with("aa1-")) << copies[0];
+            EXPECT_EQ(readFile("backup/" + copies[0]), c.file);
+        } else {
+            EXPECT_TRUE(copies.empty());
+        }
+    }
 }
 
 TEST_F(CompanySetupTest, LoadsEachLineCutTo50AndMissingLinesEmpty) {

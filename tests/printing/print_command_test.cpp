@@ -66,17 +66,26 @@ TEST_F(PrintCommandTest, TwoCopiesPrintTwoIdenticalPagesAndRecordsThenCloseTheWi
     EXPECT_TRUE(window_.closeRequested());
 }
 
-TEST_F(PrintCommandTest, NextPromptStartsWithTheLastAnswerAndCancelPrintsThatManyAgain) {
+// Cancel is the user's no, whatever the prompt holds: printing the copies of
+// the last answer would spend paper and an invoice number against it.
+TEST_F(PrintCommandTest, NextPromptStartsWithTheLastAnswerAndCancelPrintsNothing) {
     user_.type("2");
     print();
     printer_.clear();
+    invoice_.invoiceNumber = 43;
     WindowModel nextWindow;
     user_.cancelPrompt();
+    const std::size_t from = user_.shown().size();
     printCopies(user_, files_, invoice_, copiesText_, nextWindow);
+    ASSERT_EQ(user_.shown().size(), from + 1) << "Cancel shows no box";
     EXPECT_EQ(user_.shown().back().initialText, "2");
-    EXPECT_EQ(printer_.bytes(), page() + page());
-    EXPECT_EQ(readFile("aa22.yyy"), "11" + repeated(archivedRecord(), 4));
-    EXPECT_TRUE(nextWindow.closeRequested());
+    EXPECT_EQ(printer_.bytes(), "");
+    EXPECT_FALSE(printer_.jobOpen());
+    EXPECT_EQ(readFile("aa22.yyy"), "11" + repeated(archivedRecord(), 2));
+    EXPECT_EQ(readFile("aa23.yyy"), "42\r\n");
+    EXPECT_EQ(copiesText_, "2");
+    EXPECT_FALSE(nextWindow.closeRequested());
+    EXPECT_EQ(user_.stepCalls(), 2) << "no work started for the cancelled print";
 }
 
 TEST_F(PrintCommandTest, AnswersThatAreNumbersOfCopiesAsToNumberReadsThem) {
@@ -126,6 +135,7 @@ TEST_F(PrintCommandTest, AnswerThatIsNotAWholeNumberOfCopiesPrintsNothingAndKeep
 TEST_F(PrintCommandTest, CancelAtTheFirstPrintOfARunPrintsNothing) {
     user_.cancelPrompt();
     print();
+    EXPECT_EQ(user_.shown().size(), 1u) << "Cancel shows no box";
     EXPECT_EQ(copiesText_, "");
     EXPECT_EQ(printer_.bytes(), "");
     EXPECT_EQ(readFile("aa22.yyy"), "11");
@@ -187,6 +197,10 @@ TEST_F(PrintCommandTest, AStopAfterCopyThreeOfTenLeavesThreeWholeCopiesAndTheCou
     EXPECT_EQ(printer_.jobs().size(), 1u);
     EXPECT_FALSE(printer_.jobOpen());
     EXPECT_TRUE(window_.closeRequested());
+    // The user is told what the stop left printed.
+    EXPECT_EQ(user_.boxTexts(), std::vector<std::string>{"Printing: Printed 3 of 10 copies of invoice 42; "
+                                                         "each printed copy is archived."});
+    EXPECT_EQ(user_.shown().back().icon, MessageIcon::Information);
 
     using Kind = ScriptedUser::ProgressCall::Kind;
     const auto& calls = user_.progressCalls();

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "data/archive_file.h"
 #include "data/data_files.h"
+#include "invoice/invoice_numbering.h"
 #include "invoice/start_invoice.h"
 #include "invoice_page_layout.h"
 #include "support/faulty_file_system.h"
@@ -66,6 +68,62 @@ TEST_F(PrintInvoiceTest, TwoLineInvoicePrintsTheWholePageArchivesTheRecordAndCou
     EXPECT_EQ(files_.invoiceLines.state(), TextFile::State::Closed);
     EXPECT_EQ(readFile("aa21.yyy"), StoredBolt + StoredLabour);
     EXPECT_EQ(files_.printer.state(), TextFile::State::Writing);
+}
+
+// Archives whose records the readers stop before or never see as records: a
+// byte 26 inside record 41, LF-only line ends. The numbering sees every
+// record, and the first print writes the byte 26 out of the archive (its old
+// bytes kept in backup/) before the new record goes after all of them.
+TEST_F(PrintInvoiceTest, OldArchivesNumberTheNextInvoiceAboveEveryRecordAndKeepEveryRecordWhole) {
+    const auto encoded = [](std::int32_t number) {
+        return encodeArchiveRecord(ArchiveRecord{
+            {"A100", number, "Bob", "", "1 Road", "Town", "3/7/1994", "3/1/1994", "PO", "Net 30", "Sam"},
+            {{2, " ABC", "Widget", 5, 10, 0.83, 4}, {1, " MISC", "Crate", 3.5, 3.5, 0, 4}},
+            18.33});
+    };
+    const std::string forty = encoded(40);
+    const std::string fortyOne = encoded(41);
+    const std::string fortyTwo = encoded(42);
+    const std::size_t half = fortyOne.find(" 1 MISC");
+    std::string lfOnly = "11" + forty + fortyOne + fortyTwo;
+    std::erase(lfOnly, '\r');
+    const struct {
+        const char* rule;
+        std::string archive;
+        std::string counter;
+    } cases[] = {
+        {"a byte 26 inside record 41, the counter at 41 (a power cut before it was written)",
+         "11" + forty + fortyOne.substr(0, half) + "\x1A" + fortyOne.substr(half) + fortyTwo, "41\r\n"},
+        {"a byte 26 inside record 41, the counter empty",
+         "11" + forty + fortyOne.substr(0, half) + "\x1A" + fortyOne.substr(half) + fortyTwo, ""},
+        {"LF-only line ends, the counter empty", lfOnly, ""},
+        {"LF-only line ends, the counter at 0", lfOnly, "0\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        std::filesystem::remove_all("backup");
+        writeFile("aa22.yyy", c.archive);
+        writeFile("aa23.yyy", c.counter);
+        invoice_.invoiceNumber = readInvoiceNumbering(files_).last() + 1;
+        EXPECT_EQ(invoice_.invoiceNumber, 43);
+        printInvoice(files_, invoice_);
+
+        std::string kept = c.archive;
+        std::erase(kept, '\x1A');
+        const std::string archive = readFile("aa22.yyy");
+        EXPECT_EQ(archive.substr(0, kept.size()), kept);
+        EXPECT_EQ(archive.substr(kept.size(), 11), "\r\n" + std::string(1, RM) + "A100" + FE + "43\r");
+        EXPECT_EQ(readInvoiceNumbering(files_).last(), 43);
+        const bool heldByte26 = kept.size() != c.archive.size();
+        EXPECT_EQ(std::filesystem::exists("backup"), heldByte26);
+        if (!heldByte26) continue;
+        EXPECT_EQ(readFile("backup/aa22-19940307-120000.yyy"), c.archive);
+        // Record 41 reads whole, and the new record is found after it.
+        const std::optional<ArchiveRecord> found = findArchivedInvoice(files_.archive, 41);
+        ASSERT_TRUE(found);
+        EXPECT_EQ(encodeArchiveRecord(*found), fortyOne);
+        ASSERT_TRUE(findArchivedInvoice(files_.archive, 43));
+    }
 }
 
 TEST_F(PrintInvoiceTest, OneItemIsFollowedByTwentyFourLineFeeds) {
@@ -293,53 +351,68 @@ TEST_F(PrintInvoiceTest, APrinterThatStopsInTheFootLeavesTheCounterAtTheArchived
     }
 }
 
+// Also for an archive ending in a byte 26, which the print first writes out
+// (after its backup): the archive is then the old one, the old one without
+// its byte 26, or the new one, and a backup, if any, the whole old archive.
 TEST_F(PrintInvoiceTest, FailureAtAnyFileOperationLeavesNoHalfRecordAndNoNumberToRepeat) {
     FaultyFileSystem faulty(fileSystem_);
     DataFiles files{faulty, printer_, clock_};
-    const std::string oldArchive = "11";
-    const std::string newArchive =
-        "11" + record(HeaderLine2, ArchivedBolt + RM + RM + "\r\n" + ArchivedLabour + EM + "20.33");
     const std::string page = companyBlock(CompanyPoBoxLine) + buyerBlock(NameLine, DateOrderedLine) +
                              BoltLine + LabourLine + std::string(23, '\n') +
                              foot("    15.50", "     0.83", "     4.00", "    20.33");
-
-    faulty.failAt(0);
-    printInvoice(files, invoice_);
-    const int calls = faulty.calls();
-    ASSERT_GT(calls, 0);
+    const std::string newArchive =
+        "11" + record(HeaderLine2, ArchivedBolt + RM + RM + "\r\n" + ArchivedLabour + EM + "20.33");
     writeFile("aa2.yyy", "MISC\r\n");
-    int counterBehindArchive = 0;
 
-    for (int n = 1; n <= calls; ++n) {
-        SCOPED_TRACE("failing call " + std::to_string(n));
-        for (const char* name : {"aa22.yyy", "aa23.yyy", "a1.yyy"}) std::filesystem::remove(name);
-        writeFile("aa22.yyy", oldArchive);
-        writeFile("aa23.yyy", "41\r\n");
-        printer_.clear();
-        faulty.failAt(n);
-        try {
-            printInvoice(files, invoice_);
-        } catch (const FileFailure&) {
+    for (const std::string oldArchive : {"11", "11\x1A"}) {
+        SCOPED_TRACE(oldArchive.size() == 2 ? "the placeholder" : "the placeholder and a byte 26");
+        const auto lay = [&] {
+            for (const char* name : {"aa22.yyy", "aa23.yyy", "a1.yyy"}) std::filesystem::remove(name);
+            std::filesystem::remove_all("backup");
+            writeFile("aa22.yyy", oldArchive);
+            writeFile("aa23.yyy", "41\r\n");
+            printer_.clear();
+        };
+        lay();
+        faulty.failAt(0);
+        printInvoice(files, invoice_);
+        const int calls = faulty.calls();
+        ASSERT_GT(calls, 0);
+        int counterBehindArchive = 0;
+
+        for (int n = 1; n <= calls; ++n) {
+            SCOPED_TRACE("failing call " + std::to_string(n));
+            lay();
+            faulty.failAt(n);
+            try {
+                printInvoice(files, invoice_);
+            } catch (const FileFailure&) {
+            }
+            const std::string archive = readFile("aa22.yyy");
+            EXPECT_TRUE(archive == oldArchive || archive == "11" || archive == newArchive)
+                << faulty.logText();
+            if (std::filesystem::exists("backup/aa22-19940307-120000.yyy"))
+                EXPECT_EQ(readFile("backup/aa22-19940307-120000.yyy"), oldArchive);
+            else
+                EXPECT_TRUE(archive == oldArchive || oldArchive == "11");
+            const std::string counter = readFile("aa23.yyy");
+            EXPECT_TRUE(counter == "41\r\n" || counter == "42\r\n");
+            // What was printed stays printed: always the start of the page.
+            EXPECT_EQ(page.substr(0, printer_.bytes().size()), printer_.bytes());
+
+            // The program started again never numbers an invoice 42 once 42 is
+            // archived, also where the counter was left at 41 (the failure, or
+            // a kill, between the archive's rename and the counter's).
+            if (archive == newArchive && counter == "41\r\n") ++counterBehindArchive;
+            // The user, who keeps the window, goes before what the window refers to.
+            InvoiceContext next;
+            DataFiles restarted{fileSystem_, printer_, clock_};
+            ScriptedUser user;
+            openInvoiceWindow(user, restarted, next);
+            EXPECT_EQ(next.invoiceNumber, archive == newArchive ? 43 : 42);
         }
-        const std::string archive = readFile("aa22.yyy");
-        EXPECT_TRUE(archive == oldArchive || archive == newArchive) << faulty.logText();
-        const std::string counter = readFile("aa23.yyy");
-        EXPECT_TRUE(counter == "41\r\n" || counter == "42\r\n");
-        // What was printed stays printed: always the start of the page.
-        EXPECT_EQ(page.substr(0, printer_.bytes().size()), printer_.bytes());
-
-        // The program started again never numbers an invoice 42 once 42 is
-        // archived, also where the counter was left at 41 (the failure, or
-        // a kill, between the archive's rename and the counter's).
-        if (archive == newArchive && counter == "41\r\n") ++counterBehindArchive;
-        // The user, who keeps the window, goes before what the window refers to.
-        InvoiceContext next;
-        DataFiles restarted{fileSystem_, printer_, clock_};
-        ScriptedUser user;
-        openInvoiceWindow(user, restarted, next);
-        EXPECT_EQ(next.invoiceNumber, archive == newArchive ? 43 : 42);
+        EXPECT_GT(counterBehindArchive, 0) << "no failure left the counter behind the archive";
     }
-    EXPECT_GT(counterBehindArchive, 0) << "no failure left the counter behind the archive";
 }
 
 }  // namespace

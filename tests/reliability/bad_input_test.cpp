@@ -21,6 +21,7 @@
 #include "fault_sweep.h"
 #include "invoice/invoice_window_model.h"
 #include "invoice/start_invoice.h"
+#include "invoice/typed_amount.h"
 #include "lookup/find_invoice.h"
 #include "lookup/invoice_view_model.h"
 #include "lookup/reprint.h"
@@ -104,6 +105,8 @@ const std::string Marks =
 // The Qt field dialog turns a character without a Windows-1252 byte into "?".
 const std::string Unencodable = "Ma?y";
 const std::string Refused = "refused: Invalid character";
+// The end of the box that refuses a typed amount that is not a number.
+const std::string NotAnAmountEnd = " is not an amount: type it with a decimal point, as in 12.50.";
 
 // clang-format off
 const std::vector<BadInput> Rows = {
@@ -139,10 +142,10 @@ const std::vector<BadInput> Rows = {
     {Target::UnitPricePrompt, "empty", "", "amount 0.00, quantity stored 1"},
     {Target::UnitPricePrompt, "longest", "0000000000000000000007.50", "amount 7.50, quantity stored 1"},
     {Target::UnitPricePrompt, "one more (cut to 25)", "00000000000000000000007.50", "amount 7.50, quantity stored 1"},
-    {Target::UnitPricePrompt, "not a number", "abc", "amount 0.00, quantity stored 1"},
-    {Target::UnitPricePrompt, "blanks", " 12 ", "amount 0.00, quantity stored 1"},
+    {Target::UnitPricePrompt, "not a number", "abc", "refused: abc" + NotAnAmountEnd + "; nothing stored"},
+    {Target::UnitPricePrompt, "blanks", " 12 ", "amount 12.00, quantity stored 1"},
     {Target::UnitPricePrompt, "leading blank", " 12", "amount 12.00, quantity stored 1"},
-    {Target::UnitPricePrompt, "1e999", "1e999", "amount 0.00, quantity stored 1"},
+    {Target::UnitPricePrompt, "1e999", "1e999", "refused: The amount is too large.; nothing stored"},
     {Target::UnitPricePrompt, "-1", "-1", "amount -1.00, quantity stored 1"},
     {Target::UnitPricePrompt, "0", "0", "amount 0.00, quantity stored 1"},
     {Target::UnitPricePrompt, "32767", "32767", "amount 32767.00, quantity stored 1"},
@@ -152,26 +155,26 @@ const std::vector<BadInput> Rows = {
     {Target::QuantityPrompt, "empty", "", "amount 0.00, quantity stored 0"},
     {Target::QuantityPrompt, "longest", repeated('0', 24) + "3", "amount 30.00, quantity stored 3"},
     {Target::QuantityPrompt, "one more (cut to 25)", repeated('0', 24) + "31", "amount 30.00, quantity stored 3"},
-    {Target::QuantityPrompt, "not a number", "abc", "amount 0.00, quantity stored 0"},
-    {Target::QuantityPrompt, "blanks", " 12 ", "amount 0.00, quantity stored 0"},
-    {Target::QuantityPrompt, "1e999", "1e999", "amount 0.00, quantity stored 0"},
+    {Target::QuantityPrompt, "not a number", "abc", "refused: abc" + NotAnAmountEnd + "; nothing stored"},
+    {Target::QuantityPrompt, "blanks", " 12 ", "amount 120.00, quantity stored 12"},
+    {Target::QuantityPrompt, "1e999", "1e999", "refused: The amount is too large.; nothing stored"},
     {Target::QuantityPrompt, "-1", "-1", "amount -10.00, quantity stored -1"},
     {Target::QuantityPrompt, "0", "0", "amount 0.00, quantity stored 0"},
     {Target::QuantityPrompt, "32767", "32767", "amount 327670.00, quantity stored 32767"},
     {Target::QuantityPrompt, "32768", "32768", "amount 327680.00, quantity stored 32768"},
     {Target::QuantityPrompt, "2.5", "2.5", "amount 25.00, quantity stored 3"},
-    // Shipping (10 characters) on a hammer of 10.00 taxed at 0.06: shown as typed, counted as its number.
-    {Target::ShippingPrompt, "empty", "", "shown \"\", total 10.60"},
-    {Target::ShippingPrompt, "longest", "0000000004", "shown \"0000000004\", total 14.60"},
-    {Target::ShippingPrompt, "one more (cut to 10)", "00000000045", "shown \"0000000004\", total 14.60"},
-    {Target::ShippingPrompt, "not a number", "abc", "shown \"abc\", total 10.60"},
-    {Target::ShippingPrompt, "blanks", " 4 ", "shown \" 4 \", total 10.60"},
-    {Target::ShippingPrompt, "1e999", "1e999", "shown \"1e999\", total 10.60"},
-    {Target::ShippingPrompt, "-1", "-1", "shown \"-1\", total 9.60"},
-    {Target::ShippingPrompt, "0", "0", "shown \"0\", total 10.60"},
-    {Target::ShippingPrompt, "32767", "32767", "shown \"32767\", total 32777.60"},
-    {Target::ShippingPrompt, "32768", "32768", "shown \"32768\", total 32778.60"},
-    {Target::ShippingPrompt, "2.5", "2.5", "shown \"2.5\", total 13.10"},
+    // Shipping (10 characters) on a hammer of 10.00 taxed at 0.06: counted as its number, shown as printed.
+    {Target::ShippingPrompt, "empty", "", "shown \"0.00\", total 10.60"},
+    {Target::ShippingPrompt, "longest", "0000000004", "shown \"4.00\", total 14.60"},
+    {Target::ShippingPrompt, "one more (cut to 10)", "00000000045", "shown \"4.00\", total 14.60"},
+    {Target::ShippingPrompt, "not a number", "abc", "refused: abc" + NotAnAmountEnd + "; not totalled"},
+    {Target::ShippingPrompt, "blanks", " 4 ", "shown \"4.00\", total 14.60"},
+    {Target::ShippingPrompt, "1e999", "1e999", "refused: The amount is too large.; not totalled"},
+    {Target::ShippingPrompt, "-1", "-1", "shown \"-1.00\", total 9.60"},
+    {Target::ShippingPrompt, "0", "0", "shown \"0.00\", total 10.60"},
+    {Target::ShippingPrompt, "32767", "32767", "shown \"32767.00\", total 32777.60"},
+    {Target::ShippingPrompt, "32768", "32768", "shown \"32768.00\", total 32778.60"},
+    {Target::ShippingPrompt, "2.5", "2.5", "shown \"2.50\", total 13.10"},
     // Copies (10 characters): a whole number from 1 to 32767 prints that many; anything else nothing.
     {Target::CopiesPrompt, "empty", "", "nothing printed; box \"Printing\"; window stays open"},
     {Target::CopiesPrompt, "longest", "0000000002", "2 copies printed and archived"},
@@ -377,6 +380,12 @@ private:
 
     static std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
+    // Whether an amount prompt refuses `text` (as typed, cut to no capacity:
+    // the rows that are cut hold numbers).
+    static bool refusesAmount(const std::string& text) {
+        return readTypedAmount(text).kind != TypedAmount::Kind::Amount;
+    }
+
     std::string cannotFindOrElse(ScriptedUser& user, const std::string& otherwise) {
         for (const ScriptedUser::Shown& shown : user.shown()) {
             if (shown.kind == ScriptedUser::Shown::Kind::MessageBox && shown.caption == "CANNOT FIND")
@@ -443,15 +452,27 @@ private:
         InvoiceContext context;
         ScriptedUser user;
         auto entry = start(user, context);
+        // A price or quantity that is no amount is asked again: the user
+        // gives the line up there.
+        const bool refused = target != Target::DescriptionPrompt && refusesAmount(text);
         if (target == Target::QuantityPrompt) {
             user.type(text);
+            if (refused) user.cancelPrompt();
             entry->selectionChanged(HamEntry);
         } else {
             user.type(target == Target::DescriptionPrompt ? text : "Delivery");
             user.type(target == Target::UnitPricePrompt ? text : "7.50");
-            user.answer(Answer::No);
-            user.type("1");
+            if (refused) {
+                user.cancelPrompt();
+            } else {
+                user.answer(Answer::No);
+                user.type("1");
+            }
             entry->selectionChanged(0);
+        }
+        if (refused) {
+            if (!readDisplayLines(reader_).empty()) return "a refused line was stored";
+            return refusalOf(user).value_or("no box") + "; nothing stored";
         }
         // The entry window keeps "aa21.yyy" open until the total: read it after the print.
         totalAndPrintOne(user, context, *entry);
@@ -471,11 +492,18 @@ private:
         user.type("1");
         entry->selectionChanged(HamEntry);
         user.type(text);
+        const bool refused = refusesAmount(text);
+        if (refused) user.cancelPrompt();
         entry->total();
+        if (refused) {
+            if (context.totalsShown || !entry->productListExists()) return "totalled all the same";
+            return refusalOf(user).value_or("no box") + "; not totalled";
+        }
+        const std::string shown = entry->totalsBox()->texts.at(7).text;
         std::string copies;
         user.type("1");
         printCopies(user, files_, context, copies, *entry);
-        return "shown " + quoted(context.shippingText) + ", total " + context.grandTotalText;
+        return "shown " + quoted(shown) + ", total " + context.grandTotalText;
     }
 
     std::string copiesOutcome(const std::string& text) {

@@ -99,6 +99,17 @@ public:
     int removeInDirectory(int directory, const std::string& name) override {
         return inner_.removeInDirectory(directory, name);
     }
+    int createUniqueInDirectory(int directory, const std::string& prefix, std::string& name,
+                                int& handle) override {
+        return inner_.createUniqueInDirectory(directory, prefix, name, handle);
+    }
+    int renameInDirectory(int directory, const std::string& from, const std::string& to) override {
+        return inner_.renameInDirectory(directory, from, to);
+    }
+    int listRegularFiles(int directory, std::vector<std::string>& names) override {
+        return inner_.listRegularFiles(directory, names);
+    }
+    int linkCount(int handle, std::size_t& links) override { return inner_.linkCount(handle, links); }
 
 private:
     void note(const std::string& path) { states[path].insert(contentOf(path)); }
@@ -119,24 +130,26 @@ bool isOperation(const std::string& name, FaultyFileSystem::Operation operation)
     return name == FaultyFileSystem::nameOf(operation);
 }
 
-// A refusal the file layer passes over by design: attributes are set on a
-// best-effort basis, and a call that says "missing" is taken at its word
-// where a missing file is allowed (the attribute reads before a write, the
-// archive backup that has nothing to copy); a reader that cannot learn a
+// A refusal the file layer passes over by design: a call that says
+// "missing" is taken at its word where a missing file is allowed (the
+// attribute reads before a write, setting the attributes of a missing file,
+// the archive backup that has nothing to copy); a reader that cannot learn a
 // file's size grows its buffer as the bytes come.
 bool absorbedByDesign(const std::string& operation, int error) {
     using Operation = FaultyFileSystem::Operation;
-    return isOperation(operation, Operation::SetAttributes) || isOperation(operation, Operation::FileSize) ||
+    return isOperation(operation, Operation::FileSize) ||
            (error == ENOENT && (isOperation(operation, Operation::GetAttributes) ||
-                                isOperation(operation, Operation::OpenRead)));
+                                isOperation(operation, Operation::OpenRead) ||
+                                isOperation(operation, Operation::SetAttributes)));
 }
 
 // The code a command may end with when `operation` failed with `error`: the
-// errno's own, or, when setting attributes failed, the refusal of the file
-// that therefore stayed read-only or hidden.
+// errno's own (a failed attribute write included, not a later "read-only"),
+// or, when setting attributes said "missing" and was passed over, the
+// refusal of the file that therefore stayed read-only or hidden.
 bool rightCode(int code, const std::string& operation, int error) {
     return code == failureCodeFromErrno(error) ||
-           (isOperation(operation, FaultyFileSystem::Operation::SetAttributes) &&
+           (error == ENOENT && isOperation(operation, FaultyFileSystem::Operation::SetAttributes) &&
             code == failure_code::AccessDenied);
 }
 

@@ -47,7 +47,7 @@ struct SweepFigures {
 // the installation is laid anew, call n fails, and afterwards:
 //   - the command ended with FileFailure carrying failureCodeFromErrno(errno),
 //     or it went on past a refusal the file layer is meant to pass over
-//     (setting attributes; reading attributes of a file that "is missing");
+//     (a call that says a file "is missing" where a missing file is allowed);
 //   - every file holds its old content or one of the whole states of the
 //     run without failure (the staging copy and backups aside), so no master
 //     was ever replaced by a partial file and no file is missing;

@@ -18,9 +18,11 @@
 
 #include "data/archive_file.h"
 #include "data/counter_file.h"
+#include "data/staging_cleanup.h"
 #include "fault_sweep.h"
 #include "invoice/invoice_window_model.h"
 #include "invoice/start_invoice.h"
+#include "master/books_lock.h"
 #include "printing/print_command.h"
 #include "system/file_failure.h"
 #include "system/printer_device.h"
@@ -170,6 +172,7 @@ TEST_F(KilledPrintingTest, ArchiveHoldsWholeRecordsMatchingThePagesAfterEveryKil
 
     int survived = 0;
     int killedMidWay = 0;
+    int stagingFilesLeft = 0;
     for (int kill = 1; kill <= Kills; ++kill) {
         prepareInvoice();
         // Spread over the whole run (the first before anything is printed),
@@ -205,13 +208,30 @@ TEST_F(KilledPrintingTest, ArchiveHoldsWholeRecordsMatchingThePagesAfterEveryKil
                                     << " records (part follows: " << records.partFollows << "), "
                                     << pages.whole << " pages (part follows: " << pages.partFollows << ")";
         if (whole && agree) ++survived;
+
+        // The next start removes the staging copies the kill left.
+        const auto stagingLeft = [this] {
+            int found = 0;
+            for (const auto& entry : std::filesystem::directory_iterator(dir_))
+                found += isStagingFileName(entry.path().filename().string()) ? 1 : 0;
+            return found;
+        };
+        stagingFilesLeft += stagingLeft();
+        {
+            ScriptedUser starting;
+            PosixFileSystem start;
+            EXPECT_TRUE(lockBooks(starting, start));
+        }
+        EXPECT_EQ(stagingLeft(), 0) << "kill " << kill << ": a staging file is left after a start";
         std::printf("[killed printing] kill %d at %ju bytes%s: %zu records, %zu whole pages%s\n", kill,
                     killAt, killed ? "" : " (already done)", records.whole, pages.whole,
                     pages.partFollows ? " and part of one" : "");
     }
-    std::printf("[killed printing] %d copies in %lld ms; %d kills (%d mid-way), %d survived\n", CopiesPrinted,
-                static_cast<long long>(std::chrono::duration_cast<milliseconds>(wholeRun).count()), Kills,
-                killedMidWay, survived);
+    std::printf(
+        "[killed printing] %d copies in %lld ms; %d kills (%d mid-way), %d survived; %d staging files removed "
+        "at the next start\n",
+        CopiesPrinted, static_cast<long long>(std::chrono::duration_cast<milliseconds>(wholeRun).count()),
+        Kills, killedMidWay, survived, stagingFilesLeft);
     EXPECT_EQ(survived, Kills);
     EXPECT_GE(killedMidWay, Kills - 1);
 }

@@ -3,6 +3,7 @@
 // leaves every file under its capital name, backups included, with no twin
 // in small letters beside it.
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -38,10 +39,10 @@ Installation inCapitals(const Installation& installation) {
 // Every file of the folder and its subfolders: its bytes and attributes.
 using Tree = std::map<std::string, std::pair<std::string, int>>;
 
-class UpperCaseBooksTest : public FaultSweepTest, public ::testing::WithParamInterface<CommandCase> {
+class CapitalNamesTest : public FaultSweepTest {
 protected:
-    // Runs the command on `installation`; the folder afterwards and what was printed.
-    std::pair<Tree, std::string> runOn(const Installation& installation) {
+    // Runs `command` on `installation`; the folder afterwards and what was printed.
+    std::pair<Tree, std::string> runOn(const Installation& installation, const CommandCase& command) {
         lay(installation);
         MemoryPrinter printer;
         {
@@ -49,7 +50,7 @@ protected:
             InvoiceContext invoice;
             ScriptedUser user;
             CommandRun run{files, invoice, user, [] {}};
-            GetParam().command(run);
+            command.command(run);
         }
         Tree tree;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_)) {
@@ -61,15 +62,38 @@ protected:
         }
         return {tree, printer.bytes()};
     }
+
+    // The same on the books in capitals, every name in capitals.
+    void expectTheSameInCapitals(const Installation& installation, const CommandCase& command) {
+        const auto [small, smallPrinted] = runOn(installation, command);
+        const auto [capitals, capitalsPrinted] = runOn(inCapitals(installation), command);
+        Tree expected;
+        for (const auto& [name, file] : small) expected[lastNameInCapitals(name)] = file;
+        EXPECT_EQ(capitals, expected);
+        EXPECT_EQ(capitalsPrinted, smallPrinted);
+    }
 };
 
+class UpperCaseBooksTest : public CapitalNamesTest, public ::testing::WithParamInterface<CommandCase> {};
+
 TEST_P(UpperCaseBooksTest, DoesWhatItDoesOnSmallLettersAndKeepsTheCapitalNames) {
-    const auto [small, smallPrinted] = runOn(standardInstallation());
-    const auto [capitals, capitalsPrinted] = runOn(inCapitals(standardInstallation()));
-    Tree expected;
-    for (const auto& [name, file] : small) expected[lastNameInCapitals(name)] = file;
-    EXPECT_EQ(capitals, expected);
-    EXPECT_EQ(capitalsPrinted, smallPrinted);
+    expectTheSameInCapitals(standardInstallation(), GetParam());
+}
+
+// An archive ending in a byte 26, as books from the old machine have it: the
+// print backs it up and writes it out under its capital name.
+TEST_F(CapitalNamesTest, AnArchiveEndingInAByte26IsBackedUpAndWrittenUnderItsCapitalName) {
+    Installation books = standardInstallation();
+    books["aa22.yyy"].content += "\x1A";
+    const auto print = std::find_if(everyCommand().begin(), everyCommand().end(), [](const CommandCase& c) {
+        return std::string(c.name) == "print 3 copies";
+    });
+    ASSERT_NE(print, everyCommand().end());
+    expectTheSameInCapitals(books, *print);
+    const Tree capitals = runOn(inCapitals(books), *print).first;
+    EXPECT_TRUE(std::any_of(capitals.begin(), capitals.end(),
+                            [](const auto& file) { return file.first.starts_with("backup/AA22-"); }));
+    EXPECT_EQ(capitals.at("AA22.YYY").first.find('\x1A'), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCommand, UpperCaseBooksTest, ::testing::ValuesIn(everyCommand()),

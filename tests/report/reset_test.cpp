@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <regex>
 
 #include "data/archive_backup.h"
@@ -176,6 +181,70 @@ TEST_F(ResetTest, RecordsOfAccountsNoLongerListedAreNamedInTheQuestion) {
     }
 }
 
+// Header lines as books typed up elsewhere hold them, each with an item line
+// whose description holds a field end, in a record of a listed account and
+// one of an account no longer listed: the report
+// prints what it prints of the same books as written here, and the question
+// still names the unlisted record.
+TEST_F(ResetTest, OddHeaderAndItemLinesReportAsTheInvoicesTheyHold) {
+    const std::string fe(1, FE);
+    const std::vector<Item> items = {{"1", "P", "Pen", "1.00", "1.00", "0.00", "2.00"},
+                                     {"3", "S", "Steel#widget", "2.00", "6.00", "0.30", "2.00"}};
+    // The books as written here ('#' standing for the description's byte
+    // 250), or with `odd` done to both records and the byte 250 in place.
+    const auto books = [&items, fe](const std::function<void(std::string&)>* odd) {
+        std::string archive = "11";
+        for (std::string record : {report_bytes::record("A1", "4", items, "10.30"),
+                                   report_bytes::record("GONE", "5", items, "10.30")}) {
+            if (odd != nullptr) {
+                (*odd)(record);
+                record.replace(record.find("Steel#"), 6, "Steel" + fe);
+            }
+            archive += record;
+        }
+        return archive;
+    };
+    // `tail` after header line 2's repeated number.
+    const auto afterNumber = [](std::string tail) {
+        return [tail](std::string& record) {
+            const std::size_t end = record.find(CrLf, record.find("Sam" + std::string(1, FE)));
+            record.insert(end, tail);
+        };
+    };
+    const auto replaced = [](std::string from, std::string to) {
+        return [from, to](std::string& record) { record.replace(record.find(from), from.size(), to); };
+    };
+    const struct {
+        const char* rule;
+        std::function<void(std::string&)> odd;
+    } cases[] = {
+        {"a field end straight after the repeated number", afterNumber(fe)},
+        {"a field end and more after the repeated number", afterNumber(fe + "x")},
+        {"a lone CR inside the PO number", replaced("PO1", "PO\r1")},
+        {"header line 2 as written here", [](std::string&) {}},
+    };
+    const auto reported = [this](const std::string& archive) {
+        user_ = ScriptedUser();
+        printer_.clear();
+        writeBooks(archive);
+        user_.answer(Answer::No);
+        reportAndReset(ui_, files_);
+        EXPECT_EQ(user_.shown().size(), 1u);
+        return user_.shown().empty() ? std::string() : user_.shown()[0].text;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        const std::string cleanQuestion = reported(books(nullptr));
+        std::string cleanBytes = printer_.bytes();
+        std::replace(cleanBytes.begin(), cleanBytes.end(), '#', FE);
+        EXPECT_EQ(reported(books(&c.odd)), cleanQuestion);
+        EXPECT_EQ(cleanQuestion,
+                  std::string(AfterReport) + "\n1 invoice of an account no longer listed was not printed.");
+        EXPECT_EQ(printer_.bytes(), cleanBytes);
+        EXPECT_NE(printer_.bytes().find("Steel\xFAwidget"), std::string::npos);
+    }
+}
+
 TEST_F(ResetTest, InvoicesButtonAsksItsOwnQuestionAndPrintsNothing) {
     writeBooks(archive_);
     user_.answer(Answer::Yes);
@@ -270,14 +339,60 @@ TEST_F(ResetTest, BackupNeverOverwritesAnEarlierOne) {
     for (const auto& name : names) EXPECT_EQ(readFile(name), archive_);
 }
 
-// A file named "backup" stands where the folder should be: the copy cannot be
-// made, which is a file failure, and the archive keeps every record.
-TEST_F(ResetTest, FailedBackupLeavesTheArchiveUntouched) {
-    writeBooks(archive_);
-    writeFile("backup", "not a folder");
-    EXPECT_THROW(clearArchive(files_), FileFailure);
-    EXPECT_EQ(readFile("aa22.yyy"), archive_);
-    EXPECT_EQ(attributesOf("aa22.yyy"), ReadOnlyHidden);
+// Whatever stands where the folder should be, or whatever the system
+// refuses, the failure names the backup file and says why, and the archive
+// keeps every record.
+TEST_F(ResetTest, AFailedBackupNamesTheBackupFileAndTheReasonAndLeavesTheArchiveUntouched) {
+    namespace fs = std::filesystem;
+    using Op = FaultyFileSystem::Operation;
+    struct Case {
+        const char* what;
+        void (*plant)(const fs::path& dir);
+        Op failing;
+        int error;
+        int code;
+        const char* cause;
+    };
+    const auto none = [](const fs::path&) {};
+    const Case cases[] = {
+        {"a file named backup", [](const fs::path& dir) { std::ofstream(dir / "backup") << "not a folder"; },
+         Op::LockDirectory, 0, failure_code::AccessDenied, "open the folder backup: it is not a folder"},
+        {"a FIFO named backup", [](const fs::path& dir) { ::mkfifo((dir / "backup").c_str(), 0600); },
+         Op::LockDirectory, 0, failure_code::AccessDenied, "open the folder backup: it is not a folder"},
+        {"a link named backup",
+         [](const fs::path& dir) {
+             fs::create_directory(dir / "elsewhere");
+             fs::create_directory_symlink(dir / "elsewhere", dir / "backup");
+         },
+         Op::LockDirectory, 0, failure_code::AccessDenied, "open the folder backup: it is not a folder"},
+        {"a full disk", none, Op::CopyRange, ENOSPC, failure_code::DiskWriteError,
+         "copy aa22.yyy: No space left on device"},
+        {"a read-only mount", none, Op::MakeDirectory, EROFS, failure_code::AccessDenied,
+         "make the folder backup: Read-only file system"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path());
+        writeBooks(archive_);
+        c.plant(dir_);
+        FaultyFileSystem faulty(fileSystem_);
+        if (c.error != 0) faulty.failAt(c.failing, 1, c.error);
+        DataFiles files(faulty, printer_, clock_);
+        try {
+            clearArchive(files);
+            ADD_FAILURE() << "no failure";
+        } catch (const FileFailure& failure) {
+            EXPECT_EQ(failure.code(), c.code);
+            EXPECT_TRUE(std::regex_match(failure.fileName(), std::regex(R"(backup/aa22-\d{8}-\d{6}\.yyy)")))
+                << failure.fileName();
+            EXPECT_EQ(failure.cause(), c.cause);
+        }
+        EXPECT_EQ(readFile("aa22.yyy"), archive_);
+        EXPECT_EQ(attributesOf("aa22.yyy"), ReadOnlyHidden);
+        if (fs::is_directory(dir_ / "backup") && !fs::is_symlink(dir_ / "backup")) {
+            EXPECT_TRUE(fs::is_empty(dir_ / "backup")) << "a part copy is left";
+        }
+    }
 }
 
 // Whichever operation fails, the archive is either untouched or emptied after
@@ -299,10 +414,7 @@ TEST_F(ResetTest, NoFailureEmptiesTheArchiveBeforeItsCopyIsWhole) {
         } catch (const FileFailure&) {
             threw = true;
         }
-        // Setting attributes never fails: a refusal leaves them as they were.
-        const bool attributeCall = faulty.logText().find("setAttributes aa22.yyy 3 !") != std::string::npos ||
-                                   faulty.logText().find("setAttributes aa22.yyy 32 !") != std::string::npos;
-        EXPECT_TRUE(threw || attributeCall) << "failing call " << n << "\n" << faulty.logText();
+        EXPECT_TRUE(threw) << "failing call " << n << "\n" << faulty.logText();
         const auto found = backups();
         const bool copied =
             found.size() == 1 && readFile("backup/" + found[0].filename().string()) == archive_;

@@ -21,7 +21,10 @@ namespace {
 // is a header line 1 (its account and number read); of a record of the
 // account, header line 2 is dropped and each item's numbers are read and its
 // detail line sent at once; every other line is dropped whole. A failure
-// ends the reading where it comes, after what was sent before it.
+// ends the reading where it comes, after what was sent before it. (The
+// report reads a header line 2 with a CR inside a field, and an item line
+// with a byte 250 in its description, as the view does, where this reading
+// does not: the books here hold neither; reset_test pins those.)
 void printByRescanningPerAccount(DataFiles& files) {
     DataFiles own(files.fileSystem, files.printerPort, files.clock);
     TextFile& printer = files.printer;

@@ -1,5 +1,8 @@
 #include "support/faulty_file_system.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 namespace invoicedesk::testing {
 
 const char* FaultyFileSystem::nameOf(Operation operation) {
@@ -44,6 +47,14 @@ const char* FaultyFileSystem::nameOf(Operation operation) {
             return "createInDirectory";
         case Operation::RemoveInDirectory:
             return "removeInDirectory";
+        case Operation::CreateUniqueInDirectory:
+            return "createUniqueInDirectory";
+        case Operation::RenameInDirectory:
+            return "renameInDirectory";
+        case Operation::ListRegularFiles:
+            return "listRegularFiles";
+        case Operation::LinkCount:
+            return "linkCount";
     }
     return "?";
 }
@@ -59,6 +70,11 @@ void FaultyFileSystem::failAt(Operation operation, int n, int error) {
     failAt(n, error);
     onlyOne_ = true;
     only_ = operation;
+}
+
+void FaultyFileSystem::killNow() {
+    ::kill(::getpid(), SIGKILL);
+    for (;;) ::pause();
 }
 
 void FaultyFileSystem::resetCount() {
@@ -84,6 +100,8 @@ int FaultyFileSystem::enter(Operation operation, std::string detail) {
     if (fails) {
         failed_ = true;
         entry += " !";
+        // A write or a copy is killed once its part is in the file.
+        if (killing_ && operation != Operation::Write && operation != Operation::CopyRange) killNow();
     }
     log_.push_back(std::move(entry));
     return fails ? error_ : 0;
@@ -108,6 +126,7 @@ int FaultyFileSystem::read(int handle, char* buffer, std::size_t size, std::size
 int FaultyFileSystem::write(int handle, const char* data, std::size_t size) {
     if (const int error = enter(Operation::Write, std::to_string(size) + " bytes")) {
         inner_.write(handle, data, size / 2);
+        if (killing_) killNow();
         return error;
     }
     return inner_.write(handle, data, size);
@@ -174,6 +193,7 @@ int FaultyFileSystem::copyRange(int from, int to, std::size_t size, std::size_t&
         const bool unavailable = error == EXDEV || error == ENOSYS || error == EOPNOTSUPP || error == EINVAL;
         std::size_t half = 0;
         if (!unavailable && size / 2 > 0) inner_.copyRange(from, to, size / 2, half);
+        if (killing_) killNow();
         return error;
     }
     if (copyCalls_ == copyNothingAt_) {
@@ -207,6 +227,28 @@ int FaultyFileSystem::createInDirectory(int directory, const std::string& name, 
 int FaultyFileSystem::removeInDirectory(int directory, const std::string& name) {
     if (const int error = enter(Operation::RemoveInDirectory, name)) return error;
     return inner_.removeInDirectory(directory, name);
+}
+
+int FaultyFileSystem::createUniqueInDirectory(int directory, const std::string& prefix, std::string& name,
+                                              int& handle) {
+    if (const int error = enter(Operation::CreateUniqueInDirectory, prefix)) return error;
+    return inner_.createUniqueInDirectory(directory, prefix, name, handle);
+}
+
+int FaultyFileSystem::renameInDirectory(int directory, const std::string& from, const std::string& to) {
+    if (const int error = enter(Operation::RenameInDirectory, from + " " + to)) return error;
+    return inner_.renameInDirectory(directory, from, to);
+}
+
+int FaultyFileSystem::listRegularFiles(int directory, std::vector<std::string>& names) {
+    names.clear();
+    if (const int error = enter(Operation::ListRegularFiles, "")) return error;
+    return inner_.listRegularFiles(directory, names);
+}
+
+int FaultyFileSystem::linkCount(int handle, std::size_t& links) {
+    if (const int error = enter(Operation::LinkCount, "")) return error;
+    return inner_.linkCount(handle, links);
 }
 
 }  // namespace invoicedesk::testing

@@ -43,7 +43,11 @@ public:
         LockDirectory,
         OpenDirectory,
         CreateInDirectory,
-        RemoveInDirectory
+        RemoveInDirectory,
+        CreateUniqueInDirectory,
+        RenameInDirectory,
+        ListRegularFiles,
+        LinkCount
     };
 
     // How copyRange behaves when it does not fail: every call copies what it
@@ -60,6 +64,10 @@ public:
     void failAt(Operation operation, int n, int error = EIO);
     // Every call fails from the n-th on (a disk that has gone away), not just one.
     void setSticky(bool sticky) { sticky_ = sticky; }
+    // The call that would fail kills the process instead (SIGKILL), after
+    // what it leaves behind (a write's or a copy's first half) is in the
+    // file: a program killed at that operation. For a child process.
+    void setKilling(bool killing) { killing_ = killing; }
     void setCopying(Copying copying) { copying_ = copying; }
     void copyNothingAt(int n) { copyNothingAt_ = n; }
     // Calls since the last failAt or resetCount.
@@ -94,10 +102,16 @@ public:
     int openDirectory(const std::string& path, int& handle) override;
     int createInDirectory(int directory, const std::string& name, int& handle) override;
     int removeInDirectory(int directory, const std::string& name) override;
+    int createUniqueInDirectory(int directory, const std::string& prefix, std::string& name,
+                                int& handle) override;
+    int renameInDirectory(int directory, const std::string& from, const std::string& to) override;
+    int listRegularFiles(int directory, std::vector<std::string>& names) override;
+    int linkCount(int handle, std::size_t& links) override;
 
 private:
     // Counts the call and returns the errno it must fail with, or 0.
     int enter(Operation operation, std::string detail);
+    [[noreturn]] static void killNow();
 
     FileSystem& inner_;
     int failAt_ = 0;
@@ -105,6 +119,7 @@ private:
     Operation only_ = Operation::OpenRead;
     int error_ = EIO;
     bool sticky_ = false;
+    bool killing_ = false;
     bool failed_ = false;
     int counted_ = 0;
     Copying copying_ = Copying::Whole;

@@ -164,6 +164,25 @@ int MemoryFileSystem::removeInDirectory(int directory, const std::string& name) 
     return files_.erase(folder->folder + "/" + name) == 0 ? ENOENT : 0;
 }
 
+int MemoryFileSystem::createUniqueInDirectory(int directory, const std::string& prefix, std::string& name,
+                                              int& handle) {
+    const OpenFile* folder = find(directory);
+    if (folder == nullptr || folder->node) return EBADF;
+    const std::string inside = folder->folder + "/";
+    std::string path;
+    const int error = createUnique(inside + prefix, path, handle);
+    if (error == 0) name = path.substr(inside.size());
+    return error;
+}
+
+int MemoryFileSystem::renameInDirectory(int directory, const std::string& from, const std::string& to) {
+    const OpenFile* folder = find(directory);
+    if (folder == nullptr || folder->node) return EBADF;
+    const std::string target = folder->folder + "/" + to;
+    if (files_.contains(target) || folders_.contains(target)) return EEXIST;
+    return rename(folder->folder + "/" + from, target);
+}
+
 int MemoryFileSystem::read(int handle, char* buffer, std::size_t size, std::size_t& got) {
     got = 0;
     OpenFile* file = find(handle);

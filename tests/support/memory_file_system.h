@@ -55,6 +55,13 @@ public:
     int openDirectory(const std::string& path, int& handle) override;
     int createInDirectory(int directory, const std::string& name, int& handle) override;
     int removeInDirectory(int directory, const std::string& name) override;
+    int createUniqueInDirectory(int directory, const std::string& prefix, std::string& name,
+                                int& handle) override;
+    int renameInDirectory(int directory, const std::string& from, const std::string& to) override;
+    int linkCount(int, std::size_t& links) override {
+        links = 1;
+        return 0;
+    }
     int read(int handle, char* buffer, std::size_t size, std::size_t& got) override;
     int write(int handle, const char* data, std::size_t size) override;
     int sync(int handle) override;

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <string>
 
 #include "support/faulty_file_system.h"
@@ -83,6 +84,29 @@ TEST_F(PrinterDeviceTest, TheDefaultFileIsNeverALinkWhileANamedDestinationMayBe)
     named->send("x", here);
     named->endJob(here);
     EXPECT_EQ(readFile("outside.out"), "x");
+}
+
+// The default file is appended to, so a second name (a hard link) would carry
+// the printed bytes out of the books: refused, naming the file. A named
+// destination may have several.
+TEST_F(PrinterDeviceTest, TheDefaultFileWithASecondNameIsRefused) {
+    writeFile("outside.out", "kept");
+    std::filesystem::create_hard_link("outside.out", "LPT1.prn");
+    auto byDefault = makePrinterPortFromEnvironment(nullptr, fileSystem_);
+    try {
+        byDefault->send("x", here);
+        ADD_FAILURE() << "a hard-linked LPT1.prn was appended to";
+    } catch (const FileFailure& failure) {
+        EXPECT_EQ(failure.code(), failure_code::AccessDenied);
+        EXPECT_EQ(failure.fileName(), "LPT1.prn");
+        EXPECT_NE(failure.cause().find("2 names (hard links)"), std::string::npos) << failure.cause();
+    }
+    EXPECT_EQ(readFile("outside.out"), "kept");
+
+    auto named = portFor("LPT1.prn");
+    named->send("x", here);
+    named->endJob(here);
+    EXPECT_EQ(readFile("outside.out"), "keptx");
 }
 
 TEST_F(PrinterDeviceTest, FailedWriteIsDiskWriteError) {

@@ -5,7 +5,11 @@
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <cstdio>
+#include <functional>
+#include <utility>
 #include <source_location>
 
 #include "support/memory_printer.h"
@@ -66,9 +70,69 @@ TEST_F(CommandRunnerTest, AFileFailureShowsTheRuntimeErrorBoxAndEndsTheProgramWi
         // \\w stands for a hexadecimal digit: it is there in both of gtest's regex flavours.
         AllOf(ContainsRegex("Runtime error 2 at \\w\\w\\w\\w:\\w\\w\\w\\w\\. \\(dbase\\.yyy: No such file or "
                             "directory\\)"),
-              ContainsRegex("box \\[Runtime error 2 at \\w\\w\\w\\w:\\w\\w\\w\\w\\.\\] title \\[\\] icon 3 "
-                            "buttons 1024 owner none default OK \\(others 0\\) "
-                            "details \\[dbase\\.yyy: No such file or directory\\]")));
+              ContainsRegex(
+                  "box \\[Runtime error 2 at \\w\\w\\w\\w:\\w\\w\\w\\w\\.\\] title \\[Invoice Desk\\] icon 3 "
+                  "buttons 1024 owner none default OK \\(others 0\\) "
+                  "details \\[dbase\\.yyy: No such file or directory\\]")));
+}
+
+// A window whose paint enters the core, as the invoice window's does.
+class PaintingWidget final : public QWidget {
+public:
+    explicit PaintingWidget(std::function<void()> paint) : paint_(std::move(paint)) { resize(200, 100); }
+
+protected:
+    void paintEvent(QPaintEvent*) override { paint_(); }
+
+private:
+    std::function<void()> paint_;
+};
+
+// A file gone while the window is open: its paint fails. One box; while it is
+// up, no repaint and no handler enters the core; OK ends with the code.
+TEST_F(CommandRunnerTest, AFailureDuringARepaintShowsOneBoxAndNothingEntersTheCoreWhileItIsUp) {
+    EXPECT_EXIT(
+        {
+            int paintsIntoCore = 0;
+            int boxes = 0;
+            int handlersRun = 0;
+            PaintingWidget window([&] {
+                runCommand(files_, [&] {
+                    ++paintsIntoCore;
+                    throw FileFailure(failure_code::FileNotFound, "lines.yyy", "No such file or directory",
+                                      std::source_location::current());
+                });
+            });
+            PaintingWidget other([&] { runCommand(files_, [&] { ++paintsIntoCore; }); });
+            const auto waitFor = [](const std::function<bool()>& done) {
+                QElapsedTimer waited;
+                waited.start();
+                while (!done() && waited.elapsed() < 5000)
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            };
+            other.show();
+            waitFor([&] { return paintsIntoCore > 0; });
+            paintsIntoCore = 0;
+            ModalAnswerer answers;
+            answers.then([&](QWidget& modal) {
+                ++boxes;
+                // The user clicks into the windows behind the box.
+                window.repaint();
+                other.repaint();
+                window.update();
+                QCoreApplication::processEvents();
+                runCommand(files_, [&] { ++handlersRun; });
+                std::fprintf(stderr, "boxes %d paints into the core %d handlers %d\n", boxes, paintsIntoCore,
+                             handlersRun);
+                qobject_cast<QMessageBox*>(&modal)->button(QMessageBox::Ok)->click();
+            });
+            // Its first paint fails.
+            window.show();
+            waitFor([] { return false; });
+            std::_Exit(91);  // never here: the wrapper does not return
+        },
+        ::testing::ExitedWithCode(failure_code::FileNotFound),
+        ContainsRegex("boxes 1 paints into the core 1 handlers 0"));
 }
 
 TEST_F(CommandRunnerTest, ThePrinterCommandsWordsAndAnArchivedInvoiceAreInTheDetails) {

@@ -83,6 +83,19 @@ TEST_F(QtUiTest, MessageBoxesShowTheirIconAndButtonsWithYesTheDefaultAndAnswerTh
     }
 }
 
+// The taxable question, "You cannot delete "MISC"": a box the core gives no
+// caption is titled with the program's name, not the application's.
+TEST_F(QtUiTest, ABoxWithoutACaptionOfItsOwnIsTitledInvoiceDesk) {
+    QString title;
+    ModalAnswerer answers;
+    answers.then([&](QWidget& modal) {
+        title = modal.windowTitle();
+        ModalAnswerer::forceClose(modal);
+    });
+    ui_.messageBox("Is this product taxable ?", "", MessageIcon::Question, MessageButtons::YesNo);
+    EXPECT_EQ(title, "Invoice Desk");
+}
+
 TEST_F(QtUiTest, ABoxIsWideEnoughForItsCaption) {
     struct Case {
         const char* caption;

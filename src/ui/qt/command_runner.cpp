@@ -1,5 +1,6 @@
 #include "ui/qt/command_runner.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QPushButton>
 #include <QWidget>
@@ -8,6 +9,7 @@
 #include <exception>
 #include <source_location>
 
+#include "ui/message_texts.h"
 #include "ui/qt/codec.h"
 
 namespace invoicedesk {
@@ -30,7 +32,7 @@ void closeView(QWidget& view) {
 }  // namespace
 
 std::unique_ptr<QMessageBox> makeRuntimeErrorBox(const FileFailure& failure, const FailureNotes& notes) {
-    auto box = std::make_unique<QMessageBox>(QMessageBox::Critical, QString(),
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Critical, fromWindows1252(UntitledBoxCaption),
                                              fromWindows1252(failure.boxText()), QMessageBox::Ok, nullptr);
     box->setTextFormat(Qt::PlainText);
     box->setWindowModality(Qt::ApplicationModal);
@@ -46,6 +48,12 @@ std::unique_ptr<QMessageBox> makeRuntimeErrorBox(const FileFailure& failure, con
 }
 
 void endProgramWithFailure(const FileFailure& failure, const FailureNotes& notes) {
+    // A window whose paint failed is not painted again while the box is up:
+    // its paint would run inside itself. (No other paint enters the core any
+    // more: runCommand.)
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (widget->testAttribute(Qt::WA_WState_InPaintEvent)) widget->window()->setUpdatesEnabled(false);
+    }
     // The line first, so that it is there even if the box cannot be shown:
     // what() is the box text followed by the file and the cause. A printer
     // command's own words are on standard error already.
@@ -60,6 +68,7 @@ void endProgramWithFailure(const FileFailure& failure, const FailureNotes& notes
 }
 
 void runCommand(DataFiles& files, const std::function<void()>& command) {
+    if (files.endingWithFailure) return;
     try {
         // A repaint taken while a print waits between its copies must not end
         // the print's job or forget what it has archived.
@@ -71,6 +80,7 @@ void runCommand(DataFiles& files, const std::function<void()>& command) {
             files.failureNotes = {};
         }
     } catch (const FileFailure& failure) {
+        files.endingWithFailure = true;
         endProgramWithFailure(failure, files.failureNotes);
     } catch (const std::exception& fault) {
         abortOnFault(fault.what());

@@ -19,11 +19,13 @@ namespace invoicedesk {
 // After a normal return of the outermost command (not one run by an event
 // that long work takes in, DataFiles::commandsUnderWay) the printer job, if
 // one is open, is ended and `files.failureNotes` cleared. A FileFailure ends the program: the run-time
-// error box (stop icon, OK as its default button, no owner, the default
-// title; its details say why: failureDetails), the same line with the file
+// error box (stop icon, OK as its default button, no owner, titled "Invoice
+// Desk"; its details say why: failureDetails), the same line with the file
 // name and the cause on standard error, and then the process ends at once
 // with the failure code as exit status, without returning into the
-// interrupted command or its nested loops. Any other exception is a fault of the program: it is written
+// interrupted command or its nested loops. From the failure on (the box is
+// up) runCommand enters the core no more (DataFiles::endingWithFailure) and a
+// window whose paint failed is not repainted, so one failure shows one box. Any other exception is a fault of the program: it is written
 // to standard error and the program aborts.
 void runCommand(DataFiles& files, const std::function<void()>& command);
 

@@ -5,6 +5,7 @@
 #include <QSpacerItem>
 #include <QStyle>
 
+#include "ui/message_texts.h"
 #include "ui/qt/codec.h"
 
 namespace invoicedesk {
@@ -64,7 +65,10 @@ int captionRoomWidth(const QWidget& box) {
 
 std::unique_ptr<QMessageBox> makeMessageBox(QWidget* owner, std::string_view text, std::string_view caption,
                                             MessageIcon icon, MessageButtons buttons) {
-    auto box = std::make_unique<QMessageBox>(qtIcon(icon), fromWindows1252(caption), fromWindows1252(text),
+    // A box without a caption of its own names the program itself; left
+    // untitled, it would show the application's name.
+    const std::string_view title = caption.empty() ? UntitledBoxCaption : caption;
+    auto box = std::make_unique<QMessageBox>(qtIcon(icon), fromWindows1252(title), fromWindows1252(text),
                                              qtButtons(buttons), owner);
     box->setTextFormat(Qt::PlainText);
     box->setWindowModality(Qt::ApplicationModal);

@@ -8,10 +8,10 @@
 
 namespace invoicedesk {
 
-// A message box as the commands ask for it: text and caption in Windows-1252,
-// the icon, the buttons (Yes the default of Yes/No and Yes/No/Cancel), modal
-// for the whole application, at least captionRoomWidth wide. `owner` may be
-// null.
+// A message box as the commands ask for it: text and caption in Windows-1252
+// (an empty caption titles the box "Invoice Desk"), the icon, the buttons (Yes
+// the default of Yes/No and Yes/No/Cancel), modal for the whole application,
+// at least captionRoomWidth wide. `owner` may be null.
 std::unique_ptr<QMessageBox> makeMessageBox(QWidget* owner, std::string_view text, std::string_view caption,
                                             MessageIcon icon, MessageButtons buttons);
 
