@@ -56,6 +56,9 @@ inline constexpr std::string_view NamedTwiceStart = "These books hold ";
 inline constexpr std::string_view NamedTwiceBoth = "both ";
 inline constexpr std::string_view NamedTwiceEnd = ": keep one of them, then start again.";
 
+// The note after the About box of the first start on new books (app/new_books_note.h).
+inline constexpr std::string_view NewBooksCaption = "Invoice Desk";
+
 // A copies answer that prints nothing; a report stopped before its end.
 inline constexpr std::string_view NothingPrintedText =
     "Nothing was printed: give a whole number of copies from 1 to 32767.";
