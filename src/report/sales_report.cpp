@@ -32,7 +32,10 @@ using NumberIndex = std::unordered_map<std::string, std::size_t, TextHash, std::
 
 // The detail lines a reading holds for the accounts printed after the one it
 // sends at once: at most this share of the archive, and at least MinHeld.
-constexpr double HeldShareOfArchive = 0.3;
+constexpr double HeldShareOfArchive = 0.4;
+// About how many bytes of detail lines a byte of archive gives, for the size
+// of the first reading's group (the later ones take the last one's).
+constexpr double DetailBytesPerArchiveByte = 2.5;
 constexpr std::size_t MinHeld = 4 * 1024 * 1024;
 // The lines of the account sent at once go out in pieces of about this size.
 constexpr std::size_t SentPiece = 64 * 1024;
@@ -89,7 +92,9 @@ public:
             }
             const std::size_t end = readFrom(first, std::min(accounts_.size(), first + groupSize), summary);
             if (summary.stopped) break;
-            groupSize = oneByOne_ ? 1 : std::max<std::size_t>(1, 2 * (end - first));
+            // A little more than the last group: the groups' sections weigh
+            // about alike.
+            groupSize = oneByOne_ ? 1 : (end - first) + (end - first) / 8 + 1;
             first = end;
         }
         own_.archive.close();
@@ -104,6 +109,13 @@ private:
         TextFile& printer = files_.printer;
         // A missing archive fails before the first heading.
         ArchiveReader reader(own_.archive);
+        const double archiveBytes = static_cast<double>(own_.archive.fileSize());
+        heldLimit_ = std::max(MinHeld, static_cast<std::size_t>(archiveBytes * HeldShareOfArchive));
+        if (first == 0 && archiveBytes > 0) {
+            const double share = static_cast<double>(heldLimit_) / (archiveBytes * DetailBytesPerArchiveByte);
+            if (share < 1)
+                end = std::min(end, first + 1 + static_cast<std::size_t>(share * static_cast<double>(accounts_.size())));
+        }
         DetailBuffer head;
         appendSectionHead(head, files_.printedLines, accounts_[first]);
         printer.writeText(head.bytes());
@@ -154,8 +166,7 @@ private:
         TextFile& printer = files_.printer;
         std::size_t held = 0;
         const bool counting = first == 0;
-        const std::size_t heldLimit = std::max(
-            MinHeld, static_cast<std::size_t>(static_cast<double>(own_.archive.fileSize()) * HeldShareOfArchive));
+        const std::size_t heldLimit = heldLimit_;
         ArchiveHeaderLine line;
         while (reader.nextRecord(line)) {
             const auto found = indexOf.find(line.accountNumber);
@@ -216,6 +227,8 @@ private:
     WorkProgress* progress_;
     NumberSet listed_;
     bool oneByOne_ = false;
+    // The bytes of detail lines a reading may hold.
+    std::size_t heldLimit_ = MinHeld;
 };
 
 }  // namespace
