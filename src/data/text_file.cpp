@@ -232,7 +232,9 @@ bool TextFile::readPiece(const std::source_location& at) {
     bufferedEnd_ += got;
     if (endByte_ == NoPlace) {
         const void* found = std::memchr(byteAddress(searchFrom), EndOfFileByte, bufferedEnd_ - searchFrom);
-        if (found != nullptr) endByte_ = searchFrom + static_cast<std::size_t>(static_cast<const char*>(found) - byteAddress(searchFrom));
+        if (found != nullptr)
+            endByte_ = searchFrom +
+                       static_cast<std::size_t>(static_cast<const char*>(found) - byteAddress(searchFrom));
     }
     return true;
 }
@@ -341,7 +343,8 @@ void TextFile::findLogicalEnd() {
     endSearchFrom_ = std::max(readPosition_, bufferStart_);
     endByte_ = NoPlace;
     if (endSearchFrom_ >= bufferedEnd_) return;
-    const void* found = std::memchr(byteAddress(endSearchFrom_), EndOfFileByte, bufferedEnd_ - endSearchFrom_);
+    const void* found =
+        std::memchr(byteAddress(endSearchFrom_), EndOfFileByte, bufferedEnd_ - endSearchFrom_);
     if (found != nullptr)
         endByte_ = endSearchFrom_ +
                    static_cast<std::size_t>(static_cast<const char*>(found) - byteAddress(endSearchFrom_));
@@ -381,7 +384,25 @@ void TextFile::skipLine(std::source_location at) {
 
 void TextFile::skipLinesNotStartingWith(unsigned char first, std::source_location at) {
     requireReading(at);
-    while (available(readPosition_, at) && byteAt(readPosition_) != first) skipLine(at);
+    while (available(readPosition_, at) && byteAt(readPosition_) != first) {
+        // The lines that lie whole among the held bytes in one loop; the one
+        // that crosses their end through skipLine.
+        const std::size_t end = heldEnd();
+        std::size_t position = readPosition_;
+        for (;;) {
+            const void* found = std::memchr(byteAddress(position), CarriageReturn, end - position);
+            if (found == nullptr) break;
+            const std::size_t next =
+                static_cast<std::size_t>(static_cast<const char*>(found) - byteAddress(position)) + position +
+                1;
+            if (next + 1 >= bufferedEnd_) break;
+            position = byteAt(next) == LineFeed ? next + 1 : next;
+            if (position >= end || byteAt(position) == first) break;
+        }
+        readPosition_ = position;
+        if (position < end && byteAt(position) == first) return;
+        skipLine(at);
+    }
 }
 
 void TextFile::visitLinesBeginningWith(unsigned char first, const std::function<void()>& visit,
@@ -413,7 +434,8 @@ void TextFile::visitLinesBeginningWith(unsigned char first, const std::function<
             from = bufferedEnd_;
             continue;
         }
-        const std::size_t position = from + static_cast<std::size_t>(static_cast<const char*>(found) - byteAddress(from));
+        const std::size_t position =
+            from + static_cast<std::size_t>(static_cast<const char*>(found) - byteAddress(from));
         from = position + 1;
         if (!startsLine(position)) continue;
         readPosition_ = position;

@@ -114,21 +114,24 @@ private:
         if (first == 0 && archiveBytes > 0) {
             const double share = static_cast<double>(heldLimit_) / (archiveBytes * DetailBytesPerArchiveByte);
             if (share < 1)
-                end = std::min(end, first + 1 + static_cast<std::size_t>(share * static_cast<double>(accounts_.size())));
+                end = std::min(
+                    end, first + 1 + static_cast<std::size_t>(share * static_cast<double>(accounts_.size())));
         }
         DetailBuffer head;
         appendSectionHead(head, files_.printedLines, accounts_[first]);
         printer.writeText(head.bytes());
 
-        // The accounts gathered: first + 1 up to `end`, each number once (a
-        // number that comes again, or is first's, ends the group there).
+        // The accounts gathered: first + 1 up to `end`, a number listed
+        // twice gathered once, at its first place (first's own number, sent
+        // at once and not kept, ends the group where it comes again).
         NumberIndex indexOf;
         indexOf.emplace(accounts_[first].accountNumber, first);
         for (std::size_t index = first + 1; index < end; ++index) {
-            if (!indexOf.try_emplace(accounts_[index].accountNumber, index).second) {
+            if (accounts_[index].accountNumber == accounts_[first].accountNumber) {
                 end = index;
                 break;
             }
+            indexOf.try_emplace(accounts_[index].accountNumber, index);
         }
         std::vector<Section> sections(end - first);
         const Section& sent = sections[0];
@@ -149,7 +152,7 @@ private:
                 summary.stopped = true;
                 return end;
             }
-            const Section& section = sections[index - first];
+            const Section& section = sections[indexOf.find(accounts_[index].accountNumber)->second - first];
             DetailBuffer bytes;
             appendSectionHead(bytes, files_.printedLines, accounts_[index]);
             bytes.append(section.lines.bytes());
@@ -194,7 +197,8 @@ private:
                     end = dropFrom(sections, first, index, end, held);
                 }
                 if (index < end) held += section.lines.capacity() - before;
-                while (held > heldLimit && end > first + 1) end = dropFrom(sections, first, end - 1, end, held);
+                while (held > heldLimit && end > first + 1)
+                    end = dropFrom(sections, first, end - 1, end, held);
             }
             if (reader.passesOverARecordStart(itemsStart, reader.position())) {
                 // The record holds a line that the other accounts' readings

@@ -110,13 +110,13 @@ TEST_F(ReadInPiecesTest, DamagedArchivesReadAndFailAlikeInPieces) {
          "11" + head(listed, "7") + " 2 ABC" + fe + "Aba\r\n" + rm + second + fe + "3.25 6.50 0.39 4.00 " +
              em + "1" + head(second, "8") + last},
         {"a salesman holding a field end", "11" + head(listed, "7") + last + CrLf + rm + listed + fe + "8" +
-                                               CrLf + "x" + fe + fe + fe + fe + fe + fe + fe + fe + "Jo" + fe +
-                                               "e" + fe + "8" + CrLf + last},
+                                               CrLf + "x" + fe + fe + fe + fe + fe + fe + fe + fe + "Jo" +
+                                               fe + "e" + fe + "8" + CrLf + last},
         {"a description holding a field end, over a line end",
-         "11" + head(listed, "7") + " 2 ABC" + fe + "Ab" + fe + "a\r\ncus" + fe + "3.25 6.50 0.39 4.00 " + em +
-             "1" + head(second, "9") + last},
-        {"a record cut off in header line 2", "11" + head(listed, "7") + last + CrLf + rm + listed + fe + "8" +
-                                                  CrLf + "Acme" + fe + "x"},
+         "11" + head(listed, "7") + " 2 ABC" + fe + "Ab" + fe + "a\r\ncus" + fe + "3.25 6.50 0.39 4.00 " +
+             em + "1" + head(second, "9") + last},
+        {"a record cut off in header line 2",
+         "11" + head(listed, "7") + last + CrLf + rm + listed + fe + "8" + CrLf + "Acme" + fe + "x"},
     };
     for (const auto& [rule, archive] : cases) {
         writeFile(ArchiveFileName, archive);
