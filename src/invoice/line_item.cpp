@@ -6,6 +6,7 @@
 #include "data/money_format.h"
 #include "data/numbers.h"
 #include "data/product_files.h"
+#include "data/product_line.h"
 #include "data/setup_file.h"
 #include "invoice/typed_amount.h"
 
@@ -34,7 +35,7 @@ bool askAdHocProduct(Ui& ui, DataFiles& files, InvoiceContext& context) {
     }
     const Answer answer =
         ui.messageBox("Is this product taxable ?", "", MessageIcon::Question, MessageButtons::YesNo);
-    context.taxable = std::string(answer == Answer::Yes ? ProductTaxable : ProductNotTaxable);
+    context.taxable = std::string(answer == Answer::Yes ? product_line::Yes : product_line::No);
     readTaxRate(files, context);
     return true;
 }

@@ -6,6 +6,7 @@
 #include "data/invoice_files.h"
 #include "data/money_format.h"
 #include "data/numbers.h"
+#include "data/product_line.h"
 #include "invoice/display_capacity.h"
 #include "invoice/invoice_window_model.h"
 #include "invoice/line_item.h"
@@ -67,7 +68,7 @@ void InvoiceWindowModel::addLineItem(int index) {
     row.unitPrice = shownThrough(context_.unitPriceText, cap::UnitPriceText);
     drawRowNow(row);
 
-    const bool taxable = context_.taxable == ProductTaxable;
+    const bool taxable = context_.taxable == product_line::Yes;
     const auto amountOf = [&](double quantity) { return unitPrice * quantity; };
     const auto taxOf = [&](double amount) { return taxable ? amount * context_.taxRate : 0.0; };
     // A quantity whose amount or tax would not read back from the files is

@@ -7,6 +7,7 @@
 #include "data/escp_codes.h"
 #include "data/money_format.h"
 #include "data/numbers.h"
+#include "data/line_reading.h"
 #include "data/setup_file.h"
 #include "invoice/invoice_context.h"
 #include "lookup/find_invoice.h"
@@ -27,11 +28,6 @@ void endPage(TextFile& printer) {
 
 // The reprint writes the quantity unpadded after six blanks.
 constexpr std::string_view QuantityIndent = "      ";
-
-constexpr std::size_t SetupLineCapacity = 255;
-constexpr std::size_t NameLine = 0;
-constexpr std::size_t PoBoxLine = 1;
-constexpr std::size_t CommentLine = 5;
 
 // Only the record printed is read past its header line 1, and of it only
 // its items; nothing more is read from the archive.
@@ -71,10 +67,11 @@ void printStoredFooter(DataFiles& files, const StoredSums& sums, const std::stri
 
 void reprintInvoice(DataFiles& files, const ViewedInvoice& view, const ArchiveRecord& record) {
     // The company setup is read again for every copy.
-    const SetupLines setup = readSetupLines(files, SetupLineCapacity);
+    const SetupLines setup = readSetupLines(files, LineCapacity);
     // The header is the one the view shows; the items and the total are the
     // record's as read again.
-    printStoredHeader(files, view, view.record.header, setup[NameLine], !setup[PoBoxLine].empty());
+    printStoredHeader(files, view, view.record.header, setup[setup_line::CompanyName],
+                      !setup[setup_line::PoBox].empty());
 
     StoredSums sums;
     files.printedLines = 0;
@@ -85,7 +82,7 @@ void reprintInvoice(DataFiles& files, const ViewedInvoice& view, const ArchiveRe
         printStoredLine(files, item);
     }
     sums.total = record.grandTotal;
-    printStoredFooter(files, sums, setup[CommentLine]);
+    printStoredFooter(files, sums, setup[setup_line::Comment]);
     endPage(files.printer);
 }
 
