@@ -76,8 +76,9 @@ void InvoiceWindowModel::addLineItem(int index) {
     const auto lineFits = [&](double quantity) {
         return isStorableAmount(amountOf(quantity)) && isStorableAmount(taxOf(amountOf(quantity)));
     };
-    const std::optional<double> typedQuantity = askAmount(
-        ui_, {"Quanity", "Enter the quanity:", prompt_capacity::Quantity}, context_.quantityText, lineFits);
+    const std::optional<double> typedQuantity =
+        askAmount(ui_, {QuantityPrompt.caption, QuantityPrompt.text, prompt_capacity::Quantity},
+                  context_.quantityText, lineFits);
     if (!typedQuantity) {
         // Abandoned: nothing of the line is written.
         rowBeingEntered_.reset();
