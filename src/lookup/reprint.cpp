@@ -13,6 +13,7 @@
 #include "lookup/find_invoice.h"
 #include "printing/copy_count.h"
 #include "printing/invoice_page.h"
+#include "data/invoice_sums.h"
 
 namespace invoicedesk {
 
@@ -73,14 +74,13 @@ void reprintInvoice(DataFiles& files, const ViewedInvoice& view, const ArchiveRe
     printStoredHeader(files, view, view.record.header, setup[setup_line::CompanyName],
                       !setup[setup_line::PoBox].empty());
 
-    StoredSums sums;
     files.printedLines = 0;
-    for (const ArchiveItem& item : record.items) {
-        sums.subtotal += item.lineAmount;
-        sums.tax += item.lineTax;
-        sums.shipping = item.shipping;
-        printStoredLine(files, item);
-    }
+    for (const ArchiveItem& item : record.items) printStoredLine(files, item);
+    const InvoiceSums stored = sumsOf(record.items);
+    StoredSums sums;
+    sums.subtotal = stored.subtotal;
+    sums.tax = stored.tax;
+    sums.shipping = stored.shipping;
     sums.total = record.grandTotal;
     printStoredFooter(files, sums, setup[setup_line::Comment]);
     endPage(files.printer);
