@@ -55,6 +55,23 @@ inline void failAtUnexpectedRuntimeErrorBox(QWidget* modal) {
     std::_Exit(EXIT_FAILURE);
 }
 
+// After every test, the program's own windows and dialogs that are still
+// there are deleted: one left open by a test that stopped at a failed
+// assertion would otherwise take events (a repaint, a timer) in the tests
+// after it, on the objects of its own test, which are gone. Qt's own
+// top-level widgets (tooltips and the like) are left alone.
+class LeftWindowsRemover final : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        // Only windows without an owner: an owned one goes with its owner.
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (!widget->parentWidget() &&
+                QString(widget->metaObject()->className()).startsWith("invoicedesk::"))
+                delete widget;
+        }
+    }
+};
+
 // The one application object of a test program, made on first use; every Qt
 // test gets it from here (a second QApplication in one process breaks the
 // first one's platform state). It is never destroyed: Qt objects outlive the
@@ -73,6 +90,7 @@ inline QApplication& testApplication() {
         QObject::connect(watch, &QTimer::timeout,
                          [] { failAtUnexpectedRuntimeErrorBox(QApplication::activeModalWidget()); });
         watch->start(20);
+        ::testing::UnitTest::GetInstance()->listeners().Append(new LeftWindowsRemover);
         return made;
     }();
     return *application;
