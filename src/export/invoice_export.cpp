@@ -13,6 +13,7 @@
 #include "data/marks.h"
 #include "data/money_format.h"
 #include "data/numbers.h"
+#include "export/export_tables.h"
 #include "export/iso_date.h"
 #include "export/utf8_text.h"
 #include "report/amount_text.h"
@@ -109,17 +110,8 @@ class InvoiceRows {
 public:
     InvoiceRows(const ExportOptions& options, CsvWriter& invoices, CsvWriter& lines, ExportMessages& messages)
         : options_(options), invoices_(invoices), lines_(lines), messages_(messages) {
-        for (std::string_view title : {"record", "number", "invoice_date", "account_number", "buyer_name",
-                                       "po_box", "address", "city", "po_number", "terms", "salesman",
-                                       "date_ordered", "subtotal", "tax", "shipping", "total", "copies"}) {
-            invoices_.field(title);
-        }
-        invoices_.endRow();
-        for (std::string_view title : {"record", "invoice_number", "line", "product_code", "description",
-                                       "unit_price", "quantity", "amount", "line_tax"}) {
-            lines_.field(title);
-        }
-        lines_.endRow();
+        writeHeader(invoices_, invoicesTable());
+        writeHeader(lines_, invoiceLinesTable());
     }
 
     void read(TextFile& archive) {
@@ -293,6 +285,9 @@ private:
               &header.buyerCity, &header.poNumber, &header.terms, &header.salesman, &header.dateOrdered}) {
             invoices_.field(*field);
         }
+        // The typed text read unambiguously, where it is a date as the program writes them.
+        const std::optional<CalendarDate> ordered = parseStoredDate(header.dateOrdered);
+        invoices_.plainField(ordered ? isoDateText(*ordered) : std::string());
         for (const double amount :
              {pending_.sums.subtotal, pending_.sums.tax, pending_.sums.shipping, pending_.grandTotal}) {
             amount_.clear();

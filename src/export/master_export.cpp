@@ -6,6 +6,7 @@
 #include "data/line_reading.h"
 #include "data/product_files.h"
 #include "data/product_line.h"
+#include "export/export_tables.h"
 
 namespace invoicedesk {
 namespace {
@@ -18,8 +19,7 @@ bool isEmpty(const AccountRecord& account) {
 }  // namespace
 
 void writeAccountsCsv(DataFiles& books, CsvWriter& csv) {
-    for (std::string_view title : {"account_number", "name", "po_box", "address", "city"}) csv.field(title);
-    csv.endRow();
+    writeHeader(csv, accountsTable());
     for (const AccountRecord& account : readAccounts(books)) {
         // An empty file reads as one account with nothing in it: no account.
         if (isEmpty(account)) continue;
@@ -32,8 +32,7 @@ void writeAccountsCsv(DataFiles& books, CsvWriter& csv) {
 }
 
 void writeProductsCsv(DataFiles& books, CsvWriter& csv, ExportMessages& messages) {
-    for (std::string_view title : {"code", "description", "unit_price", "taxable"}) csv.field(title);
-    csv.endRow();
+    writeHeader(csv, productsTable());
     TextFile& file = books.master;
     file.openRead(ProductsFileName);
     std::size_t lineNumber = 0;

@@ -76,6 +76,9 @@ inline std::string printingCopyText(int copy, int copies) {
     return "Printing copy " + std::to_string(copy) + " of " + std::to_string(copies);
 }
 
+// The note after the About box of the first start on new books (app/new_books_note.h).
+inline constexpr std::string_view NewBooksCaption = "Invoice Desk";
+
 // A copies answer that prints nothing; a report stopped before its end.
 inline const std::string NothingPrintedText =
     "Nothing was printed: give a whole number of copies from 1 to " + std::to_string(MaxCopies) + ".";
