@@ -18,6 +18,7 @@
 #include "export/utf8_text.h"
 #include "report/amount_text.h"
 #include "system/file_failure.h"
+#include "data/invoice_sums.h"
 
 namespace invoicedesk {
 namespace {
@@ -84,6 +85,7 @@ struct Item {
     ArchiveNumber lineAmount;
     ArchiveNumber lineTax;
     ArchiveNumber shipping;
+    bool followedByEndMark = false;
 };
 
 // The invoice row waiting for the count of its copies.
@@ -92,9 +94,7 @@ struct PendingInvoice {
     ArchiveHeader header;
     std::string invoiceDate;  // ISO 8601, or as stored where it is not a date
     std::string_view bytes;   // the first record's, for the copies that follow
-    double subtotal = 0;
-    double tax = 0;
-    double shipping = 0;
+    InvoiceSums sums;
     double grandTotal = 0;
     bool written = false;  // false: outside the date range
 };
@@ -176,6 +176,7 @@ private:
             item.lineAmount = text.lineAmount;
             item.lineTax = text.lineTax;
             item.shipping = text.shipping;
+            item.followedByEndMark = text.followedByEndMark;
         }
         grandTotal_ = reader.grandTotal();
     }
@@ -247,17 +248,13 @@ private:
         }
         noteNumber(header.invoiceNumber, bytes);
 
-        // The sums as the reprint of the invoice adds them up.
-        pending_.subtotal = 0;
-        pending_.tax = 0;
-        pending_.shipping = 0;  // the last line's; none: 0.00
+        pending_.sums = {};
         pending_.grandTotal = grandTotal_;
         const std::string number = formatInteger(header.invoiceNumber);
         for (std::size_t index = 0; index < itemCount_; ++index) {
             const Item& item = items_[index];
-            pending_.subtotal += item.lineAmount.value;
-            pending_.tax += item.lineTax.value;
-            pending_.shipping = item.shipping.value;
+            pending_.sums.addItem(item.lineAmount.value, item.lineTax.value, item.shipping.value,
+                                  item.followedByEndMark);
             lines_.plainField(ordinalText);
             lines_.plainField(number);
             countField(lines_, index + 1);
@@ -292,7 +289,7 @@ private:
         const std::optional<CalendarDate> ordered = parseStoredDate(header.dateOrdered);
         invoices_.plainField(ordered ? isoDateText(*ordered) : std::string());
         for (const double amount :
-             {pending_.subtotal, pending_.tax, pending_.shipping, pending_.grandTotal}) {
+             {pending_.sums.subtotal, pending_.sums.tax, pending_.sums.shipping, pending_.grandTotal}) {
             amount_.clear();
             appendAmount(amount_, amount, MoneyDecimals);
             invoices_.plainField(amount_);
