@@ -449,11 +449,22 @@ void TextFile::visitLinesBeginningWith(unsigned char first, const std::function<
 
 // A view of the held bytes (see the header).
 std::string_view TextFile::takeNumberText(std::size_t limit, const std::source_location& at) {
-    while (available(readPosition_, at) && byteAt(readPosition_) <= LastSeparatorByte) ++readPosition_;
+    // Each scan runs over the held bytes in one loop; only at their end is
+    // a piece read.
+    const auto scan = [this, &at](std::size_t from, bool separators) {
+        for (;;) {
+            const char* const begin = byteAddress(from);
+            const char* const end = byteAddress(heldEnd());
+            const char* p = begin;
+            while (p < end && (static_cast<unsigned char>(*p) <= LastSeparatorByte) == separators) ++p;
+            from += static_cast<std::size_t>(p - begin);
+            if (p < end || !available(from, at)) return from;
+        }
+    };
+    readPosition_ = scan(readPosition_, true);
     const std::size_t start = readPosition_;
-    std::size_t end = start;
     // The text stays held while it is read: readPosition_ marks its start.
-    while (available(end, at) && byteAt(end) > LastSeparatorByte) ++end;
+    const std::size_t end = scan(start, false);
     readPosition_ = end;
     const std::size_t taken = std::min(end - start, limit);
     return taken == 0 ? std::string_view() : std::string_view(byteAddress(start), taken);
