@@ -16,6 +16,7 @@
 #include "app/window_factory.h"
 #include "master/books_lock.h"
 #include "system/clock.h"
+#include "data/archive_journal.h"
 #include "system/file_system.h"
 #include "system/printer_device.h"
 #include "system/printer_setting.h"
@@ -49,6 +50,9 @@ int main(int argc, char* argv[]) {
     if (!invoicedesk::lockBooks(ui, fileSystem)) return invoicedesk::BooksInUseExitCode;
     // A data file under two names (aa1.yyy beside AA1.YYY): the user keeps one first.
     if (!invoicedesk::checkBookNames(ui, fileSystem)) return invoicedesk::BooksNamedTwiceExitCode;
+    invoicedesk::SystemClock clock;
+    // An append a killed run left torn is mended before anything reads the archive.
+    invoicedesk::mendArchiveAtStart(fileSystem, clock);
 
     // INVOICE_DESK_PRINTER wins; without it the user's printer setting file names the destination.
     const std::optional<std::string> printerSetting = invoicedesk::printerDestinationSetting(
@@ -57,7 +61,6 @@ int main(int argc, char* argv[]) {
         std::getenv("HOME"), fileSystem);
     const std::unique_ptr<invoicedesk::PrinterPort> printer = invoicedesk::makePrinterPortFromEnvironment(
         printerSetting ? printerSetting->c_str() : nullptr, fileSystem);
-    invoicedesk::SystemClock clock;
     invoicedesk::AppState state(fileSystem, *printer, clock);
 
     invoicedesk::MainMenuWindow window(state, ui);
