@@ -154,13 +154,22 @@ void appendUnderJournal(DataFiles& files, std::string_view record) {
     FileSystem& fileSystem = files.fileSystem;
     const std::string name(ArchiveFileName);
     FileHandle archive;
-    if (const int error = fileSystem.openWrite(name, WriteMode::Append, archive))
-        failArchive(error, "open " + name);
     std::size_t length = 0;
-    if (const int error = fileSystem.fileSize(archive.id(), length)) failArchive(error, "size of " + name);
-    const ArchiveJournal journal{length, record.size(), recordChecksum(record)};
-    if (const StagingError failure = writeArchiveJournal(fileSystem, journal))
-        failArchive(failure.error, failure.operation);
+    for (bool mended = false;; mended = true) {
+        if (const int error = fileSystem.openWrite(name, WriteMode::Append, archive))
+            failArchive(error, "open " + name);
+        if (const int error = fileSystem.fileSize(archive.id(), length))
+            failArchive(error, "size of " + name);
+        const ArchiveJournal journal{length, record.size(), recordChecksum(record)};
+        const StagingError failure = writeArchiveJournal(fileSystem, journal);
+        if (!failure) break;
+        // A journal the mend before did not see (it was told the journal or
+        // the archive was missing): mended now, and the archive measured again.
+        if (failure.error != EEXIST || mended) failArchive(failure.error, failure.operation);
+        archive.close();
+        mendBeforeAppend(files);
+        files.archive.setAttributes(ArchiveFileName, AttributesWhileWritten);
+    }
     std::string operation = "write " + name;
     int error = fileSystem.write(archive.id(), record.data(), record.size());
     if (error == 0) {

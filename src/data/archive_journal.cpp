@@ -36,10 +36,14 @@ constexpr std::array<std::uint32_t, 256> CrcTable = crcTable();
 
 StagingError failed(int error, std::string operation) { return StagingError{error, std::move(operation)}; }
 
-// Reads the small file `name` whole (at most `limit` bytes and one more).
-int readSmallFile(FileSystem& fileSystem, const std::string& name, std::size_t limit, std::string& text) {
+// Reads the small file `name` whole (at most `limit` bytes and one more);
+// `missing` says the open found no such file.
+int readSmallFile(FileSystem& fileSystem, const std::string& name, std::size_t limit, std::string& text,
+                  bool& missing) {
     FileHandle handle;
-    if (const int error = fileSystem.openRead(name, handle)) return error;
+    const int openError = fileSystem.openRead(name, handle);
+    missing = openError == ENOENT;
+    if (openError != 0) return openError;
     char buffer[LongestJournal + 1];
     std::size_t got = 0;
     do {
@@ -102,7 +106,7 @@ const char* mendText(JournalMend mend) {
         case JournalMend::ArchiveShorter:
             return "the archive is shorter than its journal says: it was left as it is";
         case JournalMend::ArchiveMissing:
-            return "a journal without an archive was removed";
+            return "there is no archive to mend by its journal: the journal is left";
     }
     return nullptr;
 }
@@ -174,7 +178,8 @@ StagingError removeArchiveJournal(FileSystem& fileSystem) {
 
 std::optional<std::uint64_t> journaledArchiveLength(FileSystem& fileSystem) {
     std::string text;
-    if (readSmallFile(fileSystem, std::string(ArchiveJournalName), LongestJournal, text) != 0)
+    bool missing = false;
+    if (readSmallFile(fileSystem, std::string(ArchiveJournalName), LongestJournal, text, missing) != 0)
         return std::nullopt;
     const std::optional<ArchiveJournal> journal = parseArchiveJournal(text);
     if (!journal) return std::nullopt;
@@ -187,8 +192,9 @@ StagingError mendArchiveByJournal(FileSystem& fileSystem, const LocalTime& at, J
     const std::string journalName(ArchiveJournalName);
     const std::string name(ArchiveFileName);
     std::string text;
-    if (const int error = readSmallFile(fileSystem, journalName, LongestJournal, text)) {
-        if (error == ENOENT) return {};
+    bool missing = false;
+    if (const int error = readSmallFile(fileSystem, journalName, LongestJournal, text, missing)) {
+        if (missing) return {};
         return failed(error, "read " + journalName);
     }
     const std::optional<ArchiveJournal> journal = parseArchiveJournal(text);
@@ -199,8 +205,9 @@ StagingError mendArchiveByJournal(FileSystem& fileSystem, const LocalTime& at, J
     FileHandle archive;
     if (const int error = fileSystem.openRead(name, archive)) {
         if (error != ENOENT) return failed(error, "open " + name);
+        // Nothing to judge the journal by: it stays until there is.
         mend = JournalMend::ArchiveMissing;
-        return removeArchiveJournal(fileSystem);
+        return {};
     }
     std::size_t size = 0;
     if (const int error = fileSystem.fileSize(archive.id(), size)) return failed(error, "size of " + name);

@@ -59,7 +59,7 @@ enum class JournalMend {
     TailKept,        // the bytes after it are exactly the journaled record: kept
     TailCut,         // they are not: the archive backed up and cut back
     ArchiveShorter,  // the archive is shorter than recorded: it is left as it is
-    ArchiveMissing,  // there is no archive: the journal removed
+    ArchiveMissing,  // there is no archive: the journal left as it is
 };
 
 // Mends the archive by its journal, when there is one: the bytes after the

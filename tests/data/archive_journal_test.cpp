@@ -107,8 +107,10 @@ TEST_F(ArchiveJournalTest, ATailIsKeptOnlyWhereItIsExactlyTheJournaledRecord) {
 // (something else cut it, or the books came back from a copy): nothing past
 // the length is there to judge, so nothing is cut or padded, and no record
 // that is there is lost. A journal cut short while it was written came
-// before any byte of its record: the archive is left as it is.
-TEST_F(ArchiveJournalTest, AStaleOrUnreadableJournalIsRemovedAndTheArchiveLeftAsItIs) {
+// before any byte of its record: the archive is left as it is. A journal
+// without an archive waits for one.
+TEST_F(ArchiveJournalTest,
+       AStaleOrUnreadableJournalIsRemovedAndTheArchiveLeftAsItIsAndOneWithoutArchiveKept) {
     ArchiveJournal stale = journalOfAppend();
     stale.archiveLength += 100;
     plant(appended_.substr(0, 10), stale);
@@ -123,6 +125,12 @@ TEST_F(ArchiveJournalTest, AStaleOrUnreadableJournalIsRemovedAndTheArchiveLeftAs
     EXPECT_FALSE(fileExists(ArchiveJournalName));
     EXPECT_EQ(backupCopy(), "");
     EXPECT_EQ(mend(backup), JournalMend::NoJournal);
+
+    // Without an archive there is nothing to judge it by: it stays for later.
+    std::remove(std::string(ArchiveFileName).c_str());
+    writeFile(ArchiveJournalName, encodeArchiveJournal(journalOfAppend()));
+    EXPECT_EQ(mend(backup), JournalMend::ArchiveMissing);
+    EXPECT_TRUE(fileExists(ArchiveJournalName));
 }
 
 TEST_F(ArchiveJournalTest, TheNextAppendMendsATornTailFirstAndLandsAfterTheWholeRecords) {
