@@ -22,6 +22,19 @@ endif()
 if(TARGET invoice-desk-export)
   install(TARGETS invoice-desk-export RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
+# A stripped installation (cpack's) also drops the compiler's .comment and
+# .note sections, as Debian's own packages do.
+find_program(INVOICEDESK_STRIP NAMES ${CMAKE_STRIP} strip REQUIRED)
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    foreach(binary invoice-desk escp-render invoice-desk-export)
+      set(file \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${binary}\")
+      if(EXISTS \"\${file}\")
+        execute_process(COMMAND \"${INVOICEDESK_STRIP}\" --remove-section=.comment --remove-section=.note
+                                \"\${file}\" COMMAND_ERROR_IS_FATAL ANY)
+      endif()
+    endforeach()
+  endif()")
 
 set(INVOICEDESK_DATADIR ${CMAKE_INSTALL_DATADIR})
 configure_file(${PROJECT_SOURCE_DIR}/packaging/invoice-desk-launch.in
@@ -29,6 +42,12 @@ configure_file(${PROJECT_SOURCE_DIR}/packaging/invoice-desk-launch.in
 install(PROGRAMS ${PROJECT_BINARY_DIR}/packaging/invoice-desk-launch DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/invoice-desk.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# What software centres list: the AppStream metainfo, with this build's version and day.
+invoicedesk_timestamp(INVOICEDESK_RELEASE_DATE "%Y-%m-%d")
+configure_file(${PROJECT_SOURCE_DIR}/packaging/org.example.invoicedesk.metainfo.xml.in
+               ${PROJECT_BINARY_DIR}/packaging/org.example.invoicedesk.metainfo.xml @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/packaging/org.example.invoicedesk.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 # The icon, square, in each hicolor size.
 file(GLOB icon_sizes RELATIVE ${PROJECT_SOURCE_DIR}/packaging/icons ${PROJECT_SOURCE_DIR}/packaging/icons/*)
 foreach(size ${icon_sizes})
@@ -44,15 +63,13 @@ foreach(page invoice-desk escp-render invoice-desk-launch invoice-desk-export)
 endforeach()
 
 # The Debian changelog of this build, dated by its commit (or by the build outside git).
-if(INVOICEDESK_PACKAGE_VERSION MATCHES "\\+local$")
+if(INVOICEDESK_PACKAGE_VERSION MATCHES "~local$")
   set(INVOICEDESK_SOURCE_REVISION "a source tree outside git")
-  string(TIMESTAMP INVOICEDESK_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
 else()
   string(REGEX REPLACE ".*\\." "" revision "${INVOICEDESK_PACKAGE_VERSION}")
   set(INVOICEDESK_SOURCE_REVISION "commit ${revision}")
-  execute_process(COMMAND ${GIT_EXECUTABLE} -C ${PROJECT_SOURCE_DIR} log -1 --format=%cD
-                  OUTPUT_VARIABLE INVOICEDESK_CHANGELOG_DATE OUTPUT_STRIP_TRAILING_WHITESPACE)
 endif()
+invoicedesk_timestamp(INVOICEDESK_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000")
 configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in ${PROJECT_BINARY_DIR}/packaging/changelog @ONLY)
 invoicedesk_gzip(${PROJECT_BINARY_DIR}/packaging/changelog ${PROJECT_BINARY_DIR}/packaging/changelog.gz)
 list(APPEND compressed ${PROJECT_BINARY_DIR}/packaging/changelog.gz)
@@ -81,6 +98,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 # for the windows on a desktop that has no other.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, fonts-dejavu-core")
-# The export action of the desktop entry opens its folder with xdg-open.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+# The export action of the desktop entry opens its folder with xdg-open and
+# says why there was nothing to export with notify-send.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, libnotify-bin")
+# Every time stamp in the package is the commit's (cpack reads SOURCE_DATE_EPOCH).
+configure_file(${PROJECT_SOURCE_DIR}/cmake/cpack_source_date.cmake.in
+               ${PROJECT_BINARY_DIR}/packaging/cpack_source_date.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/packaging/cpack_source_date.cmake)
 include(CPack)

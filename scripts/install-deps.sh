@@ -5,7 +5,7 @@
 #   scripts/install-deps.sh test    those, and what the tests need besides
 #                                   (test.sh: GoogleTest, clang and the
 #                                   sanitizer runtimes, Xvfb, CUPS and
-#                                   poppler-utils, lintian)
+#                                   poppler-utils, lintian, appstream)
 # As root it runs apt-get itself; as another user it uses sudo where there is
 # one, and otherwise prints the line to run.
 set -euo pipefail
@@ -20,7 +20,7 @@ test_packages=(
   clang libclang-rt-14-dev clang-16 libclang-rt-16-dev
   xvfb xauth
   cups-daemon cups-client poppler-utils
-  lintian man-db
+  lintian man-db appstream
   clang-format-14
   sqlite3 python3
 )

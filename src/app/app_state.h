@@ -28,6 +28,8 @@ struct AppState {
     FieldBuffer productCodeFields = FieldBuffer(product_code_slot::Count);
     FieldBuffer setupFields = FieldBuffer(setup_slot::Count);
     bool aboutShown = false;
+    // Shown once after the About box of the first paint (empty: nothing).
+    std::string newBooksNote;
 };
 
 }  // namespace invoicedesk

@@ -13,6 +13,7 @@
 #include "app/app_state.h"
 #include "app/command_line.h"
 #include "app/main_menu_window.h"
+#include "app/new_books_note.h"
 #include "app/window_factory.h"
 #include "master/books_lock.h"
 #include "system/clock.h"
@@ -62,6 +63,8 @@ int main(int argc, char* argv[]) {
     const std::unique_ptr<invoicedesk::PrinterPort> printer = invoicedesk::makePrinterPortFromEnvironment(
         printerSetting ? printerSetting->c_str() : nullptr, fileSystem);
     invoicedesk::AppState state(fileSystem, *printer, clock);
+    state.newBooksNote = invoicedesk::takeNewBooksNote(
+        invoicedesk::printerSettingPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")));
 
     invoicedesk::MainMenuWindow window(state, ui);
     ui.setMainWindow(&window);

@@ -7,10 +7,13 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <string>
+#include <utility>
 
 #include "app/about_box.h"
 #include "app/main_menu_commands.h"
 #include "app/menu_picture.h"
+#include "ui/message_texts.h"
 #include "ui/qt/command_runner.h"
 
 namespace invoicedesk {
@@ -106,11 +109,18 @@ void MainMenuWindow::paintClientArea(QPainter& painter) {
         // Never a modal loop inside a paint event: the box opens once this
         // paint has finished.
         QMetaObject::invokeMethod(
-            this, [this] { runMenuCommand(main_menu_command::About); }, Qt::QueuedConnection);
+            this, [this] { showFirstAbout(); }, Qt::QueuedConnection);
     }
 }
 
 void MainMenuWindow::showAbout() { showAboutBox(ui_); }
+
+void MainMenuWindow::showFirstAbout() {
+    runMenuCommand(main_menu_command::About);
+    if (state_.newBooksNote.empty()) return;
+    const std::string note = std::exchange(state_.newBooksNote, {});
+    ui_.messageBox(note, NewBooksCaption, MessageIcon::Information, MessageButtons::Ok);
+}
 
 void MainMenuWindow::runMenuCommand(int id) {
     namespace command = main_menu_command;

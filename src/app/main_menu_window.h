@@ -54,8 +54,9 @@ inline constexpr std::array<MainMenuButton, 8> MainMenuButtons{{
 
 // The main window "Invoice Main Menu": the picture with a button on each of
 // its slots, and the menu bar with the one command "About". At its first paint
-// in a run it shows the About box once. Closing it (Close or the system menu)
-// emits closed(), which ends the program. Tab and Enter do nothing, as in a
+// in a run it shows the About box once, and after it the state's note on new
+// books where there is one. Closing it (Close or the system menu) emits
+// closed(), which ends the program. Tab and Enter do nothing, as in a
 // window without dialog keyboard handling; each button has its own key
 // instead (MainMenuButton::key), for a user without a mouse.
 //
@@ -83,6 +84,7 @@ private:
 
     void paintClientArea(QPainter& painter);
     void showAbout();
+    void showFirstAbout();
 
     AppState& state_;
     Ui& ui_;

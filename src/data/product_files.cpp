@@ -6,14 +6,11 @@
 #include "data/line_reading.h"
 #include "data/marks.h"
 #include "data/master_rewrite.h"
+#include "data/product_line.h"
 
 namespace invoicedesk {
 
 namespace {
-
-inline constexpr std::string_view TaxableYes = "YES";
-inline constexpr std::string_view TaxableNo = "NO";
-inline constexpr char PriceEnd = ' ';  // ends the price for the number reader
 
 void appendLineWithEnd(std::string& content, std::string_view line) {
     content += line;
@@ -32,24 +29,11 @@ std::string compactedLines(TextFile& file) {
     return kept;
 }
 
-// The compaction applied to an entry written without a line end: the lines
-// a reader would find in it, by the same byte rules (CR ends a line and an LF
-// after it is skipped, byte 26 ends the text), the empty ones dropped.
+// The compaction applied to an entry, which holds no line end (see
+// addProduct): the entry cut to the line capacity, with CR LF.
 std::string compactedEntry(std::string_view entry) {
     std::string kept;
-    std::size_t position = 0;
-    while (position < entry.size()) {
-        std::size_t end = position;
-        while (end < entry.size() && static_cast<unsigned char>(entry[end]) != CarriageReturn &&
-               static_cast<unsigned char>(entry[end]) != EndOfFileByte) {
-            ++end;
-        }
-        const std::string_view line = entry.substr(position, std::min(end - position, LineCapacity));
-        if (!line.empty()) appendLineWithEnd(kept, line);
-        if (end < entry.size() && static_cast<unsigned char>(entry[end]) == EndOfFileByte) break;
-        position = end + 1;
-        if (position < entry.size() && static_cast<unsigned char>(entry[position]) == LineFeed) ++position;
-    }
+    if (!entry.empty()) appendLineWithEnd(kept, entry.substr(0, LineCapacity));
     return kept;
 }
 
@@ -66,12 +50,7 @@ std::string appendedAndCompacted(std::string kept, std::string_view firstLine, s
 }  // namespace
 
 std::string encodeProductRecord(const ProductRecord& product) {
-    std::string entry;
-    appendField(entry, product.code);
-    appendField(entry, product.description);
-    appendField(entry, product.price + PriceEnd);
-    entry += product.taxable;
-    return entry;
+    return product_line::encode({product.code, product.description, product.price, product.taxable});
 }
 
 std::vector<std::string> listProductCodes(DataFiles& files) {
@@ -111,22 +90,11 @@ std::string productLinesKept(DataFiles& files) {
 
 std::string productLinesWith(std::string kept, const ProductRecord& product, bool taxable) {
     ProductRecord entry = product;
-    entry.taxable = taxable ? TaxableYes : TaxableNo;
+    entry.taxable = taxable ? product_line::Yes : product_line::No;
     return appendedAndCompacted(std::move(kept), ProductsPlaceholder, encodeProductRecord(entry));
 }
 
 }  // namespace
-
-void addProductCode(DataFiles& files, std::string_view code) {
-    replaceThroughStaging(files, CodeListFileName, codeListWith(files, code));
-}
-
-void addProductRecord(DataFiles& files, const ProductRecord& product,
-                      const std::function<bool()>& askTaxable) {
-    std::string kept = productLinesKept(files);
-    const bool taxable = askTaxable();
-    replaceThroughStaging(files, ProductsFileName, productLinesWith(std::move(kept), product, taxable));
-}
 
 void addProduct(DataFiles& files, const ProductRecord& product, const std::function<bool()>& askTaxable) {
     // Both files are read and the answer is in before either is written, so
@@ -152,7 +120,7 @@ std::optional<ProductLookup> findProductRecord(DataFiles& files, std::string_vie
         ProductLookup product;
         product.description = readField(file);
         product.unitPrice = file.readNumber();
-        file.readChar();  // the blank after the price
+        file.readChar();  // the PriceEnd after the price
         file.readChar();  // its FieldEnd
         product.taxable = file.readText(LineCapacity);
         file.close();

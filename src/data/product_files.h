@@ -11,13 +11,13 @@
 namespace invoicedesk {
 
 // "aa2.yyy": one code per line, "MISC" first.
-// "aa3.yyy": a placeholder line, then one product per line:
-//   code FE description FE price blank FE taxable CR LF
+// "aa3.yyy": a placeholder line, then one product line each (its layout in
+// data/product_line.h), with CR LF.
 struct ProductRecord {
     std::string code;
     std::string description;
     std::string price;    // as typed, not reformatted
-    std::string taxable;  // "YES" or "NO"
+    std::string taxable;  // product_line::Yes or product_line::No
 };
 
 struct ProductLookup {
@@ -34,27 +34,19 @@ inline constexpr std::string_view ProductsPlaceholder = "QQQQ";
 // entry. Missing: 2.
 std::vector<std::string> listProductCodes(DataFiles& files);
 
-// Appends the code to "aa2.yyy" and compacts it (empty lines dropped, every
-// line with CR LF, lines cut to 255), in one atomic step; an empty file gets
-// "MISC" first. Missing file: 2.
-void addProductCode(DataFiles& files, std::string_view code);
-
 // The line of one product in "aa3.yyy", without its line end, its taxable
-// text as given ("YES" or "NO"): what addProductRecord adds, for a writer
-// that builds the whole file at once after the placeholder line.
+// text as given: what addProduct adds, for a writer that builds the whole
+// file at once after the placeholder line.
 std::string encodeProductRecord(const ProductRecord& product);
 
-// Appends the product to "aa3.yyy" and compacts it, in one atomic step; an
-// empty file gets the placeholder first. `askTaxable` is called once the file
-// is known to be there and writable; true gives "YES", false "NO".
-// Missing file: 2.
-void addProductRecord(DataFiles& files, const ProductRecord& product,
-                      const std::function<bool()>& askTaxable);
-
-// A new product: its code added to "aa2.yyy" and its record to "aa3.yyy" as
-// the two calls above do, with `askTaxable` called after both files have been
-// read and checked and before either is written. The bytes of both files are
-// those of addProductCode followed by addProductRecord.
+// A new product, its fields holding no CR, LF or byte 26 (the entry screen
+// lets none be typed). In one atomic step each, its code is appended to
+// "aa2.yyy" and its line (taxable as `askTaxable` answers: true gives Yes)
+// to "aa3.yyy", and each file compacted: empty lines dropped, every line with
+// CR LF, lines cut to 255. A file with no line kept gets its first line
+// before the entry: "MISC" and the placeholder. `askTaxable` is called after
+// both files have been read and "aa3.yyy" found writable, before either is
+// written. Missing file: 2.
 void addProduct(DataFiles& files, const ProductRecord& product, const std::function<bool()>& askTaxable);
 
 // The first product after the placeholder line whose code equals `code`;

@@ -5,13 +5,6 @@
 
 namespace invoicedesk {
 
-namespace {
-
-// The company heading: lines 1 to 4.
-inline constexpr std::size_t CompanyLineCount = 4;
-
-}  // namespace
-
 SetupLines readSetupLines(DataFiles& files, std::size_t capacity) {
     TextFile& file = files.master;
     file.openRead(SetupFileName);
@@ -22,25 +15,25 @@ SetupLines readSetupLines(DataFiles& files, std::size_t capacity) {
 }
 
 CompanyLines readCompanyLines(DataFiles& files) {
-    TextFile& file = files.master;
-    file.openRead(SetupFileName);
-    CompanyLines company;
-    company.name = readLine(file);
-    company.poBox = readLine(file);
-    company.address = readLine(file);
-    company.city = readLine(file);
-    file.close();
-    return company;
+    const SetupLines lines = readSetupLines(files, LineCapacity);
+    return {lines[setup_line::CompanyName], lines[setup_line::PoBox], lines[setup_line::Address],
+            lines[setup_line::City]};
 }
 
 TaxAndComment readTaxAndComment(DataFiles& files) {
     TextFile& file = files.master;
     file.openRead(SetupFileName);
-    for (std::size_t line = 0; line < CompanyLineCount; ++line) readLine(file);
     TaxAndComment result;
-    result.taxRate = file.readNumber();
-    file.skipLine();
-    result.comment = file.readText(LineCapacity);
+    for (std::size_t line = 0; line < SetupLineCount; ++line) {
+        if (line == setup_line::Tax) {
+            result.taxRate = file.readNumber();
+            file.skipLine();
+        } else if (line == setup_line::Comment) {
+            result.comment = readLine(file);
+        } else {
+            file.skipLine();
+        }
+    }
     file.close();
     return result;
 }

@@ -7,9 +7,22 @@
 
 namespace invoicedesk {
 
-// "aa1.yyy": six lines, the last without a line end:
-// company name, PO box line, address, city line, tax rate, invoice comment.
-inline constexpr std::size_t SetupLineCount = 6;
+// "aa1.yyy": six lines, the last without a line end, each of them at most
+// SetupLineWidth characters as the Setup dialog loads and writes them. The
+// one description of their order: every reader and writer of the file (and
+// the Setup dialog's field buffer) goes through these numbers.
+namespace setup_line {
+inline constexpr std::size_t CompanyName = 0;
+inline constexpr std::size_t PoBox = 1;  // "PO Box" and the box
+inline constexpr std::size_t Address = 2;
+inline constexpr std::size_t City = 3;
+inline constexpr std::size_t Tax = 4;      // the tax rate, a number
+inline constexpr std::size_t Comment = 5;  // the invoice comment
+inline constexpr std::size_t Count = 6;
+}  // namespace setup_line
+
+inline constexpr std::size_t SetupLineCount = setup_line::Count;
+inline constexpr std::size_t SetupLineWidth = 50;
 using SetupLines = std::array<std::string, SetupLineCount>;
 
 struct CompanyLines {
@@ -25,11 +38,11 @@ struct TaxAndComment {
 };
 
 // The six lines, each cut to `capacity` characters; missing lines are empty.
-SetupLines readSetupLines(DataFiles& files, std::size_t capacity = 50);
-// Lines 1 to 4.
+SetupLines readSetupLines(DataFiles& files, std::size_t capacity = SetupLineWidth);
+// The company's four lines, each cut to 255.
 CompanyLines readCompanyLines(DataFiles& files);
-// Lines 1 to 4 skipped, readNumber, skip to the next line, the next line.
-// A rate that is not a number: 106.
+// The tax rate, read as a number from the start of its line, and the
+// comment line, cut to 255. A rate that is not a number: 106.
 TaxAndComment readTaxAndComment(DataFiles& files);
 // Writes the file anew, atomically. When the lines as readSetupLines loads
 // them would not give the old file back byte for byte, it is first copied to

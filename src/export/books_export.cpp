@@ -1,11 +1,16 @@
 #include "export/books_export.h"
 
+#include <cerrno>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 #include "data/data_files.h"
 #include "export/archive_up_to_journal.h"
+#include "export/books_sql.h"
 #include "export/csv_writer.h"
 #include "export/export_messages.h"
+#include "export/export_notes.h"
 #include "export/folder_file_systems.h"
 #include "export/invoice_export.h"
 #include "export/master_export.h"
@@ -28,28 +33,49 @@ std::string booksName(const ExportOptions& options) {
     return options.booksName.empty() ? std::string("the books folder") : options.booksName;
 }
 
-// The four outputs, staged side by side and put in place together at the end.
+// The outputs, staged side by side and put in place together at the end:
+// the four CSV files, books.sql, and export-notes.txt where something was
+// left out (a stale one removed where nothing was).
 struct Outputs {
     Outputs(FileSystem& out, const ExportOptions& options)
         : invoicesFile(out, std::string(InvoicesCsvName), options.stagingSuffix),
           linesFile(out, std::string(InvoiceLinesCsvName), options.stagingSuffix),
           accountsFile(out, std::string(AccountsCsvName), options.stagingSuffix),
           productsFile(out, std::string(ProductsCsvName), options.stagingSuffix),
+          sqlFile(out, std::string(BooksSqlName), options.stagingSuffix),
           invoices(invoicesFile, options.byteOrderMark),
           lines(linesFile, options.byteOrderMark),
           accounts(accountsFile, options.byteOrderMark),
-          products(productsFile, options.byteOrderMark) {}
+          products(productsFile, options.byteOrderMark),
+          stagingSuffix(options.stagingSuffix) {
+        sqlFile.write(booksSqlText());
+    }
 
-    void finishAndPlace(FileSystem& out) {
+    void finishAndPlace(FileSystem& out, const ExportMessages& messages) {
+        std::vector<OutputFile*> files{&invoicesFile, &linesFile, &accountsFile, &productsFile, &sqlFile};
+        std::optional<OutputFile> notesFile;
+        if (messages.sawDamage()) {
+            notesFile.emplace(out, std::string(ExportNotesName), stagingSuffix);
+            notesFile->write(exportNotesText(messages.damages()));
+            files.push_back(&*notesFile);
+        }
         for (CsvWriter* writer : {&invoices, &lines, &accounts, &products}) writer->finish();
-        for (OutputFile* file : {&invoicesFile, &linesFile, &accountsFile, &productsFile}) file->close();
-        for (OutputFile* file : {&invoicesFile, &linesFile, &accountsFile, &productsFile}) file->commit();
+        for (OutputFile* file : files) file->close();
+        if (!notesFile) {
+            // Notes of an earlier export would speak of damage this one did not find.
+            const int error = out.remove(std::string(ExportNotesName));
+            if (error != 0 && error != ENOENT)
+                throw ExportFailure("cannot remove the earlier " + std::string(ExportNotesName) + ": " +
+                                    std::strerror(error));
+        }
+        for (OutputFile* file : files) file->commit();
         if (const int error = out.syncDirectory())
             throw ExportFailure(std::string("cannot sync the output folder: ") + std::strerror(error));
     }
 
-    OutputFile invoicesFile, linesFile, accountsFile, productsFile;
+    OutputFile invoicesFile, linesFile, accountsFile, productsFile, sqlFile;
     CsvWriter invoices, lines, accounts, products;
+    std::string stagingSuffix;
 };
 
 }  // namespace
@@ -79,7 +105,7 @@ ExportStatus exportBooks(FileSystem& books, FileSystem& out, const ExportOptions
         writeProductsCsv(files, outputs.products, messages);
         writeInvoicesCsv(files.archive, options, outputs.invoices, outputs.lines, messages);
         files.archive.close();
-        outputs.finishAndPlace(out);
+        outputs.finishAndPlace(out, messages);
     } catch (const FileFailure& failure) {
         messages.line("cannot read " + booksName(options) + "/" + failure.fileName() + ": " +
                       failure.cause());

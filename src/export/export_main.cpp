@@ -26,7 +26,8 @@ constexpr int UsageStatus = 2;
 constexpr std::string_view Usage =
     "Usage: invoice-desk-export [--books DIR] [--out DIR] [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--bom]\n"
     "Writes the books of DIR as invoices.csv, invoice-lines.csv, accounts.csv and products.csv\n"
-    "(RFC 4180, UTF-8) into the --out folder, which must lie outside the books.\n"
+    "(RFC 4180, UTF-8), with books.sql (typed sqlite3 tables of them: sqlite3 books.db < books.sql),\n"
+    "into the --out folder, which must lie outside the books.\n"
     "\n"
     "  --books DIR          the books folder (default: the current directory)\n"
     "  --out DIR            where the files go (default: the current directory; made if missing)\n"
@@ -36,7 +37,8 @@ constexpr std::string_view Usage =
     "  --help               show this help\n"
     "  --version            show the version\n"
     "\n"
-    "Exit status: 0 all written; 1 written, damaged records left out (named on standard error);\n"
+    "Exit status: 0 all written; 1 written, damaged records left out (named on standard error and\n"
+    "in export-notes.txt);\n"
     "2 nothing written (a wrong option, a missing file, an output that could not be written).\n";
 
 struct CommandLine {

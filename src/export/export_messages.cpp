@@ -7,7 +7,7 @@ namespace invoicedesk {
 void ExportMessages::line(std::string_view text) { out_ << "invoice-desk-export: " << text << '\n'; }
 
 void ExportMessages::damage(std::string_view text) {
-    sawDamage_ = true;
+    damages_.emplace_back(text);
     line(text);
 }
 

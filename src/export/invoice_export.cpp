@@ -13,10 +13,12 @@
 #include "data/marks.h"
 #include "data/money_format.h"
 #include "data/numbers.h"
+#include "export/export_tables.h"
 #include "export/iso_date.h"
 #include "export/utf8_text.h"
 #include "report/amount_text.h"
 #include "system/file_failure.h"
+#include "data/invoice_sums.h"
 
 namespace invoicedesk {
 namespace {
@@ -83,6 +85,7 @@ struct Item {
     ArchiveNumber lineAmount;
     ArchiveNumber lineTax;
     ArchiveNumber shipping;
+    bool followedByEndMark = false;
 };
 
 // The invoice row waiting for the count of its copies.
@@ -91,9 +94,7 @@ struct PendingInvoice {
     ArchiveHeader header;
     std::string invoiceDate;  // ISO 8601, or as stored where it is not a date
     std::string_view bytes;   // the first record's, for the copies that follow
-    double subtotal = 0;
-    double tax = 0;
-    double shipping = 0;
+    InvoiceSums sums;
     double grandTotal = 0;
     bool written = false;  // false: outside the date range
 };
@@ -109,17 +110,8 @@ class InvoiceRows {
 public:
     InvoiceRows(const ExportOptions& options, CsvWriter& invoices, CsvWriter& lines, ExportMessages& messages)
         : options_(options), invoices_(invoices), lines_(lines), messages_(messages) {
-        for (std::string_view title : {"record", "number", "invoice_date", "account_number", "buyer_name",
-                                       "po_box", "address", "city", "po_number", "terms", "salesman",
-                                       "date_ordered", "subtotal", "tax", "shipping", "total", "copies"}) {
-            invoices_.field(title);
-        }
-        invoices_.endRow();
-        for (std::string_view title : {"record", "invoice_number", "line", "product_code", "description",
-                                       "unit_price", "quantity", "amount", "line_tax"}) {
-            lines_.field(title);
-        }
-        lines_.endRow();
+        writeHeader(invoices_, invoicesTable());
+        writeHeader(lines_, invoiceLinesTable());
     }
 
     void read(TextFile& archive) {
@@ -184,6 +176,7 @@ private:
             item.lineAmount = text.lineAmount;
             item.lineTax = text.lineTax;
             item.shipping = text.shipping;
+            item.followedByEndMark = text.followedByEndMark;
         }
         grandTotal_ = reader.grandTotal();
     }
@@ -255,17 +248,13 @@ private:
         }
         noteNumber(header.invoiceNumber, bytes);
 
-        // The sums as the reprint of the invoice adds them up.
-        pending_.subtotal = 0;
-        pending_.tax = 0;
-        pending_.shipping = 0;  // the last line's; none: 0.00
+        pending_.sums = {};
         pending_.grandTotal = grandTotal_;
         const std::string number = formatInteger(header.invoiceNumber);
         for (std::size_t index = 0; index < itemCount_; ++index) {
             const Item& item = items_[index];
-            pending_.subtotal += item.lineAmount.value;
-            pending_.tax += item.lineTax.value;
-            pending_.shipping = item.shipping.value;
+            pending_.sums.addItem(item.lineAmount.value, item.lineTax.value, item.shipping.value,
+                                  item.followedByEndMark);
             lines_.plainField(ordinalText);
             lines_.plainField(number);
             countField(lines_, index + 1);
@@ -296,8 +285,11 @@ private:
               &header.buyerCity, &header.poNumber, &header.terms, &header.salesman, &header.dateOrdered}) {
             invoices_.field(*field);
         }
+        // The typed text read unambiguously, where it is a date as the program writes them.
+        const std::optional<CalendarDate> ordered = parseStoredDate(header.dateOrdered);
+        invoices_.plainField(ordered ? isoDateText(*ordered) : std::string());
         for (const double amount :
-             {pending_.subtotal, pending_.tax, pending_.shipping, pending_.grandTotal}) {
+             {pending_.sums.subtotal, pending_.sums.tax, pending_.sums.shipping, pending_.grandTotal}) {
             amount_.clear();
             appendAmount(amount_, amount, MoneyDecimals);
             invoices_.plainField(amount_);

@@ -12,10 +12,9 @@ namespace invoicedesk {
 // reads it:
 // - consecutive records with the same number and the same bytes are one
 //   invoice printed in copies: one row, `copies` their count;
-// - an invoice's subtotal and tax are the sums of its lines' stored amounts
-//   and taxes, its shipping that of its last line, its total the stored
-//   grand total, as its reprint shows them; a record without items has no
-//   lines and totals of 0.00;
+// - an invoice's subtotal, tax and shipping are its InvoiceSums, as its view
+//   and its reprint show them, its total the stored grand total; a record
+//   without items has no lines and totals of 0.00;
 // - the invoice date is written as ISO 8601; one that is not a date is
 //   written as stored, kept whatever the range, and warned about;
 // - a damaged record (a number that is not one, a record cut off before its

@@ -1,18 +1,15 @@
 #include "export/master_export.h"
 
-#include <algorithm>
-#include <array>
 #include <string>
 
 #include "data/account_file.h"
-#include "data/marks.h"
+#include "data/line_reading.h"
 #include "data/product_files.h"
+#include "data/product_line.h"
+#include "export/export_tables.h"
 
 namespace invoicedesk {
 namespace {
-
-constexpr char fieldEnd = static_cast<char>(FieldEnd);
-constexpr std::string_view StoredTaxable = "YES";
 
 bool isEmpty(const AccountRecord& account) {
     return account.accountNumber.empty() && account.accountName.empty() && account.accountPoBox.empty() &&
@@ -22,8 +19,7 @@ bool isEmpty(const AccountRecord& account) {
 }  // namespace
 
 void writeAccountsCsv(DataFiles& books, CsvWriter& csv) {
-    for (std::string_view title : {"account_number", "name", "po_box", "address", "city"}) csv.field(title);
-    csv.endRow();
+    writeHeader(csv, accountsTable());
     for (const AccountRecord& account : readAccounts(books)) {
         // An empty file reads as one account with nothing in it: no account.
         if (isEmpty(account)) continue;
@@ -36,45 +32,26 @@ void writeAccountsCsv(DataFiles& books, CsvWriter& csv) {
 }
 
 void writeProductsCsv(DataFiles& books, CsvWriter& csv, ExportMessages& messages) {
-    for (std::string_view title : {"code", "description", "unit_price", "taxable"}) csv.field(title);
-    csv.endRow();
+    writeHeader(csv, productsTable());
     TextFile& file = books.master;
     file.openRead(ProductsFileName);
-    std::string_view bytes = file.unread();
-    bytes = bytes.substr(0, bytes.find(static_cast<char>(EndOfFileByte)));
     std::size_t lineNumber = 0;
-    while (!bytes.empty()) {
-        // CR ends a line; an LF directly after it belongs to the line end.
-        const std::size_t end = std::min(bytes.find(static_cast<char>(CarriageReturn)), bytes.size());
-        const std::string_view line = bytes.substr(0, end);
-        std::size_t next = end < bytes.size() ? end + 1 : end;
-        if (next < bytes.size() && static_cast<unsigned char>(bytes[next]) == LineFeed) ++next;
-        bytes.remove_prefix(next);
+    while (!file.atEnd()) {
+        const std::string_view line = peekLine(file);
+        file.skipLine();
         if (++lineNumber == 1 || line.empty()) continue;  // the placeholder; an empty line holds no product
 
-        // code FE description FE price blank FE taxable
-        std::array<std::string_view, 4> fields;
-        std::size_t start = 0;
-        std::size_t found = 0;
-        for (; found < 3; ++found) {
-            const std::size_t fe = line.find(fieldEnd, start);
-            if (fe == std::string_view::npos) break;
-            fields[found] = line.substr(start, fe - start);
-            start = fe + 1;
-        }
-        if (found < 3) {
+        const product_line::Split product = product_line::split(line);
+        if (product.fieldEndsFound < product_line::FieldEnds) {
             messages.damage(std::string(ProductsFileName) + " line " + std::to_string(lineNumber) +
-                            ": left out: the product line has " + std::to_string(found) +
-                            " field ends where 3 belong");
+                            ": left out: the product line has " + std::to_string(product.fieldEndsFound) +
+                            " field ends where " + std::to_string(product_line::FieldEnds) + " belong");
             continue;
         }
-        fields[3] = line.substr(start);
-        std::string_view price = fields[2];
-        if (!price.empty() && price.back() == ' ') price.remove_suffix(1);  // the blank that ends the price
-        csv.field(fields[0]);
-        csv.field(fields[1]);
-        csv.field(price);
-        csv.field(fields[3] == StoredTaxable ? "yes" : "no");
+        csv.field(product.fields[product_line::Code]);
+        csv.field(product.fields[product_line::Description]);
+        csv.field(product.fields[product_line::Price]);
+        csv.field(product.fields[product_line::Taxable] == product_line::Yes ? "yes" : "no");
         csv.endRow();
     }
     file.close();

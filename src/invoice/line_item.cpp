@@ -6,8 +6,10 @@
 #include "data/money_format.h"
 #include "data/numbers.h"
 #include "data/product_files.h"
+#include "data/product_line.h"
 #include "data/setup_file.h"
 #include "invoice/typed_amount.h"
+#include "ui/message_texts.h"
 
 namespace invoicedesk {
 
@@ -27,14 +29,15 @@ bool lookUpProduct(DataFiles& files, InvoiceContext& context, std::string_view c
 }
 
 bool askAdHocProduct(Ui& ui, DataFiles& files, InvoiceContext& context) {
-    ui.prompt("DESCRIPTION", "Enter the description:", context.description, prompt_capacity::Description);
-    if (!askAmount(ui, {"UNIT PRICE", "Enter the unit price:", prompt_capacity::UnitPrice},
+    ui.prompt(DescriptionPrompt.caption, DescriptionPrompt.text, context.description,
+              prompt_capacity::Description);
+    if (!askAmount(ui, {UnitPricePrompt.caption, UnitPricePrompt.text, prompt_capacity::UnitPrice},
                    context.unitPriceText)) {
         return false;
     }
     const Answer answer =
-        ui.messageBox("Is this product taxable ?", "", MessageIcon::Question, MessageButtons::YesNo);
-    context.taxable = std::string(answer == Answer::Yes ? ProductTaxable : ProductNotTaxable);
+        ui.messageBox(AdHocTaxableQuestion, "", MessageIcon::Question, MessageButtons::YesNo);
+    context.taxable = std::string(answer == Answer::Yes ? product_line::Yes : product_line::No);
     readTaxRate(files, context);
     return true;
 }

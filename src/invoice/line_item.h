@@ -28,9 +28,6 @@ bool askAdHocProduct(Ui& ui, DataFiles& files, InvoiceContext& context);
 // invoiceComment, the line after it.
 void readTaxRate(DataFiles& files, InvoiceContext& context);
 
-inline constexpr std::string_view ProductTaxable = "YES";
-inline constexpr std::string_view ProductNotTaxable = "NO";
-
 // Amounts at or beyond this magnitude would not read back from the files.
 inline constexpr double AmountLimit = 1e10;
 // A finite amount below AmountLimit in magnitude.

@@ -6,6 +6,7 @@
 #include "data/invoice_files.h"
 #include "data/money_format.h"
 #include "data/numbers.h"
+#include "data/product_line.h"
 #include "invoice/display_capacity.h"
 #include "invoice/invoice_window_model.h"
 #include "invoice/line_item.h"
@@ -67,7 +68,7 @@ void InvoiceWindowModel::addLineItem(int index) {
     row.unitPrice = shownThrough(context_.unitPriceText, cap::UnitPriceText);
     drawRowNow(row);
 
-    const bool taxable = context_.taxable == ProductTaxable;
+    const bool taxable = context_.taxable == product_line::Yes;
     const auto amountOf = [&](double quantity) { return unitPrice * quantity; };
     const auto taxOf = [&](double amount) { return taxable ? amount * context_.taxRate : 0.0; };
     // A quantity whose amount or tax would not read back from the files is
@@ -75,8 +76,9 @@ void InvoiceWindowModel::addLineItem(int index) {
     const auto lineFits = [&](double quantity) {
         return isStorableAmount(amountOf(quantity)) && isStorableAmount(taxOf(amountOf(quantity)));
     };
-    const std::optional<double> typedQuantity = askAmount(
-        ui_, {"Quanity", "Enter the quanity:", prompt_capacity::Quantity}, context_.quantityText, lineFits);
+    const std::optional<double> typedQuantity =
+        askAmount(ui_, {QuantityPrompt.caption, QuantityPrompt.text, prompt_capacity::Quantity},
+                  context_.quantityText, lineFits);
     if (!typedQuantity) {
         // Abandoned: nothing of the line is written.
         rowBeingEntered_.reset();

@@ -39,16 +39,18 @@ void startInvoice(Ui& ui, DataFiles& files, InvoiceContext& context) {
 
 void askInvoiceHeader(Ui& ui, DataFiles& files, InvoiceContext& context) {
     resetHeader(context, files.clock);
-    ui.prompt("Account Number", "Enter Account No:", context.accountNumber, prompt_capacity::AccountNumber);
+    ui.prompt(AccountNumberPrompt.caption, AccountNumberPrompt.text, context.accountNumber,
+              prompt_capacity::AccountNumber);
     if (!loadAccount(files, context)) {
         ui.messageBox(context.accountNumber, CannotFindCaption, MessageIcon::Exclamation, MessageButtons::Ok);
         return;
     }
     // The answers are not examined: Cancel keeps the initial text.
-    ui.prompt("PO Number", "Enter PO No:", context.poNumber, prompt_capacity::PoNumber);
-    ui.prompt("Terms", "Enter the terms:", context.terms, prompt_capacity::Terms);
-    ui.prompt("Date Ordered", "Enter the date ordered:", context.dateOrdered, prompt_capacity::DateOrdered);
-    ui.prompt("Salesman", "Enter the salesman:", context.salesman, prompt_capacity::Salesman);
+    ui.prompt(PoNumberPrompt.caption, PoNumberPrompt.text, context.poNumber, prompt_capacity::PoNumber);
+    ui.prompt(TermsPrompt.caption, TermsPrompt.text, context.terms, prompt_capacity::Terms);
+    ui.prompt(DateOrderedPrompt.caption, DateOrderedPrompt.text, context.dateOrdered,
+              prompt_capacity::DateOrdered);
+    ui.prompt(SalesmanPrompt.caption, SalesmanPrompt.text, context.salesman, prompt_capacity::Salesman);
     openInvoiceWindow(ui, files, context);
 }
 

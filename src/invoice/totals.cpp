@@ -48,7 +48,7 @@ void InvoiceWindowModel::totalInvoice() {
     // that a shipping cost abandoned (Cancel in the prompt asked again) leaves
     // the invoice as it was: TOTAL, the list and "aa21.yyy" open for lines.
     const std::optional<double> shipping = askAmount(
-        ui_, {"Shipping", "Enter the shipping cost:", prompt_capacity::Shipping}, context_.shippingText);
+        ui_, {ShippingPrompt.caption, ShippingPrompt.text, prompt_capacity::Shipping}, context_.shippingText);
     if (!shipping) return;
     files_.invoiceLines.close();
     // No line can be added from now on.

@@ -4,6 +4,7 @@
 
 #include "data/money_format.h"
 #include "data/numbers.h"
+#include "data/invoice_sums.h"
 
 namespace invoicedesk {
 
@@ -111,10 +112,11 @@ void InvoiceViewModel::showArchivedLines() {
             AmountPlace);
         add(cutTo(formatMoney(item.lineAmount), RowValueLength), {LineAmountX, y, ValueWidth, RowHeight},
             AmountPlace);
-        totals_.subtotal += item.lineAmount;
-        totals_.tax += item.lineTax;
-        totals_.shipping = item.shipping;
     }
+    const InvoiceSums stored = sumsOf(invoice_.record.items);
+    totals_.subtotal = stored.subtotal;
+    totals_.tax = stored.tax;
+    totals_.shipping = stored.shipping;
     totals_.grandTotal = invoice_.record.grandTotal;
     totals_.subtotalText = formatMoney(totals_.subtotal);
     totals_.taxText = formatMoney(totals_.tax);

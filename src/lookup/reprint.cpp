@@ -7,11 +7,13 @@
 #include "data/escp_codes.h"
 #include "data/money_format.h"
 #include "data/numbers.h"
+#include "data/line_reading.h"
 #include "data/setup_file.h"
 #include "invoice/invoice_context.h"
 #include "lookup/find_invoice.h"
 #include "printing/copy_count.h"
 #include "printing/invoice_page.h"
+#include "data/invoice_sums.h"
 
 namespace invoicedesk {
 
@@ -27,11 +29,6 @@ void endPage(TextFile& printer) {
 
 // The reprint writes the quantity unpadded after six blanks.
 constexpr std::string_view QuantityIndent = "      ";
-
-constexpr std::size_t SetupLineCapacity = 255;
-constexpr std::size_t NameLine = 0;
-constexpr std::size_t PoBoxLine = 1;
-constexpr std::size_t CommentLine = 5;
 
 // Only the record printed is read past its header line 1, and of it only
 // its items; nothing more is read from the archive.
@@ -71,21 +68,21 @@ void printStoredFooter(DataFiles& files, const StoredSums& sums, const std::stri
 
 void reprintInvoice(DataFiles& files, const ViewedInvoice& view, const ArchiveRecord& record) {
     // The company setup is read again for every copy.
-    const SetupLines setup = readSetupLines(files, SetupLineCapacity);
+    const SetupLines setup = readSetupLines(files, LineCapacity);
     // The header is the one the view shows; the items and the total are the
     // record's as read again.
-    printStoredHeader(files, view, view.record.header, setup[NameLine], !setup[PoBoxLine].empty());
+    printStoredHeader(files, view, view.record.header, setup[setup_line::CompanyName],
+                      !setup[setup_line::PoBox].empty());
 
-    StoredSums sums;
     files.printedLines = 0;
-    for (const ArchiveItem& item : record.items) {
-        sums.subtotal += item.lineAmount;
-        sums.tax += item.lineTax;
-        sums.shipping = item.shipping;
-        printStoredLine(files, item);
-    }
+    for (const ArchiveItem& item : record.items) printStoredLine(files, item);
+    const InvoiceSums stored = sumsOf(record.items);
+    StoredSums sums;
+    sums.subtotal = stored.subtotal;
+    sums.tax = stored.tax;
+    sums.shipping = stored.shipping;
     sums.total = record.grandTotal;
-    printStoredFooter(files, sums, setup[CommentLine]);
+    printStoredFooter(files, sums, setup[setup_line::Comment]);
     endPage(files.printer);
 }
 

@@ -5,12 +5,9 @@
 #include "master/po_box.h"
 #include "resources/dialog_templates.h"
 #include "resources/master_control_ids.h"
+#include "ui/message_texts.h"
 
 namespace invoicedesk {
-
-namespace {
-constexpr std::string_view ConfirmationCaption = "Setup Data Entered";
-}
 
 std::vector<DialogField> setupFieldsOf() {
     namespace ids = setup_ids;
@@ -25,7 +22,7 @@ std::string setupConfirmation(const FieldBuffer& fields) {
     namespace slot = setup_slot;
     return nameAndAddressConfirmation(fields[slot::CompanyName], fields[slot::PoBox], fields[slot::Address],
                                       fields[slot::City]) +
-           "\r\n        Tax:\t" + fields[slot::Tax] + "\r\nComment: " + fields[slot::Comment];
+           std::string(TaxLabel) + fields[slot::Tax] + std::string(CommentLabel) + fields[slot::Comment];
 }
 
 SetupLines setupLinesOf(const FieldBuffer& fields) {
@@ -45,7 +42,7 @@ void runSetup(Ui& ui, DataFiles& files, FieldBuffer& setupFields, InvoiceContext
     setupFields.assign(loaded.begin(), loaded.end());
 
     if (!enteredAndConfirmed(ui, setupTemplate(), setupFieldsOf(), setupFields, setupConfirmation,
-                             ConfirmationCaption)) {
+                             SetupConfirmationCaption)) {
         return;
     }
 

@@ -11,17 +11,9 @@
 
 namespace invoicedesk {
 
-// Slots of the Setup dialog's field buffer, in the order of the lines of
-// "aa1.yyy".
-namespace setup_slot {
-inline constexpr std::size_t CompanyName = 0;
-inline constexpr std::size_t PoBox = 1;
-inline constexpr std::size_t Address = 2;
-inline constexpr std::size_t City = 3;
-inline constexpr std::size_t Tax = 4;
-inline constexpr std::size_t Comment = 5;
-inline constexpr std::size_t Count = 6;
-}  // namespace setup_slot
+// The Setup dialog's field buffer holds the lines of "aa1.yyy" in file order:
+// its slots are the line numbers.
+namespace setup_slot = setup_line;
 
 // The fields of "DATADIALOG" in creation order; the Tax field also refuses a
 // text that is not a number.

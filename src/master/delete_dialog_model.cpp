@@ -9,8 +9,6 @@ namespace invoicedesk {
 
 namespace {
 constexpr std::size_t ProtectedCodeIndex = 0;  // "MISC", the invoice window's ad-hoc entry
-constexpr std::string_view DeleteCodeCaption = "Delete this code ?";
-constexpr std::string_view DeleteAccountCaption = "Delete this account ?";
 }  // namespace
 
 DeleteDialogModel::DeleteDialogModel(Ui& ui, DataFiles& files, DeleteListKind& listKind)

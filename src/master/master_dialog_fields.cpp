@@ -1,6 +1,7 @@
 #include "master/master_dialog_fields.h"
 
 #include "master/filtered_field.h"
+#include "ui/message_texts.h"
 
 namespace invoicedesk {
 
@@ -15,13 +16,13 @@ std::vector<DialogField> nameAndAddressFields(int nameId, int poBoxId, int addre
 
 std::string nameAndAddressConfirmation(std::string_view name, std::string_view poBox,
                                        std::string_view address, std::string_view city) {
-    std::string text = "    Name:\t";
+    std::string text(NameLabel);
     text += name;
-    text += "\r\nPO Num:\t";
+    text += PoBoxLabel;
     text += poBox;
-    text += "\r\n        Add:\t";
+    text += AddressLabel;
     text += address;
-    text += "\r\n        City:\t";
+    text += CityLabel;
     text += city;
     return text;
 }

@@ -6,12 +6,11 @@
 #include "master/po_box.h"
 #include "resources/dialog_templates.h"
 #include "resources/master_control_ids.h"
+#include "ui/message_texts.h"
 
 namespace invoicedesk {
 
-namespace {
-constexpr std::string_view ConfirmationCaption = "New Account Data Entered";
-}
+namespace {}
 
 std::vector<DialogField> newAccountFieldsOf() {
     namespace ids = new_account_ids;
@@ -25,14 +24,14 @@ std::string newAccountConfirmation(const FieldBuffer& fields) {
     namespace slot = new_account_slot;
     return nameAndAddressConfirmation(fields[slot::Name], fields[slot::PoBox], fields[slot::Address],
                                       fields[slot::City]) +
-           "\r\nAccount Number:\t" + fields[slot::AccountNumber];
+           std::string(AccountNumberLabel) + fields[slot::AccountNumber];
 }
 
 void runNewAccount(Ui& ui, DataFiles& files, FieldBuffer& newAccountFields) {
     namespace slot = new_account_slot;
     ensureSlots(newAccountFields, slot::Count);
     if (!enteredAndConfirmed(ui, newAccountTemplate(), newAccountFieldsOf(), newAccountFields,
-                             newAccountConfirmation, ConfirmationCaption)) {
+                             newAccountConfirmation, NewAccountConfirmationCaption)) {
         return;
     }
 

@@ -5,14 +5,11 @@
 #include "master/master_dialog_fields.h"
 #include "resources/dialog_templates.h"
 #include "resources/master_control_ids.h"
+#include "ui/message_texts.h"
 
 namespace invoicedesk {
 
-namespace {
-constexpr std::string_view ConfirmationCaption = "Product Data Entered";
-constexpr std::string_view TaxableQuestion = "Is This Product Taxable ?";
-constexpr std::string_view TaxableCaption = "Taxable Product";
-}  // namespace
+namespace {}  // namespace
 
 std::vector<DialogField> productCodeFieldsOf() {
     namespace ids = product_code_ids;
@@ -25,15 +22,15 @@ std::vector<DialogField> productCodeFieldsOf() {
 
 std::string productCodeConfirmation(const FieldBuffer& fields) {
     namespace slot = product_code_slot;
-    return "Code Number:\t" + fields[slot::Code] + "\r\n     Description:\t" + fields[slot::Description] +
-           "\r\n               Price:\t" + fields[slot::UnitPrice];
+    return std::string(CodeNumberLabel) + fields[slot::Code] + std::string(DescriptionLabel) +
+           fields[slot::Description] + std::string(PriceLabel) + fields[slot::UnitPrice];
 }
 
 void runProductCode(Ui& ui, DataFiles& files, FieldBuffer& productCodeFields) {
     namespace slot = product_code_slot;
     ensureSlots(productCodeFields, slot::Count);
     if (!enteredAndConfirmed(ui, productCodeTemplate(), productCodeFieldsOf(), productCodeFields,
-                             productCodeConfirmation, ConfirmationCaption)) {
+                             productCodeConfirmation, ProductConfirmationCaption)) {
         return;
     }
 
@@ -43,8 +40,8 @@ void runProductCode(Ui& ui, DataFiles& files, FieldBuffer& productCodeFields) {
     product.price = productCodeFields[slot::UnitPrice];
     // The question has Yes and No only: No stands for every answer but Yes.
     addProduct(files, product, [&ui] {
-        return ui.messageBox(TaxableQuestion, TaxableCaption, MessageIcon::Question, MessageButtons::YesNo) ==
-               Answer::Yes;
+        return ui.messageBox(TaxableProductQuestion, TaxableProductCaption, MessageIcon::Question,
+                             MessageButtons::YesNo) == Answer::Yes;
     });
 }
 

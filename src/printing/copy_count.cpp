@@ -13,8 +13,7 @@ std::optional<int> wholeCopyCount(double copies) {
 }
 
 bool goOnWithCopy(WorkProgress& progress, int copy, int copies) {
-    const std::string text = "Printing copy " + std::to_string(copy) + " of " + std::to_string(copies);
-    return progress.goOn({text, copy - 1, copies});
+    return progress.goOn({printingCopyText(copy, copies), copy - 1, copies});
 }
 
 void showNothingPrinted(Ui& ui) {

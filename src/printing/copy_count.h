@@ -3,15 +3,11 @@
 #include <optional>
 #include <string_view>
 
+#include "data/limits.h"
 #include "ui/message_texts.h"
 #include "ui/ui.h"
 
 namespace invoicedesk {
-
-// The copies prompt shared by the invoice print and the reprint.
-inline constexpr std::string_view PrintingCaption = "Printing";
-inline constexpr std::string_view CopiesPromptText = "Print how many copies ?";
-inline constexpr int MaxCopies = 32767;
 
 // The number of copies to print for the converted answer: a whole number from
 // 1 to MaxCopies; nullopt for anything else (a copy count that the copy loop

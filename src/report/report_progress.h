@@ -8,8 +8,6 @@
 
 namespace invoicedesk {
 
-inline constexpr std::string_view SalesReportCaption = "Sales Report";
-
 // Asks `progress` whether the section of account `account` (from 1) of
 // `accounts` is to be printed ("Printing the report: account 3 of 2000");
 // false: the user has stopped the report. No progress: always true.

@@ -8,6 +8,7 @@
 #include "data/archive_file.h"
 #include "report/report_progress.h"
 #include "report/sales_report.h"
+#include "ui/message_texts.h"
 
 namespace invoicedesk {
 
@@ -15,13 +16,6 @@ namespace {
 
 // The report opens the printer under the lower-case device name.
 constexpr std::string_view ReportPrinterName = "lpt1";
-constexpr std::string_view ResetCaption = "Reset Procedure";
-constexpr std::string_view AfterReportQuestion =
-    "Caution: Answering yes will clear all invoices, check to make sure they have printed properly.";
-constexpr std::string_view WithoutReportQuestion =
-    "Caution: Answering yes will clear all invoices, do you really want to do this ?";
-constexpr std::string_view OneUnlistedNote = "1 invoice of an account no longer listed was not printed.";
-constexpr std::string_view UnlistedNote = " invoices of accounts no longer listed were not printed.";
 
 bool confirmed(Ui& ui, std::string_view question) {
     return ui.messageBox(question, ResetCaption, MessageIcon::Exclamation, MessageButtons::YesNoCancel) ==

@@ -6,13 +6,16 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <filesystem>
+#include <cstdlib>
 #include <memory>
 
 #include "app/menu_picture.h"
+#include "app/new_books_note.h"
 #include "support/temp_dir.h"
 #include "system/printer_device.h"
 #include "ui/qt/qt_ui.h"
@@ -102,6 +105,61 @@ TEST_F(MainMenuWindowTest, TheAboutBoxComesOnceAtTheFirstPaintAndAgainEachTimeFr
     aboutAction()->trigger();
     aboutAction()->trigger();
     EXPECT_EQ(answers.answered(), 3);
+}
+
+// On new books the first About box is followed by one information box that
+// says where things are; the About command later shows the About box alone.
+TEST_F(MainMenuWindowTest, OnNewBooksOneNoteOwnedByTheMainWindowFollowsTheFirstAboutBox) {
+    state_.newBooksNote = newBooksNoteText("/home/ann/InvoiceDesk", "/home/ann/.config/invoice-desk/printer");
+    ModalAnswerer answers;
+    std::string seen;
+    answers.then(answerAbout).then([&](QWidget& modal) {
+        auto* box = qobject_cast<QMessageBox*>(&modal);
+        if (!box) {
+            ADD_FAILURE() << "expected the note, got " << modal.metaObject()->className();
+            ModalAnswerer::forceClose(modal);
+            return;
+        }
+        seen = box->windowTitle().toStdString() + ": " + box->text().toStdString();
+        EXPECT_EQ(box->icon(), QMessageBox::Information);
+        EXPECT_EQ(box->parentWidget(), &window_);
+        box->button(QMessageBox::Ok)->click();
+    });
+    window_.show();
+    ASSERT_TRUE(waitUntil([&] { return answers.finished() && !QApplication::activeModalWidget(); }));
+    EXPECT_EQ(seen,
+              "Invoice Desk: New books were made in /home/ann/InvoiceDesk. Enter your company's details with "
+              "Setup. Until you choose a printer in /home/ann/.config/invoice-desk/printer, prints go to "
+              "LPT1.prn in the books folder.");
+    answers.then(answerAbout);
+    aboutAction()->trigger();
+    testing::processEventsFor(std::chrono::milliseconds(200));
+    EXPECT_EQ(answers.answered(), 3);
+    EXPECT_FALSE(QApplication::activeModalWidget());
+}
+
+// Only "1", set by the launcher, asks for the note; the variable is gone
+// afterwards, so nothing the program starts inherits it.
+TEST(NewBooksNoteTest, TheVariableAsksForTheNoteOnceAndLeavesTheEnvironment) {
+    struct Case {
+        const char* value;  // null: unset
+        bool note;
+    };
+    const Case cases[] = {{"1", true}, {"0", false}, {"", false}, {nullptr, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value ? c.value : "(unset)");
+        if (c.value) {
+            ::setenv(NewBooksEnvironmentVariable, c.value, 1);
+        } else {
+            ::unsetenv(NewBooksEnvironmentVariable);
+        }
+        const std::string note = takeNewBooksNote("/x/printer");
+        EXPECT_EQ(note.empty(), !c.note);
+        if (c.note) {
+            EXPECT_EQ(note, newBooksNoteText(std::filesystem::current_path().string(), "/x/printer"));
+        }
+        EXPECT_EQ(std::getenv(NewBooksEnvironmentVariable), nullptr);
+    }
 }
 
 TEST_F(MainMenuWindowTest, EachSlotOfThePictureLiesUnderItsButton) {

@@ -104,11 +104,12 @@ TEST_F(RecordsTest, FilesBuiltInOneWriteHoldTheBytesOfAddsOneByOne) {
 
     const std::vector<ProductRecord> products = {{"P1", "Widget", "3.25", "YES"},
                                                  {"P2", "Bolt", "0.10", "NO"}};
+    writeFile(std::string(CodeListFileName), "");
     writeFile(std::string(ProductsFileName), "");
     std::string lines(ProductsPlaceholder);
     lines += CrLf;
     for (const ProductRecord& product : products) {
-        addProductRecord(files_, product, [&] { return product.taxable == "YES"; });
+        addProduct(files_, product, [&] { return product.taxable == "YES"; });
         lines += encodeProductRecord(product);
         lines += CrLf;
     }

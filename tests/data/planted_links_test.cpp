@@ -75,7 +75,10 @@ TEST_F(PlantedLinkTest, ALinkForAnyDataFileEndsTheCommandWithFiveAndTheFileNamed
         {"aa22.yyy", [](DataFiles& files) { writeEmptyArchive(files); }},
         {"aa23.yyy", [](DataFiles& files) { writeLastInvoiceNumber(files, 42); }},
         {"aa23.yyy", [](DataFiles& files) { readLastInvoiceNumber(files); }},
-        {"aa2.yyy", [](DataFiles& files) { addProductCode(files, "NEW"); }},
+        {"aa2.yyy",
+         [](DataFiles& files) {
+             addProduct(files, {"NEW", "New", "1", ""}, [] { return true; });
+         }},
         {"aa3.yyy", [](DataFiles& files) { deleteProductRecords(files, "X"); }},
     };
     for (const Case& c : cases) {

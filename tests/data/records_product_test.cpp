@@ -18,6 +18,8 @@ std::string productLine(const std::string& code, const std::string& description,
 }
 
 const ProductRecord Widget{"WID", "Widget", "12.5", "YES"};
+const ProductRecord NewOne{"NEW", "New", "1", ""};
+const auto Taxable = [] { return true; };
 
 struct AddCase {
     const char* rule;
@@ -40,7 +42,8 @@ TEST_F(ProductTest, AddingACodeAppendsAndCompacts) {
     };
     for (const AddCase& c : cases) {
         writeFile(CodeListFileName, c.before);
-        addProductCode(files_, "NEW");
+        writeFile(ProductsFileName, "QQQQ" + CrLf);
+        addProduct(files_, NewOne, Taxable);
         EXPECT_EQ(readFile(CodeListFileName), c.after) << c.rule;
     }
 }
@@ -55,9 +58,10 @@ TEST_F(ProductTest, AddingAProductAppendsAndCompacts) {
          "QQQQ" + CrLf + productLine("A", "a", "1", "NO") + CrLf + widget},
     };
     for (const AddCase& c : cases) {
+        writeFile(CodeListFileName, "MISC" + CrLf);
         writeFile(ProductsFileName, c.before);
         int asked = 0;
-        addProductRecord(files_, Widget, [&] {
+        addProduct(files_, Widget, [&] {
             ++asked;
             return true;
         });
@@ -69,8 +73,7 @@ TEST_F(ProductTest, AddingAProductAppendsAndCompacts) {
 TEST_F(ProductTest, TheFirstProductOfAnEmptyFileIsFound) {
     writeFile(CodeListFileName, "");
     writeFile(ProductsFileName, "");
-    addProductCode(files_, "WID");
-    addProductRecord(files_, Widget, [] { return false; });
+    addProduct(files_, Widget, [] { return false; });
     EXPECT_EQ(listProductCodes(files_), (std::vector<std::string>{"MISC", "WID"}));
     const auto found = findProductRecord(files_, "WID");
     ASSERT_TRUE(found);
@@ -80,17 +83,20 @@ TEST_F(ProductTest, TheFirstProductOfAnEmptyFileIsFound) {
 }
 
 TEST_F(ProductTest, AddingToAMissingFileFailsWithTwoBeforeAsking) {
-    EXPECT_EQ(failureCode([&] { addProductCode(files_, "NEW"); }), failure_code::FileNotFound);
     bool asked = false;
-    EXPECT_EQ(failureCode([&] { addProductRecord(files_, Widget, [&] { return asked = true; }); }),
+    EXPECT_EQ(failureCode([&] { addProduct(files_, Widget, [&] { return asked = true; }); }),
+              failure_code::FileNotFound);
+    EXPECT_FALSE(fileExists(CodeListFileName));
+    writeFile(CodeListFileName, "MISC" + CrLf);
+    EXPECT_EQ(failureCode([&] { addProduct(files_, Widget, [&] { return asked = true; }); }),
               failure_code::FileNotFound);
     EXPECT_FALSE(asked);
-    EXPECT_FALSE(fileExists(CodeListFileName));
+    EXPECT_EQ(readFile(CodeListFileName), "MISC" + CrLf);
     EXPECT_FALSE(fileExists(ProductsFileName));
 
     writeFile(ProductsFileName, "QQQQ" + CrLf);
     fileSystem_.setAttributes(std::string(ProductsFileName), attribute::ReadOnly);
-    EXPECT_EQ(failureCode([&] { addProductRecord(files_, Widget, [&] { return asked = true; }); }),
+    EXPECT_EQ(failureCode([&] { addProduct(files_, Widget, [&] { return asked = true; }); }),
               failure_code::AccessDenied);
     EXPECT_FALSE(asked) << "a read-only file fails before the question";
 }
@@ -157,10 +163,10 @@ TEST_F(ProductTest, EveryChangeLeavesTheOldOrTheNewFileWhateverCallFails) {
     const FileSet codes = {{std::string(CodeListFileName), {"MISC" + CrLf + "A"}}};
     const FileSet products = {
         {std::string(ProductsFileName), {"QQQQ" + CrLf + productLine("A", "a", "1", "NO") + CrLf}}};
-    expectOldOrNewAfterEachFailure(codes, [](DataFiles& files) { addProductCode(files, "NEW"); });
+    FileSet both = codes;
+    both.insert(products.begin(), products.end());
+    expectOldOrNewAfterEachFailure(both, [](DataFiles& files) { addProduct(files, Widget, Taxable); });
     expectOldOrNewAfterEachFailure(codes, [](DataFiles& files) { deleteProductCode(files, "A"); });
-    expectOldOrNewAfterEachFailure(
-        products, [](DataFiles& files) { addProductRecord(files, Widget, [] { return true; }); });
     expectOldOrNewAfterEachFailure(products, [](DataFiles& files) { deleteProductRecords(files, "A"); });
 }
 

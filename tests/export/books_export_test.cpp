@@ -13,6 +13,8 @@
 #include "data/archive_file.h"
 #include "data/archive_journal.h"
 #include "data/data_files.h"
+#include "export/books_sql.h"
+#include "export/export_notes.h"
 #include "export_fixture.h"
 #include "lookup/reprint.h"
 #include "support/faulty_file_system.h"
@@ -23,17 +25,17 @@ namespace {
 
 const std::string InvoicesHeader =
     "record,number,invoice_date,account_number,buyer_name,po_box,address,city,po_number,terms,salesman,"
-    "date_ordered,subtotal,tax,shipping,total,copies\r\n";
+    "date_ordered,date_ordered_iso,subtotal,tax,shipping,total,copies\r\n";
 const std::string LinesHeader =
     "record,invoice_number,line,product_code,description,unit_price,quantity,amount,line_tax\r\n";
 
 const std::string ExpectedInvoices =
     InvoicesHeader +
-    "1,7,1994-03-07,100,Caf\xC3\xA9 Ol\xC3\xA9,PO Box 5,1 Rue Road,\"Salem, OR\",PO-1,Net 30,Sue,3/1/1994,"
+    "1,7,1994-03-07,100,Caf\xC3\xA9 Ol\xC3\xA9,PO Box 5,1 Rue Road,\"Salem, OR\",PO-1,Net 30,Sue,3/1/1994,1994-03-01,"
     "13.50,0.83,4.00,18.33,2\r\n"
-    "3,8,1994-03-08,300,Gone Ltd,,9 Elm St,Bend OR,,Net 30,Al,3/8/1994,6.00,0.00,0.00,6.00,1\r\n"
+    "3,8,1994-03-08,300,Gone Ltd,,9 Elm St,Bend OR,,Net 30,Al,3/8/1994,1994-03-08,6.00,0.00,0.00,6.00,1\r\n"
     "4,9,1994-03-09,200,\"Bob's \"\"Big\"\" Garage\",,12 Oak Road,Eugene OR,PO-9,Net 10,Sue,3/9/1994,"
-    "0.00,0.00,0.00,0.00,1\r\n";
+    "1994-03-09,0.00,0.00,0.00,0.00,1\r\n";
 
 const std::string ExpectedLines = LinesHeader +
                                   "1,7,1,ABC,Widget,5.00,2,10.00,0.83\r\n"
@@ -164,7 +166,7 @@ TEST_F(ExportTest, TheBooksAreNeitherChangedNorReattributed) {
     EXPECT_EQ(readFile("out/invoices.csv"), ExpectedInvoices);
     std::size_t outputs = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir_ / "out")) ++outputs;
-    EXPECT_EQ(outputs, 4u);
+    EXPECT_EQ(outputs, 5u);  // the four CSV files and books.sql
 }
 
 TEST_F(ExportTest, TheDateRangeKeepsTheInvoicesDatedInItBothEndsIncluded) {
@@ -223,6 +225,74 @@ TEST_F(ExportTest, ADamagedRecordIsNamedAndLeftOutAndTheRestWritten) {
     EXPECT_NE(invoices.find("\r\n3,9,"), std::string::npos);
     EXPECT_EQ(invoices.find("\r\n4,7,"), std::string::npos);
     EXPECT_EQ(readFile("out/accounts.csv"), ExpectedAccounts);
+}
+
+// The notes beside the CSV files say what was left out, for the user who
+// opened the folder from the desktop and never saw standard error.
+TEST_F(ExportTest, WhatWasLeftOutIsInTheNotesFileWhichACleanExportRemoves) {
+    std::string archive = archiveOf({invoiceSeven(), invoiceEight()});
+    archive.replace(archive.find("6.00 0.00"), 4, "6,00");
+    writeBooks(archive);
+    EXPECT_EQ(runExport(), ExportStatus::DamageLeftOut);
+    EXPECT_EQ(readFile("out/" + std::string(ExportNotesName)),
+              "invoice-desk-export left out what the lines below name (damaged in the books);\n"
+              "everything else of the books is in the CSV files beside this one.\n\n"
+              "aa22.yyy line 6 (record 2, invoice 8): left out: line 8: not a number: 6,00\n");
+    writeBooks(FixtureArchive);
+    EXPECT_EQ(runExport(), ExportStatus::Complete);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "out" / ExportNotesName));
+}
+
+// date_ordered is what the user typed; date_ordered_iso reads it only where
+// it is a date as the program writes them.
+TEST_F(ExportTest, TheDateOrderedIsAlsoWrittenAsAnIsoDateWhereItIsOne) {
+    struct Case {
+        const char* typed;
+        const char* iso;
+    };
+    const Case cases[] = {
+        {"12/1/2026", "2026-12-01"}, {"2/29/2024", "2024-02-29"},
+        {"2/29/2026", ""},           {"12/1/26", ""},
+        {"next week", ""},           {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ArchiveRecord record = invoiceEight();
+        record.header.dateOrdered = c.typed;
+        writeBooks(archiveOf({record}));
+        ASSERT_EQ(runExport(), ExportStatus::Complete);
+        const std::string expected = std::string(",Al,") + c.typed + "," + c.iso + ",6.00,";
+        EXPECT_NE(readFile("out/invoices.csv").find(expected), std::string::npos) << expected;
+    }
+}
+
+// books.sql, run by sqlite3 in the export's folder, gives typed tables: the
+// totals compare as numbers (9999.80 below 12424.82), the keys hold.
+TEST_F(ExportTest, BooksSqlMakesTypedTablesOfTheCsvFilesBesideIt) {
+    ArchiveRecord small = invoiceEight();
+    small.header.invoiceNumber = 20;
+    small.grandTotal = 9999.8;
+    ArchiveRecord large = invoiceEight();
+    large.header.invoiceNumber = 21;
+    large.grandTotal = 12424.82;
+    writeBooks(archiveOf({invoiceSeven(), invoiceSeven(), small, large, invoiceNine()}));
+    for (bool byteOrderMark : {false, true}) {
+        SCOPED_TRACE(byteOrderMark ? "with the byte-order mark" : "without");
+        std::filesystem::remove_all(dir_ / "out");
+        ExportOptions options;
+        options.byteOrderMark = byteOrderMark;
+        ASSERT_EQ(runExport(options), ExportStatus::Complete);
+        const std::string query =
+            "SELECT max(total), typeof(total), (SELECT count(*) FROM invoices), "
+            "(SELECT count(*) FROM invoice_lines), (SELECT sum(amount) FROM invoice_lines), "
+            "(SELECT count(*) FROM accounts), (SELECT max(unit_price) FROM products), "
+            "(SELECT date_ordered_iso FROM invoices WHERE record = 1) FROM invoices";
+        const std::string command = "cd '" + (dir_ / "out").string() +
+                                    "' && sqlite3 books.db < books.sql && sqlite3 books.db '" + query +
+                                    "' >answer.txt 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << readFile("out/answer.txt");
+        EXPECT_EQ(readFile("out/answer.txt"), "12424.82|real|4|4|25.5|2|5.0|1994-03-01\n");
+    }
 }
 
 // Header and item lines as books typed up elsewhere hold them export as the
@@ -412,7 +482,8 @@ TEST_F(ExportTest, AFailedOutputLeavesEveryEarlierFileWholeAndNoStagingFile) {
     const std::map<std::string_view, std::string> expected = {{InvoicesCsvName, ExpectedInvoices},
                                                               {InvoiceLinesCsvName, ExpectedLines},
                                                               {AccountsCsvName, ExpectedAccounts},
-                                                              {ProductsCsvName, ExpectedProducts}};
+                                                              {ProductsCsvName, ExpectedProducts},
+                                                              {BooksSqlName, booksSqlText()}};
     for (int n = 1; n <= calls; ++n) {
         for (const auto& [name, bytes] : expected) writeFile("out/" + std::string(name), older);
         faulty.failAt(n);
@@ -432,7 +503,7 @@ TEST_F(ExportTest, AFailedOutputLeavesEveryEarlierFileWholeAndNoStagingFile) {
         }
         // A staging file left by a failed removal is the only other file there may be.
         EXPECT_LE(files,
-                  expected.size() + (faulty.logText().find("! remove") != std::string::npos ? 4u : 0u));
+                  expected.size() + (faulty.logText().find("! remove") != std::string::npos ? 5u : 0u));
     }
 }
 

@@ -41,6 +41,7 @@ TEST_F(CommandRunnerTest, AFileFailureShowsTheRuntimeErrorBoxAndEndsTheProgramWi
     // error, so that the parent can check what the user saw.
     EXPECT_EXIT(
         {
+            const testing::ExpectRuntimeErrorBox expected;
             ModalAnswerer answers;
             answers.then([](QWidget& modal) {
                 auto* box = qobject_cast<QMessageBox*>(&modal);
@@ -93,6 +94,7 @@ private:
 TEST_F(CommandRunnerTest, AFailureDuringARepaintShowsOneBoxAndNothingEntersTheCoreWhileItIsUp) {
     EXPECT_EXIT(
         {
+            const testing::ExpectRuntimeErrorBox expected;
             int paintsIntoCore = 0;
             int boxes = 0;
             int handlersRun = 0;
@@ -139,6 +141,7 @@ TEST_F(CommandRunnerTest, ThePrinterCommandsWordsAndAnArchivedInvoiceAreInTheDet
     // A print that failed at the end of its job, after the invoice was archived.
     EXPECT_EXIT(
         {
+            const testing::ExpectRuntimeErrorBox expected;
             ModalAnswerer answers;
             answers.then([](QWidget& modal) {
                 auto* box = qobject_cast<QMessageBox*>(&modal);
@@ -171,6 +174,7 @@ TEST_F(CommandRunnerTest, ACommandThatEndsWellLeavesNoNoteForTheNext) {
 TEST_F(CommandRunnerTest, TheExitStatusIsTheFailureCode) {
     EXPECT_EXIT(
         {
+            const testing::ExpectRuntimeErrorBox expected;
             ModalAnswerer answers;
             answers.then([](QWidget& modal) { ModalAnswerer::forceClose(modal); });
             runCommand(files_, [] {

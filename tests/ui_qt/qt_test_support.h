@@ -9,14 +9,68 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QList>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <string>
 
 namespace invoicedesk::testing {
+
+// Whether the test in hand expects the run-time error box (ExpectRuntimeErrorBox).
+inline bool& runtimeErrorBoxExpected() {
+    static bool expected = false;
+    return expected;
+}
+
+// Held by a test that means its command to meet a FileFailure and answers
+// the run-time error box itself.
+class ExpectRuntimeErrorBox {
+public:
+    ExpectRuntimeErrorBox() : before_(runtimeErrorBoxExpected()) { runtimeErrorBoxExpected() = true; }
+    ~ExpectRuntimeErrorBox() { runtimeErrorBoxExpected() = before_; }
+    ExpectRuntimeErrorBox(const ExpectRuntimeErrorBox&) = delete;
+    ExpectRuntimeErrorBox& operator=(const ExpectRuntimeErrorBox&) = delete;
+
+private:
+    bool before_;
+};
+
+// A run-time error box in front that no test expects: the command under test
+// met a FileFailure. Once the box is closed the program ends, so nothing is
+// gained by waiting for the test's time to run out: the test fails at once,
+// naming the failure (the box's text and details), and the test program ends
+// with a failure.
+inline void failAtUnexpectedRuntimeErrorBox(QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    if (!box || runtimeErrorBoxExpected() || !box->text().startsWith("Runtime error")) return;
+    ADD_FAILURE() << "the command met a file failure: " << box->text().toStdString() << " ("
+                  << box->detailedText().toStdString() << ")";
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(EXIT_FAILURE);
+}
+
+// After every test, the program's own windows and dialogs that are still
+// there are deleted: one left open by a test that stopped at a failed
+// assertion would otherwise take events (a repaint, a timer) in the tests
+// after it, on the objects of its own test, which are gone. Qt's own
+// top-level widgets (tooltips and the like) are left alone.
+class LeftWindowsRemover final : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        // Only windows without an owner: an owned one goes with its owner.
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (!widget->parentWidget() &&
+                QString(widget->metaObject()->className()).startsWith("invoicedesk::"))
+                delete widget;
+        }
+    }
+};
 
 // The one application object of a test program, made on first use; every Qt
 // test gets it from here (a second QApplication in one process breaks the
@@ -29,7 +83,15 @@ inline QApplication& testApplication() {
         static int argc = 1;
         static char name[] = "invoicedesk-qt-tests";
         static char* argv[] = {name, nullptr};
-        return new QApplication(argc, argv);
+        auto* made = new QApplication(argc, argv);
+        // Watches for the run-time error box in every Qt test, also where no
+        // ModalAnswerer is running.
+        auto* watch = new QTimer(made);
+        QObject::connect(watch, &QTimer::timeout,
+                         [] { failAtUnexpectedRuntimeErrorBox(QApplication::activeModalWidget()); });
+        watch->start(20);
+        ::testing::UnitTest::GetInstance()->listeners().Append(new LeftWindowsRemover);
+        return made;
     }();
     return *application;
 }
@@ -86,6 +148,7 @@ private:
 
     void poll() {
         QWidget* modal = QApplication::activeModalWidget();
+        failAtUnexpectedRuntimeErrorBox(modal);
         const bool overdue = sinceProgress_.elapsed() > deadline_.count();
         if (modal && modal == last_.data()) {
             if (overdue) {

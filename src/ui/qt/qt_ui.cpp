@@ -9,15 +9,10 @@
 #include "ui/qt/message_box.h"
 #include "ui/qt/prompt_dialog.h"
 #include "ui/qt/work_progress_dialog.h"
+#include "ui/message_texts.h"
 
 namespace invoicedesk {
-namespace {
-
-// Shown when the view factory makes no view for a model: a model added to
-// the core without its view in app/window_factory.cpp.
-constexpr std::string_view NoViewText = "This window has no view.";
-
-}  // namespace
+namespace {}  // namespace
 
 QWidget* QtUi::ownerInFront() {
     if (QWidget* modal = QApplication::activeModalWidget()) return modal;
