@@ -102,7 +102,7 @@ const char* mendText(JournalMend mend) {
         case JournalMend::TailKept:
             return "the last print's record was found whole and kept";
         case JournalMend::TailCut:
-            return "the last print's record was cut short: the archive was backed up and cut back";
+            return "the last print's record was cut short: the archive was cut back to the records before it";
         case JournalMend::ArchiveShorter:
             return "the archive is shorter than its journal says: it was left as it is";
         case JournalMend::ArchiveMissing:
