@@ -173,17 +173,17 @@ void TextFile::writeOut(const std::string& written, const std::source_location& 
 
 bool TextFile::loadWholeFile(Missing missing, const std::source_location& at) {
     releaseLoaded();
-    int handle = -1;
+    FileHandle handle;
     if (const int error = fileSystem_.openRead(name_, handle)) {
         if (error == ENOENT && missing == Missing::Allowed) return false;
         failErrno(error, "open " + name_, at);
     }
     std::size_t expected = 0;
-    const bool sizeKnown = fileSystem_.fileSize(handle, expected) == 0;
+    const bool sizeKnown = fileSystem_.fileSize(handle.id(), expected) == 0;
     // Room is made for the whole file at once (and the read that finds its
     // end), so that it is not copied as it grows; the reads fill it.
-    readWholeFile(handle, sizeKnown ? expected + ReadChunkSize : 0, at);
-    if (const int error = fileSystem_.close(handle)) {
+    readWholeFile(handle.id(), sizeKnown ? expected + ReadChunkSize : 0, at);
+    if (const int error = handle.close()) {
         releaseLoaded();
         failErrno(error, "close " + name_, at);
     }
@@ -205,7 +205,6 @@ void TextFile::readWholeFile(int handle, std::size_t capacity, const std::source
         loadedData_ = loaded_.get();
         const int error = fileSystem_.read(handle, loaded_.get() + loadedSize_, capacity - loadedSize_, got);
         if (error != 0) {
-            fileSystem_.close(handle);
             releaseLoaded();
             failErrno(error, "read " + name_, at);
         }
