@@ -38,13 +38,12 @@ std::size_t readRawBytes(FileSystem& fileSystem, const std::vector<std::string_v
     std::string buffer(Chunk, '\0');
     std::size_t total = 0;
     for (const std::string_view name : names) {
-        int handle = 0;
+        FileHandle handle;
         if (fileSystem.openRead(std::string(name), handle) != 0) std::abort();
         for (std::size_t got = 1; got > 0;) {
-            if (fileSystem.read(handle, buffer.data(), buffer.size(), got) != 0) std::abort();
+            if (fileSystem.read(handle.id(), buffer.data(), buffer.size(), got) != 0) std::abort();
             total += got;
         }
-        fileSystem.close(handle);
     }
     return total;
 }

@@ -41,20 +41,20 @@ namespace {
 class DiscardingFolder final : public FileSystem {
 public:
     int namesAlike(const std::string&, std::vector<std::string>&) override { return ENOSYS; }
-    int openRead(const std::string&, int&) override { return ENOENT; }
-    int openWrite(const std::string&, WriteMode, int& handle) override {
-        handle = 1;
+    int openRead(const std::string&, FileHandle&) override { return ENOENT; }
+    int openWrite(const std::string&, WriteMode, FileHandle& handle) override {
+        handle = FileHandle(*this, 1);
         return 0;
     }
-    int openDestination(const std::string&, int&) override { return ENOTSUP; }
-    int createUnique(const std::string&, std::string&, int&) override { return ENOTSUP; }
+    int openDestination(const std::string&, FileHandle&) override { return ENOTSUP; }
+    int createUnique(const std::string&, std::string&, FileHandle&) override { return ENOTSUP; }
     int copyRange(int, int, std::size_t, std::size_t& copied) override {
         copied = 0;
         return ENOTSUP;
     }
     int lockDirectory() override { return ENOTSUP; }
-    int openDirectory(const std::string&, int&) override { return ENOTSUP; }
-    int createInDirectory(int, const std::string&, int&) override { return ENOTSUP; }
+    int openDirectory(const std::string&, FileHandle&) override { return ENOTSUP; }
+    int createInDirectory(int, const std::string&, FileHandle&) override { return ENOTSUP; }
     int removeInDirectory(int, const std::string&) override { return ENOTSUP; }
     int read(int, char*, std::size_t, std::size_t& got) override {
         got = 0;
@@ -93,13 +93,12 @@ std::size_t readBytes(FileSystem& fileSystem, const std::string& path) {
     constexpr std::size_t Chunk = 64 * 1024;
     std::string buffer(Chunk, '\0');
     std::size_t total = 0;
-    int handle = 0;
+    FileHandle handle;
     if (fileSystem.openRead(path, handle) != 0) std::abort();
     for (std::size_t got = 1; got > 0;) {
-        if (fileSystem.read(handle, buffer.data(), buffer.size(), got) != 0) std::abort();
+        if (fileSystem.read(handle.id(), buffer.data(), buffer.size(), got) != 0) std::abort();
         total += got;
     }
-    fileSystem.close(handle);
     return total;
 }
 

@@ -98,15 +98,14 @@ double timed(const std::function<void()>& run) {
 // One raw sequential read of the archive's bytes through the file seam, in
 // 64 KiB reads.
 std::size_t readArchiveBytes(FileSystem& fileSystem) {
-    int handle = 0;
+    FileHandle handle;
     if (fileSystem.openRead(std::string(ArchiveFileName), handle) != 0) std::abort();
     std::string buffer(1 << 16, '\0');
     std::size_t total = 0;
     for (std::size_t got = 1; got > 0;) {
-        if (fileSystem.read(handle, buffer.data(), buffer.size(), got) != 0) std::abort();
+        if (fileSystem.read(handle.id(), buffer.data(), buffer.size(), got) != 0) std::abort();
         total += got;
     }
-    fileSystem.close(handle);
     return total;
 }
 

@@ -16,6 +16,7 @@
 #include "app/new_books_note.h"
 #include "app/window_factory.h"
 #include "master/books_lock.h"
+#include "data/archive_journal.h"
 #include "system/clock.h"
 #include "system/file_system.h"
 #include "system/printer_device.h"
@@ -47,9 +48,14 @@ int main(int argc, char* argv[]) {
     invoicedesk::PosixFileSystem fileSystem;
     invoicedesk::QtUi ui;
     // Held until the program ends, with the file system that took it.
-    if (!invoicedesk::lockBooks(ui, fileSystem)) return invoicedesk::BooksInUseExitCode;
+    bool lockHeld = false;
+    if (!invoicedesk::lockBooks(ui, fileSystem, &lockHeld)) return invoicedesk::BooksInUseExitCode;
     // A data file under two names (aa1.yyy beside AA1.YYY): the user keeps one first.
     if (!invoicedesk::checkBookNames(ui, fileSystem)) return invoicedesk::BooksNamedTwiceExitCode;
+    invoicedesk::SystemClock clock;
+    // An append a killed run left torn is mended before anything reads the
+    // archive; without the lock another run may be appending now.
+    if (lockHeld) invoicedesk::mendArchiveAtStart(fileSystem, clock);
 
     // INVOICE_DESK_PRINTER wins; without it the user's printer setting file names the destination.
     const std::optional<std::string> printerSetting = invoicedesk::printerDestinationSetting(
@@ -58,7 +64,6 @@ int main(int argc, char* argv[]) {
         std::getenv("HOME"), fileSystem);
     const std::unique_ptr<invoicedesk::PrinterPort> printer = invoicedesk::makePrinterPortFromEnvironment(
         printerSetting ? printerSetting->c_str() : nullptr, fileSystem);
-    invoicedesk::SystemClock clock;
     invoicedesk::AppState state(fileSystem, *printer, clock);
     state.newBooksNote = invoicedesk::takeNewBooksNote(
         invoicedesk::printerSettingPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")));

@@ -30,23 +30,23 @@ bool isPlaceholderOnly(std::string_view content) {
 // is missing. Only a file of a few bytes is read.
 std::optional<bool> holdsMoreThanPlaceholder(FileSystem& fileSystem) {
     const std::string name(ArchiveFileName);
-    int handle = -1;
+    FileHandle handle;
     if (const int error = fileSystem.openRead(name, handle)) {
         if (error == ENOENT) return std::nullopt;
         fail(error, name, "open " + name + " for its backup");
     }
     std::size_t size = 0;
-    int error = fileSystem.fileSize(handle, size);
+    int error = fileSystem.fileSize(handle.id(), size);
     std::string start;
     if (error == 0 && size <= LongestEmptyArchive) {
         char bytes[LongestEmptyArchive + 1];
         std::size_t got = 0;
         do {
-            error = fileSystem.read(handle, bytes, sizeof bytes, got);
+            error = fileSystem.read(handle.id(), bytes, sizeof bytes, got);
             start.append(bytes, error == 0 ? got : 0);
         } while (error == 0 && got > 0 && start.size() <= LongestEmptyArchive);
     }
-    const int closeError = fileSystem.close(handle);
+    const int closeError = handle.close();
     if (error != 0) fail(error, name, "read " + name + " for its backup");
     if (closeError != 0) fail(closeError, name, "close " + name);
     return size > LongestEmptyArchive || !isPlaceholderOnly(start);

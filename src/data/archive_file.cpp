@@ -1,9 +1,12 @@
 #include "data/archive_file.h"
 
+#include <cerrno>
 #include <source_location>
 
+#include "data/archive_journal.h"
 #include "data/archive_reader.h"
 #include "data/attribute_protocol.h"
+#include "data/backup_copy.h"
 #include "data/field_reading.h"
 #include "data/marks.h"
 #include "data/master_rewrite.h"
@@ -84,6 +87,34 @@ std::string_view storedProductCode(std::string_view archivedCode) {
 
 namespace {
 
+[[noreturn]] void failArchive(int error, std::string operation,
+                              std::source_location at = std::source_location::current()) {
+    throw FileFailure(failureCodeFromErrno(error), std::string(ArchiveFileName), std::move(operation), at);
+}
+
+// Whether the archive holds a byte 26: from what the run knows where the
+// archive has the size the run left it with, else read through once.
+bool holdsEndOfFileByte(DataFiles& files) {
+    FileSystem& fileSystem = files.fileSystem;
+    const std::string name(ArchiveFileName);
+    FileHandle archive;
+    if (const int error = fileSystem.openRead(name, archive)) {
+        if (error == ENOENT) return false;  // left for the append to fail on
+        failArchive(error, "open " + name);
+    }
+    std::size_t size = 0;
+    if (const int error = fileSystem.fileSize(archive.id(), size)) failArchive(error, "size of " + name);
+    ArchiveFacts& facts = files.archiveFacts;
+    if (!facts.known || facts.size != size) {
+        std::size_t found = size;
+        if (const StagingError failure = findEndOfFileByte(fileSystem, archive.id(), size, name, found))
+            failArchive(failure.error, failure.operation);
+        facts = ArchiveFacts{true, found < size, size};
+    }
+    if (const int error = archive.close()) failArchive(error, "close " + name);
+    return facts.holdsEndOfFileByte;
+}
+
 // An archive holding a byte 26 (the end-of-file mark older books end with,
 // or a stray one inside) would take a record appended after it where no
 // reader sees it, and one put before it inside another record's lines: it is
@@ -91,12 +122,7 @@ namespace {
 // first, so that every record stays whole and a new one lands after all of
 // them. A missing archive is left for the append to fail on.
 void dropEndOfFileBytes(DataFiles& files) {
-    bool holds = false;
-    if (const StagingError failure =
-            findEndOfFileByteIn(files.fileSystem, std::string(ArchiveFileName), holds))
-        throw FileFailure(failureCodeFromErrno(failure.error), std::string(ArchiveFileName),
-                          failure.operation, std::source_location::current());
-    if (!holds) return;
+    if (!holdsEndOfFileByte(files)) return;
     TextFile& archive = files.archive;
     archive.openRead(ArchiveFileName);
     std::string kept(archive.unread());
@@ -105,28 +131,100 @@ void dropEndOfFileBytes(DataFiles& files) {
     // Not in the program's own form: backed up before it is rewritten.
     files.keptArchive.clear();
     replaceThroughStaging(files, ArchiveFileName, kept);
+    files.archiveFacts = ArchiveFacts{true, false, kept.size()};
+}
+
+// A journal left by an append cut short is mended before the next one.
+void mendBeforeAppend(DataFiles& files) {
+    JournalMend mend = JournalMend::NoJournal;
+    std::string backup;
+    if (const StagingError failure =
+            mendArchiveByJournal(files.fileSystem, files.clock.now(), mend, backup)) {
+        if (!failure.file.empty()) failBackup(failure);
+        failArchive(failure.error, failure.operation);
+    }
+    if (mend != JournalMend::NoJournal) {
+        files.archiveFacts = ArchiveFacts{};
+        files.keptArchive.clear();
+    }
+}
+
+// The record appended in place under the journal: the journal first (the
+// archive's length, the record's length and checksum), synced, then the
+// record, synced. A failed step changes nothing that was there: the archive
+// is cut back and the journal removed; where that fails too, the journal
+// stays for the next mend.
+void appendUnderJournal(DataFiles& files, std::string_view record) {
+    FileSystem& fileSystem = files.fileSystem;
+    const std::string name(ArchiveFileName);
+    FileHandle archive;
+    std::size_t length = 0;
+    for (bool mended = false;; mended = true) {
+        if (const int error = fileSystem.openWrite(name, WriteMode::Append, archive))
+            failArchive(error, "open " + name);
+        if (const int error = fileSystem.fileSize(archive.id(), length))
+            failArchive(error, "size of " + name);
+        const ArchiveJournal journal{length, record.size(), recordChecksum(record)};
+        const StagingError failure = writeArchiveJournal(fileSystem, journal);
+        if (!failure) break;
+        // A journal the mend before did not see (it was told the journal or
+        // the archive was missing): mended now, and the archive measured again.
+        if (failure.error != EEXIST || mended) failArchive(failure.error, failure.operation);
+        archive.close();
+        mendBeforeAppend(files);
+        files.archive.setAttributes(ArchiveFileName, AttributesWhileWritten);
+    }
+    std::string operation = "write " + name;
+    int error = fileSystem.write(archive.id(), record.data(), record.size());
+    if (error == 0) {
+        operation = "sync " + name;
+        error = fileSystem.sync(archive.id());
+    }
+    if (error == 0) {
+        operation = "close " + name;
+        error = archive.close();
+    }
+    if (error != 0) {
+        if (!archive.isOpen()) fileSystem.openWrite(name, WriteMode::Append, archive);
+        if (archive.isOpen() && fileSystem.truncate(archive.id(), length) == 0 &&
+            fileSystem.sync(archive.id()) == 0 && archive.close() == 0)
+            removeArchiveJournal(fileSystem);
+        failArchive(error, operation);
+    }
+    ArchiveFacts& facts = files.archiveFacts;
+    const bool recordHoldsOne = record.find(static_cast<char>(EndOfFileByte)) != std::string_view::npos;
+    facts = ArchiveFacts{facts.known, facts.holdsEndOfFileByte || recordHoldsOne, length + record.size()};
 }
 
 }  // namespace
 
 void openArchiveForAppend(DataFiles& files) {
+    mendBeforeAppend(files);
     files.archive.setAttributes(ArchiveFileName, AttributesWhileWritten);
     dropEndOfFileBytes(files);
+    // Opened for its checks (a missing archive: 2; a read-only one: 5); the
+    // record goes past it, straight to the file under the journal.
     files.archive.openAppend(ArchiveFileName);
 }
 
 void finishArchiveRecord(DataFiles& files, const ArchiveRecord& record) {
     TextFile& archive = files.archive;
+    archive.close();  // nothing was written through it: the file stays as it is
     const std::string bytes = encodeArchiveRecord(record);
-    archive.writeText(bytes);
-    archive.close();
+    appendUnderJournal(files, bytes);
     files.keptArchive.appended(record.header.invoiceNumber, bytes.size());
     archive.setAttributes(AttributesBetweenUses);
+}
+
+void endArchiveAppend(DataFiles& files) {
+    if (const StagingError failure = removeArchiveJournal(files.fileSystem))
+        failArchive(failure.error, failure.operation);
 }
 
 void appendArchiveRecord(DataFiles& files, const ArchiveRecord& record) {
     openArchiveForAppend(files);
     finishArchiveRecord(files, record);
+    endArchiveAppend(files);
 }
 
 namespace {
@@ -225,6 +323,7 @@ void writeEmptyArchive(DataFiles& files) {
     archive.writeText(ArchivePlaceholder);
     archive.close();
     archive.setAttributes(AttributesBetweenUses);
+    files.archiveFacts = ArchiveFacts{};
 }
 
 }  // namespace invoicedesk

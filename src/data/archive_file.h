@@ -69,19 +69,28 @@ ArchiveItem archiveItemOf(const InvoiceLineRecord& line, double shipping);
 std::string_view storedProductCode(std::string_view archivedCode);
 
 // Appends one whole record under the attribute protocol (attributes 32, the
-// append in one atomic step, attributes read-only and hidden). Missing: 2.
+// append, attributes read-only and hidden). Missing: 2. The record is
+// appended in place under the journal "aa22.jnl" (data/archive_journal.h):
+// a journal an earlier append left is mended first; the journal is made and
+// synced, the record written and synced, the journal removed. A failure cuts
+// the archive back to its length before the record.
 // An archive holding a byte 26 (at its end, as older books have it, or
 // inside) is first copied whole to backup/ (as before any rewrite that drops
 // bytes; said on standard error) and rewritten without its byte 26s, in one
 // atomic step: the record then lands after every record, and no byte 26 is
 // in the archive afterwards.
 void appendArchiveRecord(DataFiles& files, const ArchiveRecord& record);
-// The two halves of appendArchiveRecord, for the print, which opens the archive
-// before its item lines (a missing archive fails there, with 2) and writes the
-// record, collected meanwhile, when they are done. Nothing reaches the file
-// before finishArchiveRecord closes it.
+// Whether the archive holds a byte 26 is read through once a run (kept in
+// DataFiles::archiveFacts while the archive has the size the run left it
+// with); each append checks only the bytes it adds.
+// The three steps of appendArchiveRecord, for the print, which opens the
+// archive before its item lines (a missing archive fails there, with 2),
+// writes the record, collected meanwhile, when they are done, and removes
+// the journal after the counter is written. Nothing reaches the file before
+// finishArchiveRecord; the record is whole on disk when it returns.
 void openArchiveForAppend(DataFiles& files);
 void finishArchiveRecord(DataFiles& files, const ArchiveRecord& record);
+void endArchiveAppend(DataFiles& files);
 
 // The readers of the archive, each through ArchiveReader (archive_reader.h)
 // and each reading what its command reads. Missing: 2; a number that is not

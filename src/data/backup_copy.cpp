@@ -47,37 +47,29 @@ StagingError giveFreeName(FileSystem& fileSystem, int folder, const std::string&
 
 StagingError copyInto(FileSystem& fileSystem, int folder, const std::string& source, const std::string& stem,
                       std::string_view extension, std::string& name) {
-    int from = -1;
+    FileHandle from;
     if (const int error = fileSystem.openRead(source, from)) return StagingError{error, "open " + source};
     std::size_t size = 0;
-    StagingError result;
-    if (const int error = fileSystem.fileSize(from, size)) result = StagingError{error, "size of " + source};
-    int to = -1;
+    if (const int error = fileSystem.fileSize(from.id(), size))
+        return StagingError{error, "size of " + source};
+    FileHandle to;
     std::string staging;
-    if (!result) {
-        if (const int error =
-                fileSystem.createUniqueInDirectory(folder, std::string(StagingPrefix), staging, to))
-            result =
-                StagingError{error, "create a staging copy " + inFolder(std::string(StagingPrefix)) + "*"};
-    }
-    if (result) {
-        fileSystem.close(from);
-        return result;
-    }
+    if (const int error = fileSystem.createUniqueInDirectory(folder, std::string(StagingPrefix), staging, to))
+        return StagingError{error, "create a staging copy " + inFolder(std::string(StagingPrefix)) + "*"};
     const std::string shown = inFolder(staging);
-    result = copyBytes(fileSystem, from, to, size, source);
+    StagingError result = copyBytes(fileSystem, from.id(), to.id(), size, source);
     if (!result) {
-        if (const int error = fileSystem.sync(to)) result = StagingError{error, "sync " + shown};
+        if (const int error = fileSystem.sync(to.id())) result = StagingError{error, "sync " + shown};
     }
     std::size_t copied = 0;
     if (!result) {
-        if (const int error = fileSystem.fileSize(to, copied))
+        if (const int error = fileSystem.fileSize(to.id(), copied))
             result = StagingError{error, "size of " + shown};
     }
     if (!result && copied != size) result = StagingError{EIO, shown + " holds fewer bytes than " + source};
-    const int fromCloseError = fileSystem.close(from);
+    const int fromCloseError = from.close();
     if (!result && fromCloseError != 0) result = StagingError{fromCloseError, "close " + source};
-    const int toCloseError = fileSystem.close(to);
+    const int toCloseError = to.close();
     if (!result && toCloseError != 0) result = StagingError{toCloseError, "close " + shown};
     if (!result) result = giveFreeName(fileSystem, folder, staging, stem, extension, name);
     if (result) {
@@ -113,7 +105,7 @@ StagingError copyToBackup(FileSystem& fileSystem, const std::string& name, const
         return failed({error, "make the folder " + folderName});
     // The folder's new entry must survive a crash as well as the copy's.
     if (const int error = fileSystem.syncDirectory()) return failed({error, "sync directory"});
-    int folder = -1;
+    FileHandle folder;
     if (const int error = fileSystem.openDirectory(folderName, folder)) {
         // A file, a FIFO or a link where the folder should be.
         if (error == ENOTDIR || error == ELOOP)
@@ -122,8 +114,8 @@ StagingError copyToBackup(FileSystem& fileSystem, const std::string& name, const
         return failed({error, "open the folder " + folderName});
     }
     std::string copyName;
-    StagingError result = copyInto(fileSystem, folder, name, finalStem, extension, copyName);
-    const int closeError = fileSystem.close(folder);
+    StagingError result = copyInto(fileSystem, folder.id(), name, finalStem, extension, copyName);
+    const int closeError = folder.close();
     if (result) return failed(std::move(result));
     if (closeError != 0) return failed({closeError, "close the folder " + folderName});
     path = inFolder(copyName);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "data/failure_notes.h"
@@ -10,6 +11,16 @@
 #include "system/printer_port.h"
 
 namespace invoicedesk {
+
+// What the run knows of the archive from its first read, so that a print
+// reads no more of it than it appends: whether it holds a byte 26, valid
+// while the archive has the size the run last left it with (the run holds
+// the books' lock; a size that differs is read again).
+struct ArchiveFacts {
+    bool known = false;
+    bool holdsEndOfFileByte = false;
+    std::size_t size = 0;
+};
 
 // The program's fixed set of long-lived file objects and the seams they use.
 // Lives in the application state for the whole run.
@@ -42,6 +53,7 @@ struct DataFiles {
     TextFile master;        // general: master files, the counter
     TextFile staging;       // general: "a1.yyy"
 
+    ArchiveFacts archiveFacts;
     // What the run has read of the archive and keeps (the numbering's
     // highest number), up to date with the run's own appends and resets.
     KeptArchive keptArchive;

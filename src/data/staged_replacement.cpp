@@ -38,8 +38,8 @@ StagingError readAndWrite(FileSystem& fileSystem, int from, int to, std::size_t 
 }
 
 // Closes a staging file and removes it, after a failure.
-void discard(FileSystem& fileSystem, int handle, const std::string& path) {
-    if (handle >= 0) fileSystem.close(handle);
+void discard(FileSystem& fileSystem, FileHandle& handle, const std::string& path) {
+    handle.close();
     fileSystem.remove(path);
 }
 
@@ -91,38 +91,37 @@ StagingError findEndOfFileByte(FileSystem& fileSystem, int handle, std::size_t s
 
 StagingError findEndOfFileByteIn(FileSystem& fileSystem, const std::string& name, bool& holds) {
     holds = false;
-    int handle = -1;
+    FileHandle handle;
     if (const int error = fileSystem.openRead(name, handle)) {
         if (error == ENOENT) return {};
         return failed(error, "open " + name);
     }
     std::size_t size = 0;
-    StagingError result;
-    if (const int error = fileSystem.fileSize(handle, size)) result = failed(error, "size of " + name);
+    if (const int error = fileSystem.fileSize(handle.id(), size)) return failed(error, "size of " + name);
     std::size_t found = size;
-    if (!result) result = findEndOfFileByte(fileSystem, handle, size, name, found);
-    const int closeError = fileSystem.close(handle);
-    if (result) return result;
+    if (const StagingError result = findEndOfFileByte(fileSystem, handle.id(), size, name, found))
+        return result;
+    const int closeError = handle.close();
     if (closeError != 0) return failed(closeError, "close " + name);
     holds = found < size;
     return {};
 }
 
 StagingError writeStagingFile(FileSystem& fileSystem, std::string_view bytes, std::string& path) {
-    int handle = -1;
+    FileHandle handle;
     if (const int error = fileSystem.createUnique(std::string(StagingPrefix), path, handle))
         return failed(error, "create a staging copy " + std::string(StagingPrefix) + "*");
     StagingError result;
-    if (const int error = fileSystem.write(handle, bytes.data(), bytes.size())) {
+    if (const int error = fileSystem.write(handle.id(), bytes.data(), bytes.size())) {
         result = failed(error, "write " + path);
     } else {
-        result = syncAndCheckSize(fileSystem, handle, path, bytes.size());
+        result = syncAndCheckSize(fileSystem, handle.id(), path, bytes.size());
     }
     if (result) {
         discard(fileSystem, handle, path);
         return result;
     }
-    if (const int error = fileSystem.close(handle)) {
+    if (const int error = handle.close()) {
         fileSystem.remove(path);
         return failed(error, "close " + path);
     }
@@ -132,38 +131,33 @@ StagingError writeStagingFile(FileSystem& fileSystem, std::string_view bytes, st
 StagingError stageInsertion(FileSystem& fileSystem, const std::string& source, std::string_view inserted,
                             std::string& path) {
     // Where the new bytes go: a first pass finds the first byte 26.
-    int scan = -1;
+    FileHandle scan;
     if (const int error = fileSystem.openRead(source, scan)) return failed(error, "open " + source);
     std::size_t size = 0;
-    StagingError result;
-    if (const int error = fileSystem.fileSize(scan, size)) result = failed(error, "size of " + source);
+    if (const int error = fileSystem.fileSize(scan.id(), size)) return failed(error, "size of " + source);
     std::size_t insertAt = size;
-    if (!result) result = findEndOfFileByte(fileSystem, scan, size, source, insertAt);
-    const int scanCloseError = fileSystem.close(scan);
-    if (result) return result;
-    if (scanCloseError != 0) return failed(scanCloseError, "close " + source);
+    if (StagingError result = findEndOfFileByte(fileSystem, scan.id(), size, source, insertAt)) return result;
+    if (const int error = scan.close()) return failed(error, "close " + source);
 
-    int from = -1;
+    FileHandle from;
     if (const int error = fileSystem.openRead(source, from)) return failed(error, "open " + source);
-    int to = -1;
-    if (const int error = fileSystem.createUnique(std::string(StagingPrefix), path, to)) {
-        fileSystem.close(from);
+    FileHandle to;
+    if (const int error = fileSystem.createUnique(std::string(StagingPrefix), path, to))
         return failed(error, "create a staging copy " + std::string(StagingPrefix) + "*");
-    }
-    result = copyBytes(fileSystem, from, to, insertAt, source);
+    StagingError result = copyBytes(fileSystem, from.id(), to.id(), insertAt, source);
     if (!result) {
-        if (const int error = fileSystem.write(to, inserted.data(), inserted.size()))
+        if (const int error = fileSystem.write(to.id(), inserted.data(), inserted.size()))
             result = failed(error, "write " + path);
     }
-    if (!result) result = copyBytes(fileSystem, from, to, size - insertAt, source);
-    if (!result) result = syncAndCheckSize(fileSystem, to, path, size + inserted.size());
-    const int fromCloseError = fileSystem.close(from);
+    if (!result) result = copyBytes(fileSystem, from.id(), to.id(), size - insertAt, source);
+    if (!result) result = syncAndCheckSize(fileSystem, to.id(), path, size + inserted.size());
+    const int fromCloseError = from.close();
     if (!result && fromCloseError != 0) result = failed(fromCloseError, "close " + source);
     if (result) {
         discard(fileSystem, to, path);
         return result;
     }
-    if (const int error = fileSystem.close(to)) {
+    if (const int error = to.close()) {
         fileSystem.remove(path);
         return failed(error, "close " + path);
     }

@@ -16,25 +16,24 @@ bool isLetterOrDigit(char c) {
 }
 
 void removeIn(FileSystem& fileSystem, const std::string& folderName, std::vector<std::string>& removed) {
-    int folder = -1;
+    FileHandle folder;
     // A folder that is missing, a link or not a folder holds nothing of ours.
     if (fileSystem.openDirectory(folderName, folder) != 0) return;
     std::vector<std::string> names;
-    const int listError = fileSystem.listRegularFiles(folder, names);
+    const int listError = fileSystem.listRegularFiles(folder.id(), names);
     if (listError != 0 && listError != ENOSYS)
         std::fprintf(stderr, "cannot look for staging files in %s: %s\n", folderName.c_str(),
                      std::strerror(listError));
     for (const std::string& name : names) {
         if (!isStagingFileName(name)) continue;
         const std::string shown = folderName == "." ? name : folderName + "/" + name;
-        if (const int error = fileSystem.removeInDirectory(folder, name)) {
+        if (const int error = fileSystem.removeInDirectory(folder.id(), name)) {
             std::fprintf(stderr, "cannot remove the staging file %s left by a run cut short: %s\n",
                          shown.c_str(), std::strerror(error));
             continue;
         }
         removed.push_back(shown);
     }
-    fileSystem.close(folder);
 }
 
 }  // namespace

@@ -64,7 +64,6 @@ bool TextFile::startReading(std::string_view name, Missing missing, const std::s
     content_.clear();
     releaseBuffer();
     if (const int error = fileSystem_.openRead(name_, readHandle_)) {
-        readHandle_ = -1;
         if (error == ENOENT && missing == Missing::Allowed) return false;
         failErrno(error, "open " + name_, at);
     }
@@ -174,13 +173,7 @@ void TextFile::writeOut(const std::string& written, const std::source_location& 
         failErrno(failure.error, failure.operation, at);
 }
 
-TextFile::~TextFile() { releaseHandle(); }
-
-void TextFile::releaseHandle() {
-    if (readHandle_ < 0) return;
-    fileSystem_.close(readHandle_);
-    readHandle_ = -1;
-}
+void TextFile::releaseHandle() { readHandle_.close(); }
 
 void TextFile::releaseBuffer() {
     releaseHandle();
@@ -216,16 +209,14 @@ bool TextFile::readPiece(const std::source_location& at) {
     }
     std::size_t got = 0;
     const std::size_t room = std::min(bufferCapacity_ - held, pieceSize_);
-    if (const int error = fileSystem_.read(readHandle_, buffer_.get() + held, room, got)) {
+    if (const int error = fileSystem_.read(readHandle_.id(), buffer_.get() + held, room, got)) {
         releaseHandle();
         physicalEnd_ = true;
         failErrno(error, "read " + name_, at);
     }
     if (got == 0) {
         physicalEnd_ = true;
-        const int error = fileSystem_.close(readHandle_);
-        readHandle_ = -1;
-        if (error != 0) failErrno(error, "close " + name_, at);
+        if (const int error = readHandle_.close()) failErrno(error, "close " + name_, at);
         return false;
     }
     const std::size_t searchFrom = std::max(bufferedEnd_, endSearchFrom_);
@@ -564,8 +555,8 @@ void TextFile::advance(std::size_t count, std::source_location at) {
 std::size_t TextFile::fileSize() const {
     if (state_ != State::Reading) return 0;
     std::size_t size = 0;
-    if (readHandle_ < 0) return bufferedEnd_;
-    return fileSystem_.fileSize(readHandle_, size) == 0 ? size : 0;
+    if (!readHandle_.isOpen()) return bufferedEnd_;
+    return fileSystem_.fileSize(readHandle_.id(), size) == 0 ? size : 0;
 }
 
 bool TextFile::passedLineBeginningWith(std::size_t from, unsigned char first) const {

@@ -65,8 +65,6 @@ public:
     TextFile(FileSystem& fileSystem, PrinterPort& printer);
     TextFile(const TextFile&) = delete;
     TextFile& operator=(const TextFile&) = delete;
-    // A file open for reading gives its handle back (failures unreported).
-    ~TextFile();
 
     // The piece size of the reads to come (at least 1; the tests take a few
     // bytes, so that every crossing of a piece's end is tried).
@@ -253,7 +251,7 @@ private:
     // read: the held bytes of the file, [bufferStart_, bufferedEnd_), in one
     // reused buffer of bufferCapacity_ bytes
     std::size_t pieceSize_ = DefaultPieceSize;
-    int readHandle_ = -1;
+    FileHandle readHandle_;  // closes itself
     bool physicalEnd_ = false;
     std::unique_ptr<char[]> buffer_;
     std::size_t bufferCapacity_ = 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/data_files.h"
+#include "export/archive_up_to_journal.h"
 #include "export/books_sql.h"
 #include "export/csv_writer.h"
 #include "export/export_messages.h"
@@ -83,7 +84,10 @@ ExportStatus exportBooks(FileSystem& books, FileSystem& out, const ExportOptions
                          std::ostream& messageStream) {
     ExportMessages messages(messageStream);
     // Whatever happens below, nothing reaches the books.
-    ReadOnlyFileSystem readOnlyBooks(books);
+    ReadOnlyFileSystem unchangedBooks(books);
+    // A print's append that was cut short is the program's to mend: the
+    // export stops before it.
+    ArchiveUpToJournal readOnlyBooks(unchangedBooks);
     for (std::string_view name : RequiredFiles) {
         int attributes = 0;
         if (readOnlyBooks.getAttributes(std::string(name), attributes) == ENOENT) {

@@ -7,27 +7,24 @@ namespace invoicedesk {
 
 OutputFile::OutputFile(FileSystem& folder, std::string name, std::string_view stagingSuffix)
     : folder_(folder), name_(std::move(name)), staging_(name_ + std::string(stagingSuffix)) {
-    if (const int error = folder_.openWrite(staging_, WriteMode::Truncate, handle_)) {
-        handle_ = -1;
+    if (const int error = folder_.openWrite(staging_, WriteMode::Truncate, handle_))
         fail("create " + staging_, error);
-    }
 }
 
 OutputFile::~OutputFile() {
     if (placed_) return;
-    if (handle_ >= 0) folder_.close(handle_);
+    handle_.close();
     folder_.remove(staging_);
 }
 
 void OutputFile::write(std::string_view bytes) {
-    if (const int error = folder_.write(handle_, bytes.data(), bytes.size()))
+    if (const int error = folder_.write(handle_.id(), bytes.data(), bytes.size()))
         fail("write " + staging_, error);
 }
 
 void OutputFile::close() {
-    if (const int error = folder_.sync(handle_)) fail("sync " + staging_, error);
-    const int handle = std::exchange(handle_, -1);
-    if (const int error = folder_.close(handle)) fail("close " + staging_, error);
+    if (const int error = folder_.sync(handle_.id())) fail("sync " + staging_, error);
+    if (const int error = handle_.close()) fail("close " + staging_, error);
 }
 
 void OutputFile::commit() {

@@ -40,7 +40,7 @@ private:
     FileSystem& folder_;
     std::string name_;
     std::string staging_;
-    int handle_ = -1;
+    FileHandle handle_;
     bool placed_ = false;
 };
 

@@ -11,8 +11,9 @@
 
 namespace invoicedesk {
 
-bool lockBooks(Ui& ui, FileSystem& fileSystem) {
+bool lockBooks(Ui& ui, FileSystem& fileSystem, bool* held) {
     const int error = fileSystem.lockDirectory();
+    if (held != nullptr) *held = error == 0;
     if (error == 0) {
         // Held, so no other run is writing a staging file of its own now.
         removeLeftStagingFiles(fileSystem);

@@ -17,8 +17,10 @@ namespace invoicedesk {
 // other computers) shows the information box UnlockableBooksText once and
 // the run goes on. With the lock held, the staging files a run cut short
 // left behind are removed first (removeLeftStagingFiles); without it they
-// are left, since another run may be writing them.
-bool lockBooks(Ui& ui, FileSystem& fileSystem);
+// are left, since another run may be writing them. `held` (where given)
+// says whether the lock is held: only then may the start mend an append
+// another run left (mendArchiveAtStart, after checkBookNames).
+bool lockBooks(Ui& ui, FileSystem& fileSystem, bool* held = nullptr);
 
 inline constexpr int BooksInUseExitCode = 1;
 

@@ -108,6 +108,7 @@ void printInvoice(DataFiles& files, InvoiceContext& invoice) {
     // The counter follows the record at once: a printer that stops taking the
     // foot must not leave the archived number free for the next invoice.
     writeLastInvoiceNumber(files, invoice.invoiceNumber);
+    endArchiveAppend(files);
     // A failure from here on (the foot, the next copy, the end of the printer
     // job) leaves this invoice in the archive and the counter.
     files.failureNotes.archivedInvoice = invoice.invoiceNumber;

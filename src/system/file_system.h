@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "system/file_handle.h"
+
 namespace invoicedesk {
 
 // DOS attribute bits as the data files use them.
@@ -20,6 +22,10 @@ enum class WriteMode { Truncate, Append };
 // The one seam through which every operating-system call on a file goes.
 // Every operation returns 0 on success or an errno value; none throws.
 // Tests swap in a double that fails the n-th call with a chosen error.
+//
+// The calls that open a file or folder give a FileHandle, which closes it
+// when it ends; the calls on an open file take its id(). A handle is filled
+// only on success.
 //
 // Names in any letter case: openRead, openWrite, rename (both names),
 // remove, getAttributes and setAttributes take a file's last name whatever
@@ -44,19 +50,25 @@ public:
     // regular file is opened: a link, or a FIFO, a device or a folder where a
     // data file should be, gives ELOOP (opened without blocking and checked,
     // so a planted FIFO cannot hang the program).
-    virtual int openRead(const std::string& path, int& handle) = 0;
+    virtual int openRead(const std::string& path, FileHandle& handle) = 0;
     // Creates the file when it is missing. Links and non-regular files as openRead.
-    virtual int openWrite(const std::string& path, WriteMode mode, int& handle) = 0;
+    virtual int openWrite(const std::string& path, WriteMode mode, FileHandle& handle) = 0;
     // A printer destination the user named (INVOICE_DESK_PRINTER): a device,
     // a FIFO, a link or a file, followed and appended to, created when missing.
     // Neither the open nor its writes block: a FIFO without a reader gives
     // ENXIO, a device that is not ready may give EAGAIN or EBUSY (try again
     // after waitToReopen); see writeSome and waitWritable.
-    virtual int openDestination(const std::string& path, int& handle) = 0;
+    virtual int openDestination(const std::string& path, FileHandle& handle) = 0;
+    // Creates `path` exclusively for writing: EEXIST when the name is taken
+    // (a link planted under it included; the name is taken exactly).
+    virtual int createNew(const std::string& path, FileHandle& handle) {
+        (void)path, (void)handle;
+        return ENOSYS;
+    }
     // Creates a file of its own next to `prefix`: `prefix` and six random
     // characters, made exclusively (never an existing name, never through a
     // link), open for writing; `path` gets its name.
-    virtual int createUnique(const std::string& prefix, std::string& path, int& handle) = 0;
+    virtual int createUnique(const std::string& prefix, std::string& path, FileHandle& handle) = 0;
     // Copies up to `size` bytes from the position of `from` to the position of
     // `to` inside the kernel (copy_file_range), moving both on; `copied` may be
     // short, and 0 before the end of `from` means the system would not copy.
@@ -70,14 +82,14 @@ public:
     virtual int lockDirectory() = 0;
     // The folder `path` (never through a link: ELOOP), and files inside it
     // by name, relative to its descriptor.
-    virtual int openDirectory(const std::string& path, int& handle) = 0;
+    virtual int openDirectory(const std::string& path, FileHandle& handle) = 0;
     // Creates `name` in the folder exclusively: EEXIST when it is taken.
-    virtual int createInDirectory(int directory, const std::string& name, int& handle) = 0;
+    virtual int createInDirectory(int directory, const std::string& name, FileHandle& handle) = 0;
     virtual int removeInDirectory(int directory, const std::string& name) = 0;
     // As createUnique, inside the folder: `prefix` and six random characters,
     // made exclusively; `name` gets the name (without the folder).
     virtual int createUniqueInDirectory(int directory, const std::string& prefix, std::string& name,
-                                        int& handle) {
+                                        FileHandle& handle) {
         (void)directory, (void)prefix, (void)name, (void)handle;
         return ENOSYS;
     }
@@ -125,6 +137,13 @@ public:
     // tried again. A seam whose opens never wait: at once.
     virtual void waitToReopen(std::chrono::milliseconds limit) { (void)limit; }
     virtual int sync(int handle) = 0;
+    // Cuts a file open for writing to `size` bytes (ftruncate). A seam that
+    // cannot: ENOSYS.
+    virtual int truncate(int handle, std::size_t size) {
+        (void)handle, (void)size;
+        return ENOSYS;
+    }
+    // Called by FileHandle alone: close a file through its handle.
     virtual int close(int handle) = 0;
     // The size in bytes of a file open for reading, so that a reader that
     // loads it whole can make room once. A seam that cannot tell returns an
@@ -157,17 +176,18 @@ public:
     ~PosixFileSystem() override;
 
     int namesAlike(const std::string& path, std::vector<std::string>& names) override;
-    int openRead(const std::string& path, int& handle) override;
-    int openWrite(const std::string& path, WriteMode mode, int& handle) override;
-    int openDestination(const std::string& path, int& handle) override;
-    int createUnique(const std::string& prefix, std::string& path, int& handle) override;
+    int openRead(const std::string& path, FileHandle& handle) override;
+    int openWrite(const std::string& path, WriteMode mode, FileHandle& handle) override;
+    int openDestination(const std::string& path, FileHandle& handle) override;
+    int createNew(const std::string& path, FileHandle& handle) override;
+    int createUnique(const std::string& prefix, std::string& path, FileHandle& handle) override;
     int copyRange(int from, int to, std::size_t size, std::size_t& copied) override;
     int lockDirectory() override;
-    int openDirectory(const std::string& path, int& handle) override;
-    int createInDirectory(int directory, const std::string& name, int& handle) override;
+    int openDirectory(const std::string& path, FileHandle& handle) override;
+    int createInDirectory(int directory, const std::string& name, FileHandle& handle) override;
     int removeInDirectory(int directory, const std::string& name) override;
     int createUniqueInDirectory(int directory, const std::string& prefix, std::string& name,
-                                int& handle) override;
+                                FileHandle& handle) override;
     int renameInDirectory(int directory, const std::string& from, const std::string& to) override;
     int listRegularFiles(int directory, std::vector<std::string>& names) override;
     int linkCount(int handle, std::size_t& links) override;
@@ -177,6 +197,7 @@ public:
     int waitWritable(int handle, std::chrono::milliseconds limit, bool& ready) override;
     void waitToReopen(std::chrono::milliseconds limit) override;
     int sync(int handle) override;
+    int truncate(int handle, std::size_t size) override;
     int close(int handle) override;
     int fileSize(int handle, std::size_t& size) override;
     int rename(const std::string& from, const std::string& to) override;

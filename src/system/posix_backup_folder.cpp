@@ -8,15 +8,10 @@
 #include <string_view>
 
 #include "system/file_system.h"
+#include "system/posix_error.h"
 
 namespace invoicedesk {
-namespace {
-
-int lastError() { return errno != 0 ? errno : EIO; }
-
-}  // namespace
-
-int PosixFileSystem::openDirectory(const std::string& path, int& handle) {
+int PosixFileSystem::openDirectory(const std::string& path, FileHandle& handle) {
     // A link in the folder's place is refused (ELOOP); so is a file (ENOTDIR).
     const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
@@ -26,20 +21,20 @@ int PosixFileSystem::openDirectory(const std::string& path, int& handle) {
         if (error == ENOTDIR && ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) return ELOOP;
         return error;
     }
-    handle = fd;
+    handle = FileHandle(*this, fd);
     return 0;
 }
 
-int PosixFileSystem::createInDirectory(int directory, const std::string& name, int& handle) {
+int PosixFileSystem::createInDirectory(int directory, const std::string& name, FileHandle& handle) {
     const int fd =
         ::openat(directory, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) return lastError();
-    handle = fd;
+    handle = FileHandle(*this, fd);
     return 0;
 }
 
 int PosixFileSystem::removeInDirectory(int directory, const std::string& name) {
-    return ::unlinkat(directory, name.c_str(), 0) == 0 ? 0 : lastError();
+    return failed(::unlinkat(directory, name.c_str(), 0));
 }
 
 int PosixFileSystem::renameInDirectory(int directory, const std::string& from, const std::string& to) {
@@ -48,7 +43,7 @@ int PosixFileSystem::renameInDirectory(int directory, const std::string& from, c
     // A file system that cannot rename without replacing: a second name made
     // exclusively, then the first removed.
     if (error != EINVAL && error != ENOSYS) return error;
-    if (::linkat(directory, from.c_str(), directory, to.c_str(), 0) != 0) return lastError();
+    if (const int linked = failed(::linkat(directory, from.c_str(), directory, to.c_str(), 0))) return linked;
     return ::unlinkat(directory, from.c_str(), 0) == 0 ? 0 : lastError();
 }
 

@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "system/file_system.h"
+#include "system/posix_error.h"
 
 namespace invoicedesk {
 namespace {
@@ -28,11 +29,11 @@ bool isNetworkFileSystem(int fd) {
 int PosixFileSystem::lockDirectory() {
     if (lockHandle_ >= 0) return 0;
     const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return errno != 0 ? errno : EIO;
+    if (fd < 0) return lastError();
     int result = 0;
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR) continue;
-        result = errno != 0 ? errno : EIO;
+        result = lastError();
         break;
     }
     if (result != 0) {

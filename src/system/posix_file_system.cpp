@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "system/name_case.h"
+#include "system/posix_error.h"
 
 namespace invoicedesk {
 namespace {
@@ -20,8 +21,6 @@ namespace {
 constexpr const char* AttributeName = "user.DOSATTRIB";
 constexpr mode_t WriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
 constexpr int AttributeMask = 0xFF;
-
-int lastError() { return errno != 0 ? errno : EIO; }
 
 bool noExtendedAttributes(int error) { return error == ENOTSUP || error == EOPNOTSUPP; }
 
@@ -35,7 +34,7 @@ int mirrorReadOnly(int fd, const struct stat& status, int attributes) {
     const mode_t mode = status.st_mode & 07777;
     const mode_t wanted = (attributes & attribute::ReadOnly) != 0 ? (mode & ~WriteBits) : (mode | S_IWUSR);
     if (wanted == mode) return 0;
-    return ::fchmod(fd, wanted) == 0 ? 0 : lastError();
+    return failed(::fchmod(fd, wanted));
 }
 
 int writeAttributeRecord(int fd, int attributes) {
@@ -56,9 +55,9 @@ int openRegular(const std::string& path, int flags, int& handle, struct stat* st
     if (fd < 0) return errno == ENXIO ? ELOOP : lastError();  // ENXIO: a FIFO nobody reads
     struct stat own {};
     struct stat& checked = status != nullptr ? *status : own;
-    int error = ::fstat(fd, &checked) == 0 ? 0 : lastError();
+    int error = failed(::fstat(fd, &checked));
     if (error == 0 && !S_ISREG(checked.st_mode)) error = ELOOP;
-    if (error == 0 && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) error = lastError();
+    if (error == 0) error = failed(::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK));
     if (error != 0) {
         ::close(fd);
         return error;
@@ -76,7 +75,7 @@ int openForAttributes(const std::string& path, int& handle, struct stat& status,
     if (error != EACCES) return error;
     const int fd = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return lastError();
-    error = ::fstat(fd, &status) == 0 ? 0 : lastError();
+    error = failed(::fstat(fd, &status));
     if (error == 0 && !S_ISREG(status.st_mode)) error = ELOOP;
     if (error != 0) {
         ::close(fd);
@@ -93,27 +92,45 @@ PosixFileSystem::~PosixFileSystem() {
     if (lockHandle_ >= 0) ::close(lockHandle_);
 }
 
-int PosixFileSystem::openRead(const std::string& path, int& handle) {
-    std::string found;
-    if (const int error = nameOnDisk(*this, path, found)) return error;
-    return openRegular(found, O_RDONLY, handle);
+namespace {
+
+// A descriptor of this seam's, made the caller's handle.
+int owned(PosixFileSystem& files, int error, int fd, FileHandle& handle) {
+    if (error == 0) handle = FileHandle(files, fd);
+    return error;
 }
 
-int PosixFileSystem::openWrite(const std::string& path, WriteMode mode, int& handle) {
+}  // namespace
+
+int PosixFileSystem::openRead(const std::string& path, FileHandle& handle) {
     std::string found;
     if (const int error = nameOnDisk(*this, path, found)) return error;
-    return openRegular(found, O_WRONLY | O_CREAT | (mode == WriteMode::Truncate ? O_TRUNC : O_APPEND),
-                       handle);
+    int fd = -1;
+    const int error = openRegular(found, O_RDONLY, fd);
+    return owned(*this, error, fd, handle);
 }
 
-int PosixFileSystem::openDestination(const std::string& path, int& handle) {
+int PosixFileSystem::openWrite(const std::string& path, WriteMode mode, FileHandle& handle) {
+    std::string found;
+    if (const int error = nameOnDisk(*this, path, found)) return error;
+    int fd = -1;
+    const int error =
+        openRegular(found, O_WRONLY | O_CREAT | (mode == WriteMode::Truncate ? O_TRUNC : O_APPEND), fd);
+    return owned(*this, error, fd, handle);
+}
+
+int PosixFileSystem::openDestination(const std::string& path, FileHandle& handle) {
     // Neither the open (a FIFO would wait for its reader, a device for the
     // printer) nor the writes block, so that a printer that takes nothing
     // cannot freeze the program.
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0) return lastError();
-    handle = fd;
-    return 0;
+    return owned(*this, fd < 0 ? lastError() : 0, fd, handle);
+}
+
+int PosixFileSystem::createNew(const std::string& path, FileHandle& handle) {
+    // Exclusive: a name that exists, a link planted under it included, is never opened.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    return owned(*this, fd < 0 ? lastError() : 0, fd, handle);
 }
 
 int PosixFileSystem::read(int handle, char* buffer, std::size_t size, std::size_t& got) {
@@ -129,14 +146,14 @@ int PosixFileSystem::read(int handle, char* buffer, std::size_t size, std::size_
 
 int PosixFileSystem::fileSize(int handle, std::size_t& size) {
     struct stat status {};
-    if (::fstat(handle, &status) != 0) return lastError();
+    if (const int error = failed(::fstat(handle, &status))) return error;
     size = static_cast<std::size_t>(status.st_size);
     return 0;
 }
 
 int PosixFileSystem::linkCount(int handle, std::size_t& links) {
     struct stat status {};
-    if (::fstat(handle, &status) != 0) return lastError();
+    if (const int error = failed(::fstat(handle, &status))) return error;
     links = static_cast<std::size_t>(status.st_nlink);
     return 0;
 }
@@ -186,7 +203,11 @@ void PosixFileSystem::waitToReopen(std::chrono::milliseconds limit) {
     ::poll(nullptr, 0, static_cast<int>(limit.count()));
 }
 
-int PosixFileSystem::sync(int handle) { return ::fsync(handle) == 0 ? 0 : lastError(); }
+int PosixFileSystem::sync(int handle) { return failed(::fsync(handle)); }
+
+int PosixFileSystem::truncate(int handle, std::size_t size) {
+    return failed(::ftruncate(handle, static_cast<off_t>(size)));
+}
 
 int PosixFileSystem::close(int handle) {
     // After EINTR the descriptor is gone all the same on Linux.
@@ -200,19 +221,19 @@ int PosixFileSystem::rename(const std::string& from, const std::string& to) {
     if (const int error = nameOnDisk(*this, from, source)) return error;
     // Onto the name the file has: a staging copy of "aa22.yyy" replaces "AA22.YYY".
     if (const int error = nameOnDisk(*this, to, target)) return error;
-    return ::rename(source.c_str(), target.c_str()) == 0 ? 0 : lastError();
+    return failed(::rename(source.c_str(), target.c_str()));
 }
 
 int PosixFileSystem::remove(const std::string& path) {
     std::string found;
     if (const int error = nameOnDisk(*this, path, found)) return error;
-    return ::unlink(found.c_str()) == 0 ? 0 : lastError();
+    return failed(::unlink(found.c_str()));
 }
 
 int PosixFileSystem::syncDirectory() {
     const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return lastError();
-    int error = ::fsync(fd) == 0 ? 0 : lastError();
+    int error = failed(::fsync(fd));
     // Some file systems cannot sync a directory; their renames are as durable
     // as they get.
     if (error == EINVAL || error == EROFS) error = 0;
@@ -265,8 +286,7 @@ int PosixFileSystem::setAttributes(const std::string& path, int attributes) {
 
 int PosixFileSystem::makeDirectory(const std::string& path) {
     constexpr mode_t DirectoryMode = 0777;
-    if (::mkdir(path.c_str(), DirectoryMode) == 0) return 0;
-    return errno != 0 ? errno : EIO;
+    return failed(::mkdir(path.c_str(), DirectoryMode));
 }
 
 }  // namespace invoicedesk

@@ -5,6 +5,7 @@
 
 #include "system/file_system.h"
 #include "system/name_case.h"
+#include "system/posix_error.h"
 
 namespace invoicedesk {
 
@@ -14,7 +15,7 @@ int PosixFileSystem::namesAlike(const std::string& path, std::vector<std::string
     const std::string_view name = lastNameOf(path);
     const std::unique_ptr<DIR, int (*)(DIR*)> listing(
         ::opendir(folder.empty() ? "." : std::string(folder).c_str()), ::closedir);
-    if (!listing) return errno != 0 ? errno : EIO;
+    if (!listing) return lastError();
     errno = 0;
     while (const dirent* entry = ::readdir(listing.get())) {
         if (sameNameButCase(entry->d_name, name)) names.emplace_back(entry->d_name);

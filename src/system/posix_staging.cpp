@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "system/file_system.h"
+#include "system/posix_error.h"
 
 namespace invoicedesk {
 namespace {
@@ -14,8 +15,6 @@ constexpr char NameAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstu
 constexpr unsigned AlphabetSize = sizeof NameAlphabet - 1;
 // Names tried before giving up: each is one in 62^6 to be taken.
 constexpr int NameAttempts = 100;
-
-int lastError() { return errno != 0 ? errno : EIO; }
 
 int randomSuffix(std::string& suffix) {
     unsigned char bytes[UniqueCharacters];
@@ -53,19 +52,19 @@ int createFreshName(const std::string& prefix, std::string& made, Create create)
 
 }  // namespace
 
-int PosixFileSystem::createUnique(const std::string& prefix, std::string& path, int& handle) {
-    return createFreshName(prefix, path, [&handle](const std::string& candidate) {
+int PosixFileSystem::createUnique(const std::string& prefix, std::string& path, FileHandle& handle) {
+    return createFreshName(prefix, path, [this, &handle](const std::string& candidate) {
         // Exclusive: a name that exists (a link planted under it included)
         // is never opened.
         const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0) return lastError();
-        handle = fd;
+        handle = FileHandle(*this, fd);
         return 0;
     });
 }
 
 int PosixFileSystem::createUniqueInDirectory(int directory, const std::string& prefix, std::string& name,
-                                             int& handle) {
+                                             FileHandle& handle) {
     return createFreshName(prefix, name, [&](const std::string& candidate) {
         return createInDirectory(directory, candidate, handle);
     });

@@ -47,13 +47,9 @@ public:
     FilePrinterPort(std::string path, FileSystem& fileSystem, bool namedByUser, const MonotonicClock& clock)
         : path_(std::move(path)), fileSystem_(fileSystem), namedByUser_(namedByUser), clock_(clock) {}
 
-    ~FilePrinterPort() override {
-        if (open_) fileSystem_.close(handle_);
-    }
-
     void send(std::string_view bytes, const std::source_location& location) override {
         if (bytes.empty()) return;
-        if (!open_) open(location);
+        if (!handle_.isOpen()) open(location);
         // The seam writes straight to the descriptor: nothing is held back. A
         // device takes what it can; the rest waits, in slices, for room.
         // The wait begins with the first write that takes nothing; a file,
@@ -61,7 +57,7 @@ public:
         std::optional<PrinterWait> wait;
         while (!bytes.empty()) {
             std::size_t written = 0;
-            const int error = fileSystem_.writeSome(handle_, bytes.data(), bytes.size(), written);
+            const int error = fileSystem_.writeSome(handle_.id(), bytes.data(), bytes.size(), written);
             if (error == 0) {
                 bytes.remove_prefix(written);
                 if (wait) wait->taken();
@@ -73,7 +69,7 @@ public:
             }
             if (!wait) wait.emplace(clock_, waitWatcher());
             bool ready = false;
-            if (const int waitError = fileSystem_.waitWritable(handle_, PrinterWaitSlice, ready)) {
+            if (const int waitError = fileSystem_.waitWritable(handle_.id(), PrinterWaitSlice, ready)) {
                 closeQuietly();
                 failWrite(path_, waitError, location);
             }
@@ -87,9 +83,8 @@ public:
     }
 
     void endJob(const std::source_location& location) override {
-        if (!open_) return;
-        open_ = false;
-        if (const int error = fileSystem_.close(handle_)) {
+        if (!handle_.isOpen()) return;
+        if (const int error = handle_.close()) {
             throw FileFailure(failure_code::DiskWriteError, path_, describeErrno("close", error), location);
         }
     }
@@ -115,23 +110,19 @@ private:
             }
         }
         if (!namedByUser_) refuseSecondName(location);
-        open_ = true;
     }
 
-    void closeQuietly() {
-        open_ = false;
-        fileSystem_.close(handle_);
-    }
+    void closeQuietly() { handle_.close(); }
 
     // The default file is appended to, not replaced by a rename: a second
     // name (a hard link) would carry the printed bytes to a file outside the
     // books, as a planted symbolic link would.
     void refuseSecondName(const std::source_location& location) {
         std::size_t links = 1;
-        const int error = fileSystem_.linkCount(handle_, links);
+        const int error = fileSystem_.linkCount(handle_.id(), links);
         if (error == 0 && links <= 1) return;
         if (error == ENOSYS) return;  // a seam that cannot tell
-        fileSystem_.close(handle_);
+        handle_.close();
         if (error != 0)
             throw FileFailure(failureCodeFromErrno(error), path_, describeErrno("links of", error), location);
         throw FileFailure(
@@ -145,8 +136,7 @@ private:
     FileSystem& fileSystem_;
     bool namedByUser_;
     const MonotonicClock& clock_;
-    int handle_ = -1;
-    bool open_ = false;
+    FileHandle handle_;
 };
 
 // A pipe to `/bin/sh -c command`, one run of the command per job.

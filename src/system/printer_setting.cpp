@@ -14,17 +14,16 @@ constexpr std::size_t LongestSettingFile = 64 * 1024;
 
 // The file's first bytes, up to LongestSettingFile; none when it cannot be read.
 std::optional<std::string> readSmallFile(FileSystem& fileSystem, const std::string& path) {
-    int handle = -1;
+    FileHandle handle;
     if (fileSystem.openRead(path, handle) != 0) return std::nullopt;
     std::string text;
     char buffer[ReadChunk];
     std::size_t got = 0;
     int error = 0;
     while (text.size() < LongestSettingFile &&
-           (error = fileSystem.read(handle, buffer, sizeof buffer, got)) == 0 && got > 0) {
+           (error = fileSystem.read(handle.id(), buffer, sizeof buffer, got)) == 0 && got > 0) {
         text.append(buffer, got);
     }
-    fileSystem.close(handle);
     if (error != 0) return std::nullopt;
     return text;
 }

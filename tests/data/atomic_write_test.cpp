@@ -258,13 +258,13 @@ TEST_F(AtomicWriteTest, AppendedBytesGoBeforeTheFirstByte26) {
 
 TEST_F(AtomicWriteTest, TheFaultyFileSystemFailsOneCallOrEveryCallFromThere) {
     FaultyFileSystem faulty(fileSystem_);
-    int handle = -1;
+    FileHandle handle;
     faulty.failAt(FaultyFileSystem::Operation::Write, 2, ENOSPC);
     ASSERT_EQ(faulty.openWrite("f.yyy", WriteMode::Truncate, handle), 0);
-    EXPECT_EQ(faulty.write(handle, "AB", 2), 0);
-    EXPECT_EQ(faulty.write(handle, "CDEF", 4), ENOSPC) << "the second write";
-    EXPECT_EQ(faulty.write(handle, "G", 1), 0) << "only that one";
-    EXPECT_EQ(faulty.close(handle), 0);
+    EXPECT_EQ(faulty.write(handle.id(), "AB", 2), 0);
+    EXPECT_EQ(faulty.write(handle.id(), "CDEF", 4), ENOSPC) << "the second write";
+    EXPECT_EQ(faulty.write(handle.id(), "G", 1), 0) << "only that one";
+    EXPECT_EQ(handle.close(), 0);
     EXPECT_EQ(readFile("f.yyy"), "ABCDG") << "a failed write leaves half its bytes";
     EXPECT_EQ(faulty.calls(), 5);
     EXPECT_TRUE(faulty.failed());

@@ -11,6 +11,7 @@
 
 #include "data/data_files.h"
 #include "data/text_file.h"
+#include "support/faulty_file_system.h"
 #include "support/temp_dir.h"
 #include "system/file_failure.h"
 
@@ -20,35 +21,35 @@ namespace {
 // What a script saw: one entry per call (errno, and any bytes read).
 using Outcome = std::vector<std::string>;
 
-std::string readAll(FileSystem& fs, int handle) {
+std::string readAll(FileSystem& fs, const FileHandle& handle) {
     std::string bytes;
     char buffer[3];  // small, so reads come in pieces
     std::size_t got = 0;
     do {
-        if (fs.read(handle, buffer, sizeof buffer, got) != 0) return "read failed";
+        if (fs.read(handle.id(), buffer, sizeof buffer, got) != 0) return "read failed";
         bytes.append(buffer, got);
     } while (got > 0);
     return bytes;
 }
 
 void put(FileSystem& fs, const std::string& name, const std::string& bytes, WriteMode mode, Outcome& out) {
-    int handle = -1;
+    FileHandle handle;
     out.push_back("open " + std::to_string(fs.openWrite(name, mode, handle)));
-    if (handle < 0) return;
-    out.push_back("write " + std::to_string(fs.write(handle, bytes.data(), bytes.size())));
-    out.push_back("close " + std::to_string(fs.close(handle)));
+    if (!handle.isOpen()) return;
+    out.push_back("write " + std::to_string(fs.write(handle.id(), bytes.data(), bytes.size())));
+    out.push_back("close " + std::to_string(handle.close()));
 }
 
 void get(FileSystem& fs, const std::string& name, Outcome& out) {
-    int handle = -1;
+    FileHandle handle;
     const int error = fs.openRead(name, handle);
     out.push_back("openRead " + std::to_string(error));
     if (error != 0) return;
     std::size_t size = 0;
-    const int sizeError = fs.fileSize(handle, size);
+    const int sizeError = fs.fileSize(handle.id(), size);
     out.push_back("size " + std::to_string(sizeError) + " " + std::to_string(size));
     out.push_back("bytes " + readAll(fs, handle));
-    fs.close(handle);
+    handle.close();
 }
 
 Outcome filesAndNames(FileSystem& fs) {
@@ -81,17 +82,17 @@ Outcome foldersAndHandles(FileSystem& fs) {
     out.push_back("mkdir " + std::to_string(fs.makeDirectory("old")));
     out.push_back("mkdir again " + std::to_string(fs.makeDirectory("old")));
     get(fs, "old", out);  // a folder where a file should be
-    int folder = -1;
+    FileHandle folder;
     out.push_back("openDirectory " + std::to_string(fs.openDirectory("old", folder)));
-    int handle = -1;
-    out.push_back("create " + std::to_string(fs.createInDirectory(folder, "aa22.yyy", handle)));
-    out.push_back("write " + std::to_string(fs.write(handle, "kept", 4)));
-    fs.close(handle);
-    out.push_back("create taken " + std::to_string(fs.createInDirectory(folder, "aa22.yyy", handle)));
+    FileHandle handle;
+    out.push_back("create " + std::to_string(fs.createInDirectory(folder.id(), "aa22.yyy", handle)));
+    out.push_back("write " + std::to_string(fs.write(handle.id(), "kept", 4)));
+    handle.close();
+    out.push_back("create taken " + std::to_string(fs.createInDirectory(folder.id(), "aa22.yyy", handle)));
     get(fs, "old/aa22.yyy", out);
-    out.push_back("remove in " + std::to_string(fs.removeInDirectory(folder, "aa22.yyy")));
+    out.push_back("remove in " + std::to_string(fs.removeInDirectory(folder.id(), "aa22.yyy")));
     get(fs, "old/aa22.yyy", out);
-    fs.close(folder);
+    folder.close();
     put(fs, "plain", "p", WriteMode::Truncate, out);
     out.push_back("openDirectory file " + std::to_string(fs.openDirectory("plain", folder)));
     out.push_back("openDirectory missing " + std::to_string(fs.openDirectory("none", folder)));
@@ -100,24 +101,42 @@ Outcome foldersAndHandles(FileSystem& fs) {
     out.push_back("reopen " + std::to_string(fs.openRead("plain", handle)));
     fs.remove("plain");
     out.push_back("bytes after remove " + readAll(fs, handle));
-    fs.close(handle);
+    handle.close();
 
     // A staging copy: a new name after the prefix, then copied into by range.
     put(fs, "source", "0123456789", WriteMode::Truncate, out);
     std::string staged;
-    int to = -1;
+    FileHandle to;
     out.push_back("unique " + std::to_string(fs.createUnique("source.", staged, to)));
     out.push_back("unique name " + std::to_string(staged.size()) + " " + staged.substr(0, 7));
-    int from = -1;
-    fs.openRead("source", from);
-    std::size_t copied = 0;
-    for (const std::size_t wanted : {4, 100, 100}) {  // the last at the end
-        const int error = fs.copyRange(from, to, wanted, copied);
-        out.push_back("copy " + std::to_string(error) + " " + std::to_string(copied));
-    }
-    fs.close(from);
-    fs.close(to);
+    {
+        FileHandle from;
+        fs.openRead("source", from);
+        std::size_t copied = 0;
+        for (const std::size_t wanted : {4, 100, 100}) {  // the last at the end
+            const int error = fs.copyRange(from.id(), to.id(), wanted, copied);
+            out.push_back("copy " + std::to_string(error) + " " + std::to_string(copied));
+        }
+    }  // `from` closes itself here
+    to.close();
     get(fs, staged, out);
+
+    // A file made new, exclusively, and cut back.
+    FileHandle made;
+    out.push_back("createNew taken " + std::to_string(fs.createNew("source", made)));
+    out.push_back("createNew " + std::to_string(fs.createNew("journal", made)));
+    out.push_back("write " + std::to_string(fs.write(made.id(), "0123456789", 10)));
+    out.push_back("truncate " + std::to_string(fs.truncate(made.id(), 4)));
+    out.push_back("write after " + std::to_string(fs.write(made.id(), "xy", 2)));
+    made.close();
+    get(fs, "journal", out);
+    put(fs, "source", "", WriteMode::Append, out);
+    FileHandle appended;
+    fs.openWrite("source", WriteMode::Append, appended);
+    out.push_back("truncate appended " + std::to_string(fs.truncate(appended.id(), 3)));
+    out.push_back("append after " + std::to_string(fs.write(appended.id(), "!", 1)));
+    appended.close();
+    get(fs, "source", out);
     out.push_back("lock " + std::to_string(fs.lockDirectory()));
     return out;
 }
@@ -136,7 +155,7 @@ TEST_F(MemoryFileSystemTest, AnswersEveryScriptAsTheRealFileSystemDoes) {
 TEST_F(MemoryFileSystemTest, ReadOnlyFileRefusesWriting) {
     MemoryFileSystem memory;
     memory.setFile("aa22.yyy", "11", attribute::ReadOnly);
-    int handle = -1;
+    FileHandle handle;
     EXPECT_EQ(memory.openWrite("aa22.yyy", WriteMode::Append, handle), EACCES);
     EXPECT_EQ(memory.openRead("aa22.yyy", handle), 0);
 }
@@ -154,6 +173,25 @@ TEST_F(MemoryFileSystemTest, DataFilesReadAndWriteThroughIt) {
     files.master.close();
     EXPECT_EQ(memory.contents("aa23.yyy"), "1002\r\n");
     EXPECT_EQ(memory.openHandles(), 0u);
+}
+
+// A handle closes itself, moved or given another file, through the seam that
+// gave it: a wrapper sees the close of every file opened through it.
+TEST_F(MemoryFileSystemTest, AHandleClosesItselfThroughTheSeamThatGaveIt) {
+    MemoryFileSystem memory;
+    memory.setFile("a.yyy", "a");
+    memory.setFile("b.yyy", "b");
+    FaultyFileSystem faulty(memory);
+    {
+        FileHandle first;
+        ASSERT_EQ(faulty.openRead("a.yyy", first), 0);
+        FileHandle moved = std::move(first);
+        EXPECT_FALSE(first.isOpen());
+        ASSERT_EQ(faulty.openRead("b.yyy", moved), 0);  // the first file closed here
+        EXPECT_EQ(memory.openHandles(), 1u);
+    }
+    EXPECT_EQ(memory.openHandles(), 0u);
+    EXPECT_EQ(faulty.logText(), "openRead a.yyy\nopenRead b.yyy\nclose\nclose\n");
 }
 
 }  // namespace

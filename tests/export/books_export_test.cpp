@@ -11,6 +11,7 @@
 #include <string>
 
 #include "data/archive_file.h"
+#include "data/archive_journal.h"
 #include "data/data_files.h"
 #include "export/books_sql.h"
 #include "export/export_notes.h"
@@ -387,6 +388,27 @@ TEST_F(ExportTest, ARecordCutInItsGrandTotalIsNamedAndLeftOut) {
     writeBooks(archiveOf({invoiceEight(), invoiceSeven()}));
     EXPECT_EQ(runExport(), ExportStatus::Complete);
     EXPECT_EQ(messages(), "");
+}
+
+// A print's append cut short leaves its journal: the export, which never
+// writes, stops at the journal's recorded length, whatever follows it, and
+// leaves the tail and the journal to the program's mend.
+TEST_F(ExportTest, AJournaledTailIsNotReadAndLeftAsItIs) {
+    const std::string whole = archiveOf({invoiceEight()});
+    const std::string tail = encodeArchiveRecord(invoiceSeven());
+    const std::string journal =
+        encodeArchiveJournal(ArchiveJournal{whole.size(), tail.size(), recordChecksum(tail)});
+    for (const std::string& after : {tail.substr(0, tail.size() / 2), tail}) {
+        writeBooks(whole + after);
+        writeFile("books/aa22.jnl", journal);
+        EXPECT_EQ(runExport(), ExportStatus::Complete);
+        EXPECT_EQ(messages(), "");
+        const std::string invoices = readFile("out/invoices.csv");
+        EXPECT_NE(invoices.find("\r\n1,8,"), std::string::npos);
+        EXPECT_EQ(invoices.find(",7,"), std::string::npos);
+        EXPECT_EQ(readFile("books/aa22.yyy"), whole + after);
+        EXPECT_EQ(readFile("books/aa22.jnl"), journal);
+    }
 }
 
 // A line that begins with a RecordMark after any line end, which the

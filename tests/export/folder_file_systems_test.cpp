@@ -20,7 +20,7 @@ TEST_F(ReadOnlyFileSystemTest, EveryChangeIsRefusedAndReadingPassesThrough) {
     writeFile("aa22.yyy", "11");
     const int attributes = attributesOf("aa22.yyy");
     ReadOnlyFileSystem books(fileSystem_);
-    int handle = -1;
+    FileHandle handle;
     std::string path;
     std::size_t copied = 7;
     struct Case {
@@ -35,6 +35,11 @@ TEST_F(ReadOnlyFileSystemTest, EveryChangeIsRefusedAndReadingPassesThrough) {
         {"lockDirectory", [&] { return books.lockDirectory(); }},
         {"openDirectory", [&] { return books.openDirectory(".", handle); }},
         {"createInDirectory", [&] { return books.createInDirectory(0, "x", handle); }},
+        {"createUniqueInDirectory", [&] { return books.createUniqueInDirectory(0, "x", path, handle); }},
+        {"renameInDirectory", [&] { return books.renameInDirectory(0, "aa22.yyy", "x"); }},
+        {"createNew", [&] { return books.createNew("aa22.jnl", handle); }},
+        {"truncate", [&] { return books.truncate(1, 0); }},
+        {"writeSome", [&] { return books.writeSome(1, "x", 1, copied); }},
         {"removeInDirectory", [&] { return books.removeInDirectory(0, "aa22.yyy"); }},
         {"write", [&] { return books.write(1, "x", 1); }},
         {"sync", [&] { return books.sync(1); }},
@@ -58,9 +63,9 @@ TEST_F(ReadOnlyFileSystemTest, EveryChangeIsRefusedAndReadingPassesThrough) {
     ASSERT_EQ(books.openRead("aa22.yyy", handle), 0);
     char bytes[4] = {};
     std::size_t got = 0;
-    EXPECT_EQ(books.read(handle, bytes, sizeof bytes, got), 0);
+    EXPECT_EQ(books.read(handle.id(), bytes, sizeof bytes, got), 0);
     EXPECT_EQ(std::string(bytes, got), "11");
-    EXPECT_EQ(books.close(handle), 0);
+    EXPECT_EQ(handle.close(), 0);
 }
 
 }  // namespace

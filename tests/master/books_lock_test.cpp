@@ -20,13 +20,16 @@ using BooksLockTest = TempDirTest;
 
 TEST_F(BooksLockTest, ASecondProgramOnTheSameBooksIsRefusedAndTouchesNothing) {
     ScriptedUser first;
-    ASSERT_TRUE(lockBooks(first, fileSystem_));
+    bool held = false;
+    ASSERT_TRUE(lockBooks(first, fileSystem_, &held));
+    EXPECT_TRUE(held);
     EXPECT_TRUE(first.shown().empty());
 
     // Another program: a file system of its own, as another process has.
     PosixFileSystem other;
     ScriptedUser second;
-    EXPECT_FALSE(lockBooks(second, other));
+    EXPECT_FALSE(lockBooks(second, other, &held));
+    EXPECT_FALSE(held);
     ASSERT_EQ(second.shown().size(), 1u);
     EXPECT_EQ(second.shown()[0].text, "These books are open in another Invoice Desk window.");
     EXPECT_EQ(second.shown()[0].caption, "Invoice Desk");
@@ -82,7 +85,9 @@ TEST_F(BooksLockTest, AFolderThatCannotBeLockedIsSaidOnceAndTheRunGoesOn) {
         FaultyFileSystem faulty(fileSystem_);
         faulty.failAt(FaultyFileSystem::Operation::LockDirectory, 1, error);
         ScriptedUser user;
-        EXPECT_TRUE(lockBooks(user, faulty));
+        bool held = true;
+        EXPECT_TRUE(lockBooks(user, faulty, &held));
+        EXPECT_FALSE(held) << "no mend of another run's append without the lock";
         ASSERT_EQ(user.shown().size(), 1u);
         EXPECT_EQ(
             user.shown()[0].text,

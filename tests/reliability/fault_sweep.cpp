@@ -13,6 +13,7 @@
 #include "data/counter_file.h"
 #include "data/staged_replacement.h"
 #include "support/faulty_file_system.h"
+#include "system/forwarding_file_system.h"
 #include "system/file_failure.h"
 
 namespace invoicedesk::testing {
@@ -28,30 +29,24 @@ std::optional<std::string> contentOf(const std::filesystem::path& path) {
 }
 
 // Passes every call on and notes each whole state a file is put in.
-class RecordingFileSystem final : public FileSystem {
+class RecordingFileSystem final : public ForwardingFileSystem {
 public:
-    explicit RecordingFileSystem(FileSystem& inner) : inner_(inner) {}
+    explicit RecordingFileSystem(FileSystem& inner) : ForwardingFileSystem(inner) {}
 
     std::map<std::string, std::set<std::optional<std::string>>> states;
 
-    int namesAlike(const std::string& path, std::vector<std::string>& names) override {
-        return inner_.namesAlike(path, names);
+    int openWrite(const std::string& path, WriteMode mode, FileHandle& handle) override {
+        return noteWriting(ForwardingFileSystem::openWrite(path, mode, handle), handle, path);
     }
-    int openRead(const std::string& path, int& handle) override { return inner_.openRead(path, handle); }
-    int openWrite(const std::string& path, WriteMode mode, int& handle) override {
-        const int error = inner_.openWrite(path, mode, handle);
-        if (error == 0) writing_[handle] = path;
-        return error;
+    int createNew(const std::string& path, FileHandle& handle) override {
+        return noteWriting(ForwardingFileSystem::createNew(path, handle), handle, path);
     }
-    int read(int handle, char* buffer, std::size_t size, std::size_t& got) override {
-        return inner_.read(handle, buffer, size, got);
+    int createUnique(const std::string& prefix, std::string& path, FileHandle& handle) override {
+        const int error = ForwardingFileSystem::createUnique(prefix, path, handle);
+        return noteWriting(error, handle, path);
     }
-    int write(int handle, const char* data, std::size_t size) override {
-        return inner_.write(handle, data, size);
-    }
-    int sync(int handle) override { return inner_.sync(handle); }
     int close(int handle) override {
-        const int error = inner_.close(handle);
+        const int error = ForwardingFileSystem::close(handle);
         if (const auto found = writing_.find(handle); found != writing_.end()) {
             note(found->second);
             writing_.erase(found);
@@ -59,62 +54,24 @@ public:
         return error;
     }
     int rename(const std::string& from, const std::string& to) override {
-        const int error = inner_.rename(from, to);
+        const int error = ForwardingFileSystem::rename(from, to);
         note(from);
         note(to);
         return error;
     }
     int remove(const std::string& path) override {
-        const int error = inner_.remove(path);
+        const int error = ForwardingFileSystem::remove(path);
         note(path);
         return error;
     }
-    int syncDirectory() override { return inner_.syncDirectory(); }
-    int getAttributes(const std::string& path, int& attributes) override {
-        return inner_.getAttributes(path, attributes);
-    }
-    int setAttributes(const std::string& path, int attributes) override {
-        return inner_.setAttributes(path, attributes);
-    }
-    int makeDirectory(const std::string& path) override { return inner_.makeDirectory(path); }
-    int openDestination(const std::string& path, int& handle) override {
-        return inner_.openDestination(path, handle);
-    }
-    int createUnique(const std::string& prefix, std::string& path, int& handle) override {
-        const int error = inner_.createUnique(prefix, path, handle);
-        if (error == 0) writing_[handle] = path;
-        return error;
-    }
-    int copyRange(int from, int to, std::size_t size, std::size_t& copied) override {
-        return inner_.copyRange(from, to, size, copied);
-    }
-    int fileSize(int handle, std::size_t& size) override { return inner_.fileSize(handle, size); }
-    int lockDirectory() override { return inner_.lockDirectory(); }
-    int openDirectory(const std::string& path, int& handle) override {
-        return inner_.openDirectory(path, handle);
-    }
-    int createInDirectory(int directory, const std::string& name, int& handle) override {
-        return inner_.createInDirectory(directory, name, handle);
-    }
-    int removeInDirectory(int directory, const std::string& name) override {
-        return inner_.removeInDirectory(directory, name);
-    }
-    int createUniqueInDirectory(int directory, const std::string& prefix, std::string& name,
-                                int& handle) override {
-        return inner_.createUniqueInDirectory(directory, prefix, name, handle);
-    }
-    int renameInDirectory(int directory, const std::string& from, const std::string& to) override {
-        return inner_.renameInDirectory(directory, from, to);
-    }
-    int listRegularFiles(int directory, std::vector<std::string>& names) override {
-        return inner_.listRegularFiles(directory, names);
-    }
-    int linkCount(int handle, std::size_t& links) override { return inner_.linkCount(handle, links); }
 
 private:
+    int noteWriting(int error, const FileHandle& handle, const std::string& path) {
+        if (error == 0) writing_[handle.id()] = path;
+        return error;
+    }
     void note(const std::string& path) { states[path].insert(contentOf(path)); }
 
-    FileSystem& inner_;
     std::map<int, std::string> writing_;
 };
 

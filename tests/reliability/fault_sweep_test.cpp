@@ -15,16 +15,13 @@ class FaultSweepSelfTest : public FaultSweepTest {};
 // that fails half-way leaves half the file.
 void rewriteInPlace(CommandRun& run) {
     run.arm();
-    int handle = -1;
+    FileHandle handle;
     const std::string name(AccountsFileName);
     const std::string content = "A100\r\nRewritten in place\xFA\xFA\xFA\xFA";
     if (const int error = run.files.fileSystem.openWrite(name, WriteMode::Truncate, handle))
         throw FileFailure(failureCodeFromErrno(error), name, "open", std::source_location::current());
-    if (const int error = run.files.fileSystem.write(handle, content.data(), content.size())) {
-        run.files.fileSystem.close(handle);
+    if (const int error = run.files.fileSystem.write(handle.id(), content.data(), content.size()))
         throw FileFailure(failureCodeFromErrno(error), name, "write", std::source_location::current());
-    }
-    run.files.fileSystem.close(handle);
 }
 
 TEST_F(FaultSweepSelfTest, AMasterWrittenInPlaceIsReportedDamaged) {

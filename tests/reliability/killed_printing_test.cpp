@@ -1,6 +1,10 @@
 // The printing of many copies killed with SIGKILL at a spread of moments:
-// what the archive holds must be whole records, as many as the printer got
-// pages (one more when the kill fell between a record and its page's end).
+// what the archive holds after the next start must be whole records, as many
+// as the printer got pages (one more when the kill fell between a record and
+// its page's end). And one copy killed at every one of its file operations
+// (a write with its first half in the file): the next start leaves the old
+// records and the new one whole, or the old ones alone, with the torn tail
+// in backup/.
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -17,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include "data/archive_file.h"
+#include "data/archive_journal.h"
+#include "data/backup_copy.h"
 #include "data/counter_file.h"
 #include "data/staging_cleanup.h"
 #include "fault_sweep.h"
@@ -24,6 +30,7 @@
 #include "invoice/start_invoice.h"
 #include "master/books_lock.h"
 #include "printing/print_command.h"
+#include "support/faulty_file_system.h"
 #include "system/file_failure.h"
 #include "system/printer_device.h"
 
@@ -185,6 +192,23 @@ TEST_F(KilledPrintingTest, ArchiveHoldsWholeRecordsMatchingThePagesAfterEveryKil
         const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
         if (killed) ++killedMidWay;
 
+        // The next start removes the staging copies the kill left and mends a torn append.
+        const auto stagingLeft = [this] {
+            int found = 0;
+            for (const auto& entry : std::filesystem::directory_iterator(dir_))
+                found += isStagingFileName(entry.path().filename().string()) ? 1 : 0;
+            return found;
+        };
+        stagingFilesLeft += stagingLeft();
+        {
+            ScriptedUser starting;
+            PosixFileSystem start;
+            EXPECT_TRUE(lockBooks(starting, start));
+            mendArchiveAtStart(start, clock_);
+        }
+        EXPECT_EQ(stagingLeft(), 0) << "kill " << kill << ": a staging file is left after a start";
+        EXPECT_FALSE(fileExists(ArchiveJournalName)) << "kill " << kill;
+
         const std::string printed = fileExists(PrinterFileName) ? readFile(PrinterFileName) : "";
         const Repeats pages = repeatsOf(printed, page);
         const std::string archive = readFile(ArchiveFileName);
@@ -209,20 +233,6 @@ TEST_F(KilledPrintingTest, ArchiveHoldsWholeRecordsMatchingThePagesAfterEveryKil
                                     << pages.whole << " pages (part follows: " << pages.partFollows << ")";
         if (whole && agree) ++survived;
 
-        // The next start removes the staging copies the kill left.
-        const auto stagingLeft = [this] {
-            int found = 0;
-            for (const auto& entry : std::filesystem::directory_iterator(dir_))
-                found += isStagingFileName(entry.path().filename().string()) ? 1 : 0;
-            return found;
-        };
-        stagingFilesLeft += stagingLeft();
-        {
-            ScriptedUser starting;
-            PosixFileSystem start;
-            EXPECT_TRUE(lockBooks(starting, start));
-        }
-        EXPECT_EQ(stagingLeft(), 0) << "kill " << kill << ": a staging file is left after a start";
         std::printf("[killed printing] kill %d at %ju bytes%s: %zu records, %zu whole pages%s\n", kill,
                     killAt, killed ? "" : " (already done)", records.whole, pages.whole,
                     pages.partFollows ? " and part of one" : "");
@@ -234,6 +244,73 @@ TEST_F(KilledPrintingTest, ArchiveHoldsWholeRecordsMatchingThePagesAfterEveryKil
         Kills, killedMidWay, survived, stagingFilesLeft);
     EXPECT_EQ(survived, Kills);
     EXPECT_GE(killedMidWay, Kills - 1);
+}
+
+TEST_F(KilledPrintingTest, ACopyKilledAtAnyFileOperationLeavesWholeRecordsAfterTheNextStart) {
+    std::string page;
+    std::string record;
+    learnOneCopy(page, record);
+    const std::string archiveBefore = standardArchive();
+    int kills = 0;
+    int torn = 0;
+    int kept = 0;
+    for (int n = 1;; ++n) {
+        prepareInvoice();
+        std::fflush(nullptr);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            PosixFileSystem real;
+            FaultyFileSystem faulty(real);
+            faulty.setKilling(true);
+            faulty.failAt(n);
+            DataFiles files(faulty, printer_, clock_);
+            std::string copies;
+            user_->type("1");
+            try {
+                printCopies(*user_, files, context_, copies, *window_);
+            } catch (...) {
+                ::_exit(1);
+            }
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        if (!WIFSIGNALED(status)) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "call " << n;
+            break;
+        }
+        ++kills;
+        const std::string left = readFile(ArchiveFileName);
+        const bool tornByTheKill = left.size() > archiveBefore.size() && left != archiveBefore + record;
+        {
+            ScriptedUser starting;
+            PosixFileSystem start;
+            EXPECT_TRUE(lockBooks(starting, start));
+            mendArchiveAtStart(start, clock_);
+        }
+        const std::string archive = readFile(ArchiveFileName);
+        EXPECT_TRUE(archive == archiveBefore || archive == archiveBefore + record)
+            << "killed at call " << n << ": " << archive.size() << " bytes";
+        EXPECT_FALSE(fileExists(ArchiveJournalName)) << "killed at call " << n;
+        EXPECT_EQ(stagingFilesLeft(), 0) << "killed at call " << n;
+        if (tornByTheKill) {
+            ++torn;
+            EXPECT_EQ(archive, archiveBefore) << "killed at call " << n;
+            EXPECT_TRUE(std::filesystem::is_directory(dir_ / BackupDirectoryName)) << "killed at call " << n;
+        }
+        if (archive == archiveBefore + record) ++kept;
+        PosixFileSystem fileSystem;
+        MemoryPrinter printer;
+        DataFiles check(fileSystem, printer, clock_);
+        EXPECT_NO_THROW(readArchiveRecords(check.archive)) << "killed at call " << n;
+        EXPECT_NO_THROW(readLastInvoiceNumber(check)) << "killed at call " << n;
+    }
+    std::printf(
+        "[killed printing] one copy killed at each of its %d file operations: %d tore the record, "
+        "%d left it whole\n",
+        kills, torn, kept);
+    EXPECT_GT(torn, 0);
+    EXPECT_GT(kept, 0);
 }
 
 }  // namespace

@@ -55,6 +55,10 @@ const char* FaultyFileSystem::nameOf(Operation operation) {
             return "listRegularFiles";
         case Operation::LinkCount:
             return "linkCount";
+        case Operation::CreateNew:
+            return "createNew";
+        case Operation::Truncate:
+            return "truncate";
     }
     return "?";
 }
@@ -107,82 +111,92 @@ int FaultyFileSystem::enter(Operation operation, std::string detail) {
     return fails ? error_ : 0;
 }
 
-int FaultyFileSystem::openRead(const std::string& path, int& handle) {
+int FaultyFileSystem::openRead(const std::string& path, FileHandle& handle) {
     if (const int error = enter(Operation::OpenRead, path)) return error;
-    return inner_.openRead(path, handle);
+    return ForwardingFileSystem::openRead(path, handle);
 }
 
-int FaultyFileSystem::openWrite(const std::string& path, WriteMode mode, int& handle) {
+int FaultyFileSystem::openWrite(const std::string& path, WriteMode mode, FileHandle& handle) {
     if (const int error = enter(Operation::OpenWrite, path + (mode == WriteMode::Append ? " append" : "")))
         return error;
-    return inner_.openWrite(path, mode, handle);
+    return ForwardingFileSystem::openWrite(path, mode, handle);
 }
 
 int FaultyFileSystem::read(int handle, char* buffer, std::size_t size, std::size_t& got) {
     if (const int error = enter(Operation::Read, {})) return error;
-    return inner_.read(handle, buffer, size, got);
+    return ForwardingFileSystem::read(handle, buffer, size, got);
 }
 
 int FaultyFileSystem::write(int handle, const char* data, std::size_t size) {
     if (const int error = enter(Operation::Write, std::to_string(size) + " bytes")) {
-        inner_.write(handle, data, size / 2);
+        ForwardingFileSystem::write(handle, data, size / 2);
         if (killing_) killNow();
         return error;
     }
-    return inner_.write(handle, data, size);
+    return ForwardingFileSystem::write(handle, data, size);
 }
 
 int FaultyFileSystem::sync(int handle) {
     if (const int error = enter(Operation::Sync, {})) return error;
-    return inner_.sync(handle);
+    return ForwardingFileSystem::sync(handle);
 }
 
 int FaultyFileSystem::close(int handle) {
     // The descriptor is released even when closing reports an error.
     const int error = enter(Operation::Close, {});
-    const int innerError = inner_.close(handle);
+    const int innerError = ForwardingFileSystem::close(handle);
     return error != 0 ? error : innerError;
+}
+
+int FaultyFileSystem::truncate(int handle, std::size_t size) {
+    if (const int error = enter(Operation::Truncate, std::to_string(size))) return error;
+    return ForwardingFileSystem::truncate(handle, size);
+}
+
+int FaultyFileSystem::createNew(const std::string& path, FileHandle& handle) {
+    if (const int error = enter(Operation::CreateNew, path)) return error;
+    return ForwardingFileSystem::createNew(path, handle);
 }
 
 int FaultyFileSystem::rename(const std::string& from, const std::string& to) {
     if (const int error = enter(Operation::Rename, from + " " + to)) return error;
-    return inner_.rename(from, to);
+    return ForwardingFileSystem::rename(from, to);
 }
 
 int FaultyFileSystem::remove(const std::string& path) {
     if (const int error = enter(Operation::Remove, path)) return error;
-    return inner_.remove(path);
+    return ForwardingFileSystem::remove(path);
 }
 
 int FaultyFileSystem::syncDirectory() {
     if (const int error = enter(Operation::SyncDirectory, {})) return error;
-    return inner_.syncDirectory();
+    return ForwardingFileSystem::syncDirectory();
 }
 
 int FaultyFileSystem::getAttributes(const std::string& path, int& attributes) {
     if (const int error = enter(Operation::GetAttributes, path)) return error;
-    return inner_.getAttributes(path, attributes);
+    return ForwardingFileSystem::getAttributes(path, attributes);
 }
 
 int FaultyFileSystem::setAttributes(const std::string& path, int attributes) {
     if (const int error = enter(Operation::SetAttributes, path + " " + std::to_string(attributes)))
         return error;
-    return inner_.setAttributes(path, attributes);
+    return ForwardingFileSystem::setAttributes(path, attributes);
 }
 
 int FaultyFileSystem::makeDirectory(const std::string& path) {
     if (const int error = enter(Operation::MakeDirectory, path)) return error;
-    return inner_.makeDirectory(path);
+    return ForwardingFileSystem::makeDirectory(path);
 }
 
-int FaultyFileSystem::openDestination(const std::string& path, int& handle) {
+int FaultyFileSystem::openDestination(const std::string& path, FileHandle& handle) {
     if (const int error = enter(Operation::OpenDestination, path)) return error;
-    return inner_.openDestination(path, handle);
+    return ForwardingFileSystem::openDestination(path, handle);
 }
 
-int FaultyFileSystem::createUnique(const std::string& prefix, std::string& path, int& handle) {
+int FaultyFileSystem::createUnique(const std::string& prefix, std::string& path, FileHandle& handle) {
     if (const int error = enter(Operation::CreateUnique, prefix)) return error;
-    return inner_.createUnique(prefix, path, handle);
+    return ForwardingFileSystem::createUnique(prefix, path, handle);
 }
 
 int FaultyFileSystem::copyRange(int from, int to, std::size_t size, std::size_t& copied) {
@@ -192,7 +206,7 @@ int FaultyFileSystem::copyRange(int from, int to, std::size_t size, std::size_t&
         // takes half.
         const bool unavailable = error == EXDEV || error == ENOSYS || error == EOPNOTSUPP || error == EINVAL;
         std::size_t half = 0;
-        if (!unavailable && size / 2 > 0) inner_.copyRange(from, to, size / 2, half);
+        if (!unavailable && size / 2 > 0) ForwardingFileSystem::copyRange(from, to, size / 2, half);
         if (killing_) killNow();
         return error;
     }
@@ -201,54 +215,54 @@ int FaultyFileSystem::copyRange(int from, int to, std::size_t size, std::size_t&
         return 0;
     }
     const std::size_t asked = copying_ == Copying::ShortCounts && size > 1 ? size / 2 : size;
-    return inner_.copyRange(from, to, asked, copied);
+    return ForwardingFileSystem::copyRange(from, to, asked, copied);
 }
 
 int FaultyFileSystem::fileSize(int handle, std::size_t& size) {
     if (const int error = enter(Operation::FileSize, {})) return error;
-    return inner_.fileSize(handle, size);
+    return ForwardingFileSystem::fileSize(handle, size);
 }
 
 int FaultyFileSystem::lockDirectory() {
     if (const int error = enter(Operation::LockDirectory, {})) return error;
-    return inner_.lockDirectory();
+    return ForwardingFileSystem::lockDirectory();
 }
 
-int FaultyFileSystem::openDirectory(const std::string& path, int& handle) {
+int FaultyFileSystem::openDirectory(const std::string& path, FileHandle& handle) {
     if (const int error = enter(Operation::OpenDirectory, path)) return error;
-    return inner_.openDirectory(path, handle);
+    return ForwardingFileSystem::openDirectory(path, handle);
 }
 
-int FaultyFileSystem::createInDirectory(int directory, const std::string& name, int& handle) {
+int FaultyFileSystem::createInDirectory(int directory, const std::string& name, FileHandle& handle) {
     if (const int error = enter(Operation::CreateInDirectory, name)) return error;
-    return inner_.createInDirectory(directory, name, handle);
+    return ForwardingFileSystem::createInDirectory(directory, name, handle);
 }
 
 int FaultyFileSystem::removeInDirectory(int directory, const std::string& name) {
     if (const int error = enter(Operation::RemoveInDirectory, name)) return error;
-    return inner_.removeInDirectory(directory, name);
+    return ForwardingFileSystem::removeInDirectory(directory, name);
 }
 
 int FaultyFileSystem::createUniqueInDirectory(int directory, const std::string& prefix, std::string& name,
-                                              int& handle) {
+                                              FileHandle& handle) {
     if (const int error = enter(Operation::CreateUniqueInDirectory, prefix)) return error;
-    return inner_.createUniqueInDirectory(directory, prefix, name, handle);
+    return ForwardingFileSystem::createUniqueInDirectory(directory, prefix, name, handle);
 }
 
 int FaultyFileSystem::renameInDirectory(int directory, const std::string& from, const std::string& to) {
     if (const int error = enter(Operation::RenameInDirectory, from + " " + to)) return error;
-    return inner_.renameInDirectory(directory, from, to);
+    return ForwardingFileSystem::renameInDirectory(directory, from, to);
 }
 
 int FaultyFileSystem::listRegularFiles(int directory, std::vector<std::string>& names) {
     names.clear();
     if (const int error = enter(Operation::ListRegularFiles, "")) return error;
-    return inner_.listRegularFiles(directory, names);
+    return ForwardingFileSystem::listRegularFiles(directory, names);
 }
 
 int FaultyFileSystem::linkCount(int handle, std::size_t& links) {
     if (const int error = enter(Operation::LinkCount, "")) return error;
-    return inner_.linkCount(handle, links);
+    return ForwardingFileSystem::linkCount(handle, links);
 }
 
 }  // namespace invoicedesk::testing

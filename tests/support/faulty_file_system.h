@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "system/file_system.h"
+#include "system/forwarding_file_system.h"
 
 namespace invoicedesk::testing {
 
@@ -21,7 +22,7 @@ namespace invoicedesk::testing {
 // The usual loop: run the operation once with failAt(0) to learn calls(),
 // then for n = 1..calls() restore the files, failAt(n), run it, expect a
 // FileFailure and check what the files hold.
-class FaultyFileSystem final : public FileSystem {
+class FaultyFileSystem final : public ForwardingFileSystem {
 public:
     enum class Operation {
         OpenRead,
@@ -47,7 +48,9 @@ public:
         CreateUniqueInDirectory,
         RenameInDirectory,
         ListRegularFiles,
-        LinkCount
+        LinkCount,
+        CreateNew,
+        Truncate
     };
 
     // How copyRange behaves when it does not fail: every call copies what it
@@ -56,7 +59,7 @@ public:
     // returns 0, as a system that will not copy a file does.
     enum class Copying { Whole, ShortCounts };
 
-    explicit FaultyFileSystem(FileSystem& inner) : inner_(inner) {}
+    explicit FaultyFileSystem(FileSystem& inner) : ForwardingFileSystem(inner) {}
 
     // Fails the n-th call from now (the count starts again at 0), 0 = never.
     void failAt(int n, int error = EIO);
@@ -79,14 +82,21 @@ public:
     std::string logText() const;
     static const char* nameOf(Operation operation);
 
-    int namesAlike(const std::string& path, std::vector<std::string>& names) override {
-        return inner_.namesAlike(path, names);
-    }
-    int openRead(const std::string& path, int& handle) override;
-    int openWrite(const std::string& path, WriteMode mode, int& handle) override;
+    int openRead(const std::string& path, FileHandle& handle) override;
+    int openWrite(const std::string& path, WriteMode mode, FileHandle& handle) override;
     int read(int handle, char* buffer, std::size_t size, std::size_t& got) override;
     int write(int handle, const char* data, std::size_t size) override;
     int sync(int handle) override;
+    int truncate(int handle, std::size_t size) override;
+    int createNew(const std::string& path, FileHandle& handle) override;
+    // A printer's writes go through write, counted, and never wait.
+    int writeSome(int handle, const char* data, std::size_t size, std::size_t& written) override {
+        return FileSystem::writeSome(handle, data, size, written);
+    }
+    int waitWritable(int handle, std::chrono::milliseconds limit, bool& ready) override {
+        return FileSystem::waitWritable(handle, limit, ready);
+    }
+    void waitToReopen(std::chrono::milliseconds limit) override { FileSystem::waitToReopen(limit); }
     int close(int handle) override;
     int rename(const std::string& from, const std::string& to) override;
     int remove(const std::string& path) override;
@@ -94,16 +104,16 @@ public:
     int getAttributes(const std::string& path, int& attributes) override;
     int setAttributes(const std::string& path, int attributes) override;
     int makeDirectory(const std::string& path) override;
-    int openDestination(const std::string& path, int& handle) override;
-    int createUnique(const std::string& prefix, std::string& path, int& handle) override;
+    int openDestination(const std::string& path, FileHandle& handle) override;
+    int createUnique(const std::string& prefix, std::string& path, FileHandle& handle) override;
     int copyRange(int from, int to, std::size_t size, std::size_t& copied) override;
     int fileSize(int handle, std::size_t& size) override;
     int lockDirectory() override;
-    int openDirectory(const std::string& path, int& handle) override;
-    int createInDirectory(int directory, const std::string& name, int& handle) override;
+    int openDirectory(const std::string& path, FileHandle& handle) override;
+    int createInDirectory(int directory, const std::string& name, FileHandle& handle) override;
     int removeInDirectory(int directory, const std::string& name) override;
     int createUniqueInDirectory(int directory, const std::string& prefix, std::string& name,
-                                int& handle) override;
+                                FileHandle& handle) override;
     int renameInDirectory(int directory, const std::string& from, const std::string& to) override;
     int listRegularFiles(int directory, std::vector<std::string>& names) override;
     int linkCount(int handle, std::size_t& links) override;
@@ -113,7 +123,6 @@ private:
     int enter(Operation operation, std::string detail);
     [[noreturn]] static void killNow();
 
-    FileSystem& inner_;
     int failAt_ = 0;
     bool onlyOne_ = false;
     Operation only_ = Operation::OpenRead;

@@ -68,7 +68,7 @@ int MemoryFileSystem::newHandle(OpenFile file) {
 }
 
 int MemoryFileSystem::openFile(const std::string& path, bool create, bool exclusive, OpenFile how,
-                               int& handle) {
+                               FileHandle& handle) {
     if (folders_.contains(path)) return ELOOP;  // a folder where a file should be
     auto found = files_.find(path);
     if (found == files_.end()) {
@@ -79,7 +79,7 @@ int MemoryFileSystem::openFile(const std::string& path, bool create, bool exclus
         if (how.writable && (found->second->attributes & attribute::ReadOnly) != 0) return EACCES;
     }
     how.node = found->second;
-    handle = newHandle(std::move(how));
+    handle = FileHandle(*this, newHandle(std::move(how)));
     return 0;
 }
 
@@ -97,26 +97,30 @@ int MemoryFileSystem::namesAlike(const std::string& path, std::vector<std::strin
     return 0;
 }
 
-int MemoryFileSystem::openRead(const std::string& path, int& handle) {
+int MemoryFileSystem::openRead(const std::string& path, FileHandle& handle) {
     std::string found;
     if (const int error = nameOnDisk(*this, path, found)) return error;
     return openFile(found, false, false, OpenFile::opened(true, false, false), handle);
 }
 
-int MemoryFileSystem::openWrite(const std::string& path, WriteMode mode, int& handle) {
+int MemoryFileSystem::openWrite(const std::string& path, WriteMode mode, FileHandle& handle) {
     std::string found;
     if (const int error = nameOnDisk(*this, path, found)) return error;
     const int error =
         openFile(found, true, false, OpenFile::opened(false, true, mode == WriteMode::Append), handle);
-    if (error == 0 && mode == WriteMode::Truncate) find(handle)->node->bytes.clear();
+    if (error == 0 && mode == WriteMode::Truncate) find(handle.id())->node->bytes.clear();
     return error;
 }
 
-int MemoryFileSystem::openDestination(const std::string& path, int& handle) {
+int MemoryFileSystem::openDestination(const std::string& path, FileHandle& handle) {
     return openFile(path, true, false, OpenFile::opened(false, true, true), handle);
 }
 
-int MemoryFileSystem::createUnique(const std::string& prefix, std::string& path, int& handle) {
+int MemoryFileSystem::createNew(const std::string& path, FileHandle& handle) {
+    return openFile(path, true, true, OpenFile::opened(false, true, false), handle);
+}
+
+int MemoryFileSystem::createUnique(const std::string& prefix, std::string& path, FileHandle& handle) {
     std::string name;
     do {
         name = prefix + uniqueSuffix(uniqueNames_++);
@@ -142,16 +146,16 @@ int MemoryFileSystem::copyRange(int from, int to, std::size_t size, std::size_t&
     return write(to, piece.data(), piece.size());
 }
 
-int MemoryFileSystem::openDirectory(const std::string& path, int& handle) {
+int MemoryFileSystem::openDirectory(const std::string& path, FileHandle& handle) {
     if (files_.contains(path)) return ENOTDIR;
     if (!folders_.contains(path)) return ENOENT;
     OpenFile folder;
     folder.folder = path;
-    handle = newHandle(std::move(folder));
+    handle = FileHandle(*this, newHandle(std::move(folder)));
     return 0;
 }
 
-int MemoryFileSystem::createInDirectory(int directory, const std::string& name, int& handle) {
+int MemoryFileSystem::createInDirectory(int directory, const std::string& name, FileHandle& handle) {
     const OpenFile* folder = find(directory);
     if (folder == nullptr || folder->node) return EBADF;
     return openFile(folder->folder + "/" + name, true, true, OpenFile::opened(false, true, false), handle);
@@ -165,7 +169,7 @@ int MemoryFileSystem::removeInDirectory(int directory, const std::string& name) 
 }
 
 int MemoryFileSystem::createUniqueInDirectory(int directory, const std::string& prefix, std::string& name,
-                                              int& handle) {
+                                              FileHandle& handle) {
     const OpenFile* folder = find(directory);
     if (folder == nullptr || folder->node) return EBADF;
     const std::string inside = folder->folder + "/";
@@ -207,6 +211,13 @@ int MemoryFileSystem::write(int handle, const char* data, std::size_t size) {
 }
 
 int MemoryFileSystem::sync(int handle) { return find(handle) == nullptr ? EBADF : 0; }
+
+int MemoryFileSystem::truncate(int handle, std::size_t size) {
+    OpenFile* file = find(handle);
+    if (file == nullptr || !file->writable) return EINVAL;
+    file->node->bytes.resize(size);
+    return 0;
+}
 
 int MemoryFileSystem::close(int handle) { return open_.erase(handle) == 0 ? EBADF : 0; }
 

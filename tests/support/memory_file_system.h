@@ -46,17 +46,18 @@ public:
     void clear();
 
     int namesAlike(const std::string& path, std::vector<std::string>& names) override;
-    int openRead(const std::string& path, int& handle) override;
-    int openWrite(const std::string& path, WriteMode mode, int& handle) override;
-    int openDestination(const std::string& path, int& handle) override;
-    int createUnique(const std::string& prefix, std::string& path, int& handle) override;
+    int openRead(const std::string& path, FileHandle& handle) override;
+    int openWrite(const std::string& path, WriteMode mode, FileHandle& handle) override;
+    int openDestination(const std::string& path, FileHandle& handle) override;
+    int createNew(const std::string& path, FileHandle& handle) override;
+    int createUnique(const std::string& prefix, std::string& path, FileHandle& handle) override;
     int copyRange(int from, int to, std::size_t size, std::size_t& copied) override;
     int lockDirectory() override { return 0; }
-    int openDirectory(const std::string& path, int& handle) override;
-    int createInDirectory(int directory, const std::string& name, int& handle) override;
+    int openDirectory(const std::string& path, FileHandle& handle) override;
+    int createInDirectory(int directory, const std::string& name, FileHandle& handle) override;
     int removeInDirectory(int directory, const std::string& name) override;
     int createUniqueInDirectory(int directory, const std::string& prefix, std::string& name,
-                                int& handle) override;
+                                FileHandle& handle) override;
     int renameInDirectory(int directory, const std::string& from, const std::string& to) override;
     int linkCount(int, std::size_t& links) override {
         links = 1;
@@ -65,6 +66,7 @@ public:
     int read(int handle, char* buffer, std::size_t size, std::size_t& got) override;
     int write(int handle, const char* data, std::size_t size) override;
     int sync(int handle) override;
+    int truncate(int handle, std::size_t size) override;
     int close(int handle) override;
     int fileSize(int handle, std::size_t& size) override;
     int rename(const std::string& from, const std::string& to) override;
@@ -96,7 +98,7 @@ private:
         }
     };
 
-    int openFile(const std::string& path, bool create, bool exclusive, OpenFile how, int& handle);
+    int openFile(const std::string& path, bool create, bool exclusive, OpenFile how, FileHandle& handle);
     OpenFile* find(int handle);
     int newHandle(OpenFile file);
 

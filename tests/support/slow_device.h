@@ -29,8 +29,8 @@ public:
     std::vector<std::chrono::milliseconds> waits;
     bool closed = false;
 
-    int openDestination(const std::string&, int& handle) override {
-        handle = 7;
+    int openDestination(const std::string&, FileHandle& handle) override {
+        handle = FileHandle(*this, 7);
         return 0;
     }
     int writeSome(int, const char* data, std::size_t size, std::size_t& written) override {
@@ -56,13 +56,13 @@ public:
 
     int write(int, const char*, std::size_t) override { return ENOSYS; }
     int namesAlike(const std::string&, std::vector<std::string>&) override { return ENOSYS; }
-    int openRead(const std::string&, int&) override { return ENOSYS; }
-    int openWrite(const std::string&, WriteMode, int&) override { return ENOSYS; }
-    int createUnique(const std::string&, std::string&, int&) override { return ENOSYS; }
+    int openRead(const std::string&, FileHandle&) override { return ENOSYS; }
+    int openWrite(const std::string&, WriteMode, FileHandle&) override { return ENOSYS; }
+    int createUnique(const std::string&, std::string&, FileHandle&) override { return ENOSYS; }
     int copyRange(int, int, std::size_t, std::size_t&) override { return ENOSYS; }
     int lockDirectory() override { return ENOSYS; }
-    int openDirectory(const std::string&, int&) override { return ENOSYS; }
-    int createInDirectory(int, const std::string&, int&) override { return ENOSYS; }
+    int openDirectory(const std::string&, FileHandle&) override { return ENOSYS; }
+    int createInDirectory(int, const std::string&, FileHandle&) override { return ENOSYS; }
     int removeInDirectory(int, const std::string&) override { return ENOSYS; }
     int read(int, char*, std::size_t, std::size_t&) override { return ENOSYS; }
     int sync(int) override { return ENOSYS; }
