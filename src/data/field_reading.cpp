@@ -25,11 +25,10 @@ void appendField(std::string& out, std::string_view field) {
 
 // What readText gives on a scratch file holding `bytes`.
 std::string_view fieldText(std::string_view bytes) {
-    std::size_t end = 0;
-    while (end < bytes.size() && end < FieldCapacity) {
-        const auto byte = static_cast<unsigned char>(bytes[end]);
-        if (byte == CarriageReturn || byte == EndOfFileByte) break;
-        ++end;
+    std::size_t end = std::min(bytes.size(), FieldCapacity);
+    for (const unsigned char stop : {CarriageReturn, EndOfFileByte}) {
+        const void* found = std::memchr(bytes.data(), stop, end);
+        if (found != nullptr) end = static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data());
     }
     return bytes.substr(0, end);
 }
