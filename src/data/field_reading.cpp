@@ -27,6 +27,7 @@ void appendField(std::string& out, std::string_view field) {
 std::string_view fieldText(std::string_view bytes) {
     std::size_t end = std::min(bytes.size(), FieldCapacity);
     for (const unsigned char stop : {CarriageReturn, EndOfFileByte}) {
+        if (end == 0) break;  // an empty view may hold no address to look at
         const void* found = std::memchr(bytes.data(), stop, end);
         if (found != nullptr) end = static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data());
     }

@@ -53,6 +53,7 @@ public:
     }
     void advance(std::size_t count) { size_ += count; }
     void append(std::string_view bytes) {
+        if (bytes.empty()) return;  // no room made: nothing to copy from or to
         std::memcpy(room(bytes.size()), bytes.data(), bytes.size());
         advance(bytes.size());
     }
