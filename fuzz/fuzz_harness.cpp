@@ -38,6 +38,11 @@ void runOnFiles(std::initializer_list<PlacedFile> placed, PrinterPort& printer,
         if (!file.name.empty()) fileSystem.setFile(std::string(file.name), file.bytes);
     }
     DataFiles files(fileSystem, printer, clock);
+    // Pieces of 1 to 7 bytes, so that the readers meet a piece's end at
+    // every place of a field, a number and a line.
+    std::size_t total = 0;
+    for (const PlacedFile& file : placed) total += file.bytes.size();
+    files.setPieceSize(1 + total % 7);
     try {
         read(files);
     } catch (const FileFailure&) {

@@ -20,7 +20,8 @@ struct PlacedFile {
 // Runs one fuzz input against a reader: the input's files become the only
 // files of an in-memory file system (emptied for every input, so nothing
 // touches the disk), then `read` runs on fresh file objects over it, printing
-// to `printer`.
+// to `printer`. The objects read in pieces of a few bytes (1 to 7, from the
+// input's size), so that every crossing of a piece's end is tried.
 //
 // A FileFailure is a normal end: a damaged file stops the program with its
 // code. Anything else escaping (another exception, a crash, a sanitizer

@@ -129,6 +129,7 @@ void dropEndOfFileBytes(DataFiles& files) {
     archive.close();
     std::erase(kept, static_cast<char>(EndOfFileByte));
     // Not in the program's own form: backed up before it is rewritten.
+    files.keptArchive.clear();
     replaceThroughStaging(files, ArchiveFileName, kept);
     files.archiveFacts = ArchiveFacts{true, false, kept.size()};
 }
@@ -142,7 +143,10 @@ void mendBeforeAppend(DataFiles& files) {
         if (!failure.file.empty()) failBackup(failure);
         failArchive(failure.error, failure.operation);
     }
-    if (mend != JournalMend::NoJournal) files.archiveFacts = ArchiveFacts{};
+    if (mend != JournalMend::NoJournal) {
+        files.archiveFacts = ArchiveFacts{};
+        files.keptArchive.clear();
+    }
 }
 
 // The record appended in place under the journal: the journal first (the
@@ -206,7 +210,9 @@ void openArchiveForAppend(DataFiles& files) {
 void finishArchiveRecord(DataFiles& files, const ArchiveRecord& record) {
     TextFile& archive = files.archive;
     archive.close();  // nothing was written through it: the file stays as it is
-    appendUnderJournal(files, encodeArchiveRecord(record));
+    const std::string bytes = encodeArchiveRecord(record);
+    appendUnderJournal(files, bytes);
+    files.keptArchive.appended(record.header.invoiceNumber, bytes.size());
     archive.setAttributes(AttributesBetweenUses);
 }
 
@@ -290,18 +296,28 @@ std::vector<ArchiveRecord> readArchiveRecords(TextFile& archive) {
     return records;
 }
 
-std::optional<std::int32_t> highestArchivedInvoiceNumber(TextFile& archive) {
+std::optional<std::int32_t> highestArchivedInvoiceNumber(TextFile& archive, KeptArchive* kept) {
     std::optional<std::int32_t> highest;
     ArchiveReader reader(archive, ArchiveReader::Missing::IsEmpty);
+    const bool present = archive.state() == TextFile::State::Reading;
+    const std::size_t size = present ? archive.fileSize() : 0;
+    if (kept != nullptr) {
+        if (const auto known = kept->highestFor(present, size)) {
+            if (present) archive.close();
+            return *known;
+        }
+    }
     reader.visitEveryInvoiceNumber([&highest](std::optional<std::int32_t> number) {
         if (number && (!highest || *number > *highest)) highest = number;
     });
     if (archive.state() != TextFile::State::Closed) archive.close();
+    if (kept != nullptr) kept->read(present, size, highest);
     return highest;
 }
 
 void writeEmptyArchive(DataFiles& files) {
     TextFile& archive = files.archive;
+    files.keptArchive.clear();
     archive.setAttributes(ArchiveFileName, AttributesWhileWritten);
     archive.create(ArchiveFileName);
     archive.writeText(ArchivePlaceholder);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/data_files.h"
+#include "data/kept_archive.h"
 #include "data/invoice_files.h"
 
 namespace invoicedesk {
@@ -125,8 +126,10 @@ std::vector<ArchiveRecord> readArchiveRecords(TextFile& archive);
 // so that no number any record carries is handed out again; a number that is
 // not one is passed over (never 106), and a missing archive holds none. Nothing when no record
 // carries a number. Uses the given file object and closes it; no file is
-// written and no attribute changed.
-std::optional<std::int32_t> highestArchivedInvoiceNumber(TextFile& archive);
+// written and no attribute changed. With `kept`, the number it keeps for an
+// archive of the size found is taken without reading further, and what a
+// reading gives is kept.
+std::optional<std::int32_t> highestArchivedInvoiceNumber(TextFile& archive, KeptArchive* kept = nullptr);
 
 // Empties the archive to the placeholder "11" under the attribute protocol,
 // atomically (a missing archive is created).

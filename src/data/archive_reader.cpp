@@ -18,10 +18,6 @@ namespace {
 // The fields of header line 2 before its repeated invoice number.
 constexpr std::size_t HeaderLineTwoFields = 9;
 
-unsigned char firstUnreadByte(const TextFile& file) {
-    return static_cast<unsigned char>(file.unread().front());
-}
-
 bool isBlankOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
 // A whole number, blanks around it allowed: the repeated invoice number.
@@ -42,6 +38,9 @@ struct HeaderLineTwoParts {
     bool lineEnded = false;
     // Why the line does not read (empty: it does): the cause of the 106.
     std::string damage;
+    // The parts were looked for up to the end of the bytes given: with more
+    // of the file, they may lie otherwise.
+    bool reachedEnd = false;
 };
 
 // Header line 2 in `rest` (the bytes from its start to the end of the file
@@ -58,12 +57,14 @@ struct HeaderLineTwoParts {
 // next record, does not read: `damage` says why.
 HeaderLineTwoParts locateHeaderLineTwo(std::string_view rest) {
     HeaderLineTwoParts parts;
-    const auto find = [rest](unsigned char byte, std::size_t from, std::size_t to) {
+    const auto find = [rest, &parts](unsigned char byte, std::size_t from, std::size_t to) {
         const void* found = from < to ? std::memchr(rest.data() + from, byte, to - from) : nullptr;
+        if (found == nullptr && to == rest.size()) parts.reachedEnd = true;
         return found == nullptr ? to
                                 : static_cast<std::size_t>(static_cast<const char*>(found) - rest.data());
     };
-    const auto byteAt = [rest](std::size_t at) {
+    const auto byteAt = [rest, &parts](std::size_t at) {
+        if (at >= rest.size()) parts.reachedEnd = true;
         return at < rest.size() ? static_cast<unsigned char>(rest[at]) : EndOfFileByte;
     };
     // After the line end that starts at the CR `at` (its LF skipped).
@@ -134,6 +135,19 @@ std::optional<OverfullItemFields> overfullItemFields(std::string_view fields, st
                               line.size() + 1};
 }
 
+// Header line 2 at the file's read position, more of the file read where
+// its parts reach the end of what is held.
+HeaderLineTwoParts locateHeaderLineTwo(TextFile& archive) {
+    HeaderLineTwoParts parts = locateHeaderLineTwo(archive.bufferedBeforeEnd());
+    while (parts.reachedEnd) {
+        const bool more = archive.bufferMore();
+        // Looked for again also where no more came: the held bytes may have moved.
+        parts = locateHeaderLineTwo(archive.bufferedBeforeEnd());
+        if (!more) break;
+    }
+    return parts;
+}
+
 }  // namespace
 
 ArchiveReader::ArchiveReader(TextFile& archive, Missing missing) : archive_(archive) {
@@ -142,7 +156,6 @@ ArchiveReader::ArchiveReader(TextFile& archive, Missing missing) : archive_(arch
     } else {
         archive_.openRead(ArchiveFileName);
     }
-    hadEndOfFileByte_ = archive_.endOfFileByteAhead();
 }
 
 bool ArchiveReader::startNextRecord(std::string_view& accountNumber) {
@@ -150,12 +163,17 @@ bool ArchiveReader::startNextRecord(std::string_view& accountNumber) {
     // Every line that does not begin a record (the placeholder, the empty
     // line before each record, the lines of a record not read) is passed
     // over whole.
+    archive_.keepFrom(TextFile::NoPlace);
     archive_.skipLinesNotStartingWith(RecordMark);
     if (archive_.atEnd()) return false;
     recordStart_ = archive_.position();
+    // The record stays held while it is read: the export takes its bytes
+    // and goes back to its start, and its views are taken again where a
+    // piece read under them moved them.
+    archive_.keepFrom(recordStart_);
     itemRead_ = endMarkRead_ = headerLineTwoEnded_ = false;
     archive_.readChar();
-    accountNumber = readFieldView(archive_, accountCopy_);
+    accountNumber = readFieldView(archive_);
     return true;
 }
 
@@ -168,8 +186,17 @@ void ArchiveReader::finishHeaderLineOne() {
 
 bool ArchiveReader::nextRecord(ArchiveHeaderLine& line) {
     if (!startNextRecord(line.accountNumber)) return false;
+    const std::uint64_t moves = archive_.bufferMoves();
     line.invoiceNumber = archive_.readInteger();
     finishHeaderLineOne();
+    if (archive_.bufferMoves() != moves) {
+        // Read again from the held record start: nothing moves the second time.
+        archive_.seek(recordStart_);
+        archive_.readChar();
+        line.accountNumber = readFieldView(archive_);
+        archive_.readInteger();
+        finishHeaderLineOne();
+    }
     return true;
 }
 
@@ -177,13 +204,13 @@ void ArchiveReader::visitEveryInvoiceNumber(const std::function<void(std::option
     if (!present_) return;
     archive_.visitLinesBeginningWith(RecordMark, [this, &visit] {
         archive_.readChar();
-        readFieldView(archive_, accountCopy_);
+        readFieldView(archive_);
         visit(archive_.readIntegerIfOne());
     });
 }
 
 void ArchiveReader::passOverHeaderLineTwo() {
-    const HeaderLineTwoParts parts = locateHeaderLineTwo(archive_.unreadBeforeEnd());
+    const HeaderLineTwoParts parts = locateHeaderLineTwo(archive_);
     if (parts.damage.empty()) {
         archive_.advance(parts.end);
     } else {
@@ -192,7 +219,7 @@ void ArchiveReader::passOverHeaderLineTwo() {
 }
 
 void ArchiveReader::readHeaderLineTwo(ArchiveHeader& header) {
-    const HeaderLineTwoParts parts = locateHeaderLineTwo(archive_.unreadBeforeEnd());
+    const HeaderLineTwoParts parts = locateHeaderLineTwo(archive_);
     if (!parts.damage.empty()) {
         throw FileFailure(failure_code::InvalidNumericFormat, archive_.name(), parts.damage,
                           std::source_location::current());
@@ -209,9 +236,9 @@ void ArchiveReader::readHeaderLineTwo(ArchiveHeader& header) {
 }
 
 bool ArchiveReader::itemLineFollows() {
-    if (itemsDone_ || archive_.atEnd()) return false;
-    const unsigned char first = firstUnreadByte(archive_);
-    return first != CarriageReturn && first != RecordMark;
+    if (itemsDone_) return false;
+    const std::optional<unsigned char> first = archive_.peekByte();
+    return first && *first != CarriageReturn && *first != RecordMark;
 }
 
 bool ArchiveReader::nextItem(ArchiveItemText& item) {
@@ -229,16 +256,31 @@ bool ArchiveReader::nextItem(ArchiveItemText& item) {
         itemsDone_ = true;
         return false;
     }
+    const std::size_t lineStart = archive_.position();
+    const std::uint64_t moves = archive_.bufferMoves();
+    readItemLine(item);
+    if (archive_.bufferMoves() != moves) {
+        // A piece read under the line moved it: read again from its start,
+        // held, where nothing moves.
+        archive_.seek(lineStart);
+        readItemLine(item);
+    }
+    itemRead_ = true;
+    grandTotalFollows_ = item.followedByEndMark;
+    return true;
+}
+
+void ArchiveReader::readItemLine(ArchiveItemText& item) {
     const auto readNumber = [this](ArchiveNumber& number) {
         number.value = archive_.readNumber(number.text);
     };
     readNumber(item.quantity);
-    const std::string_view fieldsStart = archive_.unread();
     const std::size_t fieldsFrom = archive_.position();
-    item.productCode = readFieldView(archive_, codeCopy_);
-    item.description = readFieldView(archive_, descriptionCopy_);
+    item.productCode = readFieldView(archive_);
+    item.description = readFieldView(archive_);
+    const std::string_view restOfLine = archive_.peekLine();
     if (const std::optional<OverfullItemFields> overfull =
-            overfullItemFields(fieldsStart.substr(0, archive_.position() - fieldsFrom), peekLine(archive_))) {
+            overfullItemFields(archive_.heldSince(fieldsFrom), restOfLine)) {
         item.productCode = overfull->productCode;
         item.description = overfull->description;
         archive_.advance(fieldsFrom + overfull->end - archive_.position());
@@ -247,32 +289,16 @@ bool ArchiveReader::nextItem(ArchiveItemText& item) {
     readNumber(item.lineAmount);
     readNumber(item.lineTax);
     readNumber(item.shipping);
-    itemRead_ = true;
     archive_.readChar();  // the blank after the shipping
     item.followedByEndMark = archive_.readChar() == EndMark;
-    if (item.followedByEndMark) {
-        grandTotalFollows_ = true;
-    } else {
+    if (!item.followedByEndMark) {
         archive_.readChar();  // the second RecordMark
         archive_.skipLine();
     }
-    return true;
 }
 
 bool ArchiveReader::passesOverARecordStart(std::size_t from, std::size_t to) const {
-    const std::string_view rest = archive_.unread();
-    const char* const bytes = rest.data() - archive_.position();
-    const auto at = [bytes](std::size_t index) { return static_cast<unsigned char>(bytes[index]); };
-    if (hadEndOfFileByte_ && std::memchr(bytes + from, EndOfFileByte, to - from) != nullptr) return true;
-    for (std::size_t index = from; index < to;) {
-        const void* found = std::memchr(bytes + index, CarriageReturn, to - index);
-        if (found == nullptr) return false;
-        std::size_t lineStart = static_cast<std::size_t>(static_cast<const char*>(found) - bytes) + 1;
-        if (lineStart < to && at(lineStart) == LineFeed) ++lineStart;
-        if (lineStart < to && at(lineStart) == RecordMark) return true;
-        index = lineStart;
-    }
-    return false;
+    return to == archive_.position() && archive_.passedLineBeginningWith(from, RecordMark);
 }
 
 void ArchiveReader::readRestOfRecord(ArchiveRecord& record) {
@@ -298,16 +324,7 @@ void ArchiveReader::readItems(ArchiveRecord& record) {
 
 // ---- for a reader that goes on after a damaged record (the export) ----
 
-std::string_view ArchiveReader::recordBytes() const {
-    const std::size_t length = archive_.position() - recordStart_;
-    std::string_view bytes(archive_.unread().data() - length, length);
-    if (bytes.ends_with("\r\n")) {
-        bytes.remove_suffix(2);
-    } else if (bytes.ends_with('\r')) {
-        bytes.remove_suffix(1);
-    }
-    return bytes;
-}
+std::string_view ArchiveReader::recordBytes() const { return archive_.passedBytes(recordStart_); }
 
 bool ArchiveReader::recordComplete() const { return itemRead_ ? endMarkRead_ : headerLineTwoEnded_; }
 

@@ -12,8 +12,8 @@
 
 namespace invoicedesk {
 
-// Header line 1 of an archive record. `accountNumber` views the loaded bytes
-// (or the reader's own copy): valid until the reader reads on.
+// Header line 1 of an archive record. `accountNumber` views the archive's
+// held bytes: valid until the reader reads on.
 struct ArchiveHeaderLine {
     std::string_view accountNumber;
     std::int32_t invoiceNumber = 0;
@@ -102,10 +102,10 @@ public:
 
     // The read position, counted from the start of the file.
     std::size_t position() const { return archive_.position(); }
-    // Whether the bytes from `from` up to `to` (positions the reader has
-    // passed) hold the start of a line that begins with RecordMark, or a byte
-    // 26: a reader that passed over them line by line would have met a
-    // header line 1, or the end of the file, among them.
+    // Whether the bytes from `from` (inside the record in hand) up to `to`,
+    // the read position, hold the start of a line that begins with
+    // RecordMark, or a byte 26: a reader that passed over them line by line
+    // would have met a header line 1, or the end of the file, among them.
     bool passesOverARecordStart(std::size_t from, std::size_t to) const;
 
     // The items and the grand total, as values, into `record`.
@@ -119,7 +119,8 @@ public:
     std::size_t recordStart() const { return recordStart_; }
     //   - its bytes from there up to the read position, without the line end
     //     the reading stopped after (two copies of one print have the same);
-    //     a view of the loaded bytes, valid until the file is next opened;
+    //     a view of the archive's held bytes (the record is held while it
+    //     is read), valid until the reader reads on;
     std::string_view recordBytes() const;
     //   - after nextItem gave false, whether the record ended as one is
     //     written: its last item with EndMark and the grand total, or, with
@@ -140,22 +141,20 @@ private:
     // The rest of header line 1, after its number.
     void finishHeaderLineOne();
     bool itemLineFollows();
+    // The item line at the read position, up to the next line (or its
+    // EndMark).
+    void readItemLine(ArchiveItemText& item);
 
     TextFile& archive_;
     bool present_ = true;
     bool itemsDone_ = true;
     bool grandTotalFollows_ = false;
-    bool hadEndOfFileByte_ = false;
     double grandTotal_ = 0;
     // For the export's questions above.
     std::size_t recordStart_ = 0;
     bool itemRead_ = false;
     bool endMarkRead_ = false;
     bool headerLineTwoEnded_ = false;
-    // The copies of fields that could not be viewed in place.
-    std::string accountCopy_;
-    std::string codeCopy_;
-    std::string descriptionCopy_;
 };
 
 }  // namespace invoicedesk

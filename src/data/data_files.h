@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "data/failure_notes.h"
+#include "data/kept_archive.h"
 #include "data/text_file.h"
 #include "system/clock.h"
 #include "system/file_system.h"
@@ -35,6 +36,12 @@ struct DataFiles {
           master(fileSystem, printerPort),
           staging(fileSystem, printerPort) {}
 
+    // The piece size every file object reads with (TextFile::setPieceSize).
+    void setPieceSize(std::size_t bytes) {
+        for (TextFile* file : {&printer, &archive, &invoiceLines, &displayLines, &master, &staging})
+            file->setPieceSize(bytes);
+    }
+
     FileSystem& fileSystem;
     PrinterPort& printerPort;
     const Clock& clock;
@@ -47,6 +54,10 @@ struct DataFiles {
     TextFile staging;       // general: "a1.yyy"
 
     ArchiveFacts archiveFacts;
+    // What the run has read of the archive and keeps (the numbering's
+    // highest number), up to date with the run's own appends and resets.
+    KeptArchive keptArchive;
+
     // Lines sent to the printer, for the page layout of the printing commands.
     std::int16_t printedLines = 0;
 

@@ -16,18 +16,6 @@ void keep(std::string& copied, unsigned char byte) {
     if (copied.size() <= FieldCapacity) copied += static_cast<char>(byte);
 }
 
-// The bytes before the FieldEnd, as the scratch copy would hold them, read
-// byte by byte.
-std::string copiedField(TextFile& file, const std::source_location& at) {
-    std::string copied;
-    unsigned char byte = 0;
-    do {
-        byte = file.readChar(at);
-        if (byte != FieldEnd) keep(copied, byte);
-    } while (byte != FieldEnd && !file.atEnd(at));
-    return std::string(fieldText(copied));
-}
-
 }  // namespace
 
 void appendField(std::string& out, std::string_view field) {
@@ -37,38 +25,29 @@ void appendField(std::string& out, std::string_view field) {
 
 // What readText gives on a scratch file holding `bytes`.
 std::string_view fieldText(std::string_view bytes) {
-    std::size_t end = 0;
-    while (end < bytes.size() && end < FieldCapacity) {
-        const auto byte = static_cast<unsigned char>(bytes[end]);
-        if (byte == CarriageReturn || byte == EndOfFileByte) break;
-        ++end;
+    std::size_t end = std::min(bytes.size(), FieldCapacity);
+    for (const unsigned char stop : {CarriageReturn, EndOfFileByte}) {
+        if (end == 0) break;  // an empty view may hold no address to look at
+        const void* found = std::memchr(bytes.data(), stop, end);
+        if (found != nullptr) end = static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data());
     }
     return bytes.substr(0, end);
 }
 
-std::string_view readFieldView(TextFile& file, std::string& store, std::source_location at) {
-    // Where no byte 26 lies ahead and the FieldEnd is there, the loop of
-    // readField reads just the bytes up to it: they are taken as they lie,
-    // and fieldText's cut needs only the CR looked for.
-    if (file.state() == TextFile::State::Reading && !file.endOfFileByteAhead()) {
-        const std::string_view rest = file.unread();
-        const void* end = rest.empty() ? nullptr : std::memchr(rest.data(), FieldEnd, rest.size());
-        if (end != nullptr) {
-            const auto length = static_cast<std::size_t>(static_cast<const char*>(end) - rest.data());
-            const std::string_view field = rest.substr(0, length);
-            const std::size_t lineEnd = field.find(static_cast<char>(CarriageReturn));
-            file.advance(length + 1);
-            return field.substr(0, std::min({lineEnd, field.size(), FieldCapacity}));
-        }
+std::string_view readFieldView(TextFile& file, std::source_location at) {
+    // One byte is taken even at the end of the file (a byte 26 then goes
+    // with the field, which then holds nothing), then the bytes up to the
+    // FieldEnd or the end of the file.
+    if (file.atEnd(at)) {
+        file.readChar(at);
+        if (!file.atEnd(at)) file.readUpTo(FieldEnd, at);
+        return {};
     }
-    store = copiedField(file, at);
-    return store;
+    return fieldText(file.readUpTo(FieldEnd, at));
 }
 
 std::string readField(TextFile& file, std::source_location at) {
-    std::string store;
-    const std::string_view field = readFieldView(file, store, at);
-    return field.data() == store.data() ? store : std::string(field);
+    return std::string(readFieldView(file, at));
 }
 
 std::string copyFieldWithEnd(TextFile& file, std::source_location at) {

@@ -24,11 +24,9 @@ std::string_view fieldText(std::string_view bytes);
 // scratch file and reading its first line back.)
 std::string readField(TextFile& file, std::source_location at = std::source_location::current());
 
-// readField without a copy where none is needed: a view of the loaded bytes
-// (valid until the file is next opened or closed) where readField takes the
-// bytes straight from them, otherwise a view of `store`, which holds the copy.
-std::string_view readFieldView(TextFile& file, std::string& store,
-                               std::source_location at = std::source_location::current());
+// readField without a copy: a view of the file's held bytes (valid as the
+// views of TextFile are).
+std::string_view readFieldView(TextFile& file, std::source_location at = std::source_location::current());
 
 // Reads the bytes up to and including the next FieldEnd (or to the end of the
 // file) and returns their first line with its last character removed: the

@@ -12,15 +12,9 @@ std::string readLine(TextFile& file, std::size_t capacity, std::source_location 
     return line;
 }
 
-std::string_view peekLine(const TextFile& file) {
-    const std::string_view rest = file.unreadBeforeEnd();
-    const void* lineEnd = rest.empty() ? nullptr : std::memchr(rest.data(), CarriageReturn, rest.size());
-    return lineEnd == nullptr
-               ? rest
-               : rest.substr(0, static_cast<std::size_t>(static_cast<const char*>(lineEnd) - rest.data()));
-}
+std::string_view peekLine(TextFile& file) { return file.peekLine(); }
 
-bool peekLineHasFieldEnd(const TextFile& file) {
+bool peekLineHasFieldEnd(TextFile& file) {
     return peekLine(file).find(static_cast<char>(FieldEnd)) != std::string_view::npos;
 }
 

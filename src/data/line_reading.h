@@ -19,9 +19,9 @@ std::string readLine(TextFile& file, std::size_t capacity = LineCapacity,
 
 // The bytes of the line at which a file open for reading stands, up to (not
 // including) the next CR or byte 26, without moving. Empty at the end.
-std::string_view peekLine(const TextFile& file);
+std::string_view peekLine(TextFile& file);
 
 // True when the line at which the file stands holds a FieldEnd.
-bool peekLineHasFieldEnd(const TextFile& file);
+bool peekLineHasFieldEnd(TextFile& file);
 
 }  // namespace invoicedesk

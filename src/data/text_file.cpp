@@ -16,7 +16,6 @@
 namespace invoicedesk {
 namespace {
 
-constexpr std::size_t ReadChunkSize = 64 * 1024;
 // Bytes of a number text that readNumber and readInteger keep.
 constexpr std::size_t NumberTextLimit = 64;
 constexpr std::size_t IntegerTextLimit = 32;
@@ -63,9 +62,14 @@ bool TextFile::startReading(std::string_view name, Missing missing, const std::s
     name_ = name;
     printer_ = false;
     content_.clear();
-    if (!loadWholeFile(missing, at)) return false;
-    readPosition_ = 0;
-    findLogicalEnd();
+    releaseBuffer();
+    if (const int error = fileSystem_.openRead(name_, readHandle_)) {
+        if (error == ENOENT && missing == Missing::Allowed) return false;
+        failErrno(error, "open " + name_, at);
+    }
+    // The first piece at once: a small file is then read, and given back,
+    // by its open.
+    if (readPiece(at) && bufferedEnd_ < bufferCapacity_) readPiece(at);
     state_ = State::Reading;
     return true;
 }
@@ -128,9 +132,7 @@ void TextFile::close(std::source_location at) {
     state_ = State::Closed;
     std::string written = std::move(content_);
     content_.clear();
-    releaseLoaded();
-    readPosition_ = 0;
-    logicalEnd_ = 0;
+    releaseBuffer();
     if (was == State::Writing) writeOut(written, at);
 }
 
@@ -171,51 +173,84 @@ void TextFile::writeOut(const std::string& written, const std::source_location& 
         failErrno(failure.error, failure.operation, at);
 }
 
-bool TextFile::loadWholeFile(Missing missing, const std::source_location& at) {
-    releaseLoaded();
-    FileHandle handle;
-    if (const int error = fileSystem_.openRead(name_, handle)) {
-        if (error == ENOENT && missing == Missing::Allowed) return false;
-        failErrno(error, "open " + name_, at);
+void TextFile::releaseHandle() { readHandle_.close(); }
+
+void TextFile::releaseBuffer() {
+    releaseHandle();
+    // The buffer is kept for the next opening, unless a long line or a whole
+    // file made it grow.
+    if (bufferCapacity_ > 2 * pieceSize_) {
+        buffer_.reset();
+        bufferCapacity_ = 0;
     }
-    std::size_t expected = 0;
-    const bool sizeKnown = fileSystem_.fileSize(handle.id(), expected) == 0;
-    // Room is made for the whole file at once (and the read that finds its
-    // end), so that it is not copied as it grows; the reads fill it.
-    readWholeFile(handle.id(), sizeKnown ? expected + ReadChunkSize : 0, at);
-    if (const int error = handle.close()) {
-        releaseLoaded();
-        failErrno(error, "close " + name_, at);
+    bufferStart_ = bufferedEnd_ = readPosition_ = endSearchFrom_ = 0;
+    endByte_ = keepFrom_ = NoPlace;
+    physicalEnd_ = false;
+}
+
+bool TextFile::readPiece(const std::source_location& at) {
+    if (physicalEnd_) return false;
+    const std::size_t keep = std::min(readPosition_, keepFrom_);
+    if (keep > bufferStart_) {
+        const std::size_t kept = bufferedEnd_ - keep;
+        std::memmove(buffer_.get(), byteAddress(keep), kept);
+        bufferStart_ = keep;
+        ++bufferMoves_;
+    }
+    const std::size_t held = bufferedEnd_ - bufferStart_;
+    if (bufferCapacity_ == held) {
+        // A line longer than a piece is held whole: the buffer grows for it.
+        const std::size_t capacity = std::max(bufferCapacity_ * 2, held + pieceSize_);
+        auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+        if (held > 0) std::memcpy(grown.get(), buffer_.get(), held);
+        buffer_ = std::move(grown);
+        bufferCapacity_ = capacity;
+        ++bufferMoves_;
+    }
+    std::size_t got = 0;
+    const std::size_t room = std::min(bufferCapacity_ - held, pieceSize_);
+    if (const int error = fileSystem_.read(readHandle_.id(), buffer_.get() + held, room, got)) {
+        releaseHandle();
+        physicalEnd_ = true;
+        failErrno(error, "read " + name_, at);
+    }
+    if (got == 0) {
+        physicalEnd_ = true;
+        if (const int error = readHandle_.close()) failErrno(error, "close " + name_, at);
+        return false;
+    }
+    const std::size_t searchFrom = std::max(bufferedEnd_, endSearchFrom_);
+    bufferedEnd_ += got;
+    if (endByte_ == NoPlace) {
+        const void* found = std::memchr(byteAddress(searchFrom), EndOfFileByte, bufferedEnd_ - searchFrom);
+        if (found != nullptr)
+            endByte_ = searchFrom +
+                       static_cast<std::size_t>(static_cast<const char*>(found) - byteAddress(searchFrom));
     }
     return true;
 }
 
-void TextFile::readWholeFile(int handle, std::size_t capacity, const std::source_location& at) {
-    std::size_t got = 0;
-    do {
-        if (capacity - loadedSize_ < ReadChunkSize) {
-            const std::size_t grown = std::max(capacity * 2, loadedSize_ + ReadChunkSize);
-            auto buffer = std::make_unique_for_overwrite<char[]>(grown);
-            if (loadedSize_ > 0) std::memcpy(buffer.get(), loaded_.get(), loadedSize_);
-            loaded_ = std::move(buffer);
-            capacity = grown;
-        } else if (loaded_ == nullptr) {
-            loaded_ = std::make_unique_for_overwrite<char[]>(capacity);
-        }
-        loadedData_ = loaded_.get();
-        const int error = fileSystem_.read(handle, loaded_.get() + loadedSize_, capacity - loadedSize_, got);
-        if (error != 0) {
-            releaseLoaded();
-            failErrno(error, "read " + name_, at);
-        }
-        loadedSize_ += got;
-    } while (got > 0);
+bool TextFile::readUpToPlace(std::size_t position, const std::source_location& at) {
+    while (position >= heldEnd()) {
+        if (endByte_ != NoPlace || !readPiece(at)) return false;
+    }
+    return true;
 }
 
-void TextFile::releaseLoaded() {
-    loaded_.reset();
-    loadedData_ = nullptr;
-    loadedSize_ = 0;
+std::size_t TextFile::findBeforeEnd(unsigned char byte, std::size_t from, std::size_t bound, bool keep,
+                                    const std::source_location& at) {
+    for (;;) {
+        const std::size_t to = std::min(heldEnd(), bound);
+        if (from < to) {
+            const void* found = std::memchr(byteAddress(from), byte, to - from);
+            if (found != nullptr)
+                return from + static_cast<std::size_t>(static_cast<const char*>(found) - byteAddress(from));
+            from = to;
+        }
+        if (from >= bound) return bound;
+        if (!keep) readPosition_ = from;
+        if (!available(from, at)) return from;
+    }
 }
 
 void TextFile::erase(std::source_location at) {
@@ -294,103 +329,136 @@ void TextFile::requireReading(const std::source_location& at) {
 }
 
 void TextFile::findLogicalEnd() {
-    const std::size_t end = loadedBytes().find(static_cast<char>(EndOfFileByte), readPosition_);
-    logicalEnd_ = end == std::string_view::npos ? loadedSize_ : end;
+    // What was searched already is not searched again: one pass in all.
+    if (readPosition_ >= endSearchFrom_ && (endByte_ == NoPlace || endByte_ >= readPosition_)) return;
+    endSearchFrom_ = std::max(readPosition_, bufferStart_);
+    endByte_ = NoPlace;
+    if (endSearchFrom_ >= bufferedEnd_) return;
+    const void* found =
+        std::memchr(byteAddress(endSearchFrom_), EndOfFileByte, bufferedEnd_ - endSearchFrom_);
+    if (found != nullptr)
+        endByte_ = endSearchFrom_ +
+                   static_cast<std::size_t>(static_cast<const char*>(found) - byteAddress(endSearchFrom_));
 }
 
 unsigned char TextFile::readChar(std::source_location at) {
     requireReading(at);
-    if (readPosition_ >= loadedSize_) return EndOfFileByte;
-    const auto byte = static_cast<unsigned char>(loadedData_[readPosition_]);
+    if (readPosition_ >= bufferedEnd_ && !readPiece(at)) return EndOfFileByte;
+    const unsigned char byte = byteAt(readPosition_);
     ++readPosition_;
     // readChar alone moves past a byte 26; the readers then see what follows.
-    if (readPosition_ > logicalEnd_) findLogicalEnd();
+    if (endByte_ != NoPlace && readPosition_ > endByte_) findLogicalEnd();
     return byte;
-}
-
-std::size_t TextFile::nextLineEnd() const {
-    const char* begin = loadedData_ + readPosition_;
-    const void* found = std::memchr(begin, CarriageReturn, logicalEnd_ - readPosition_);
-    return found == nullptr ? logicalEnd_
-                            : static_cast<std::size_t>(static_cast<const char*>(found) - loadedData_);
 }
 
 std::string TextFile::readText(std::size_t capacity, std::source_location at) {
     requireReading(at);
-    const std::size_t count = std::min(nextLineEnd() - readPosition_, capacity);
-    std::string text(loadedBytes().substr(readPosition_, count));
-    readPosition_ += count;
+    const std::size_t bound = capacity > NoPlace - readPosition_ ? NoPlace : readPosition_ + capacity;
+    const std::size_t end = findBeforeEnd(CarriageReturn, readPosition_, bound, true, at);
+    std::string text(byteAddress(readPosition_), end - readPosition_);
+    readPosition_ = end;
     return text;
 }
 
 void TextFile::skipLine(std::source_location at) {
     requireReading(at);
-    const std::size_t lineEnd = nextLineEnd();
-    if (lineEnd == logicalEnd_) {
-        readPosition_ = logicalEnd_;
+    const std::size_t lineEnd = findBeforeEnd(CarriageReturn, readPosition_, NoPlace, false, at);
+    if (!available(lineEnd, at)) {
+        readPosition_ = lineEnd;
         return;
     }
     readPosition_ = lineEnd + 1;
-    if (readPosition_ < loadedSize_ && static_cast<unsigned char>(loadedData_[readPosition_]) == LineFeed) {
-        ++readPosition_;
-    }
+    // The LF after the CR is skipped wherever it lies (also after the end of
+    // a piece).
+    if ((readPosition_ < bufferedEnd_ || readPiece(at)) && byteAt(readPosition_) == LineFeed) ++readPosition_;
 }
 
 void TextFile::skipLinesNotStartingWith(unsigned char first, std::source_location at) {
     requireReading(at);
-    std::size_t position = readPosition_;
-    while (position < logicalEnd_ && static_cast<unsigned char>(loadedData_[position]) != first) {
-        const void* found = std::memchr(loadedData_ + position, CarriageReturn, logicalEnd_ - position);
-        if (found == nullptr) {
-            position = logicalEnd_;
-            break;
+    while (available(readPosition_, at) && byteAt(readPosition_) != first) {
+        // The lines that lie whole among the held bytes in one loop; the one
+        // that crosses their end through skipLine.
+        const std::size_t end = heldEnd();
+        std::size_t position = readPosition_;
+        for (;;) {
+            const void* found = std::memchr(byteAddress(position), CarriageReturn, end - position);
+            if (found == nullptr) break;
+            const std::size_t next =
+                static_cast<std::size_t>(static_cast<const char*>(found) - byteAddress(position)) + position +
+                1;
+            if (next + 1 >= bufferedEnd_) break;
+            position = byteAt(next) == LineFeed ? next + 1 : next;
+            if (position >= end || byteAt(position) == first) break;
         }
-        position = static_cast<std::size_t>(static_cast<const char*>(found) - loadedData_) + 1;
-        if (position < loadedSize_ && static_cast<unsigned char>(loadedData_[position]) == LineFeed)
-            ++position;
+        readPosition_ = position;
+        if (position < end && byteAt(position) == first) return;
+        skipLine(at);
     }
-    readPosition_ = position;
 }
 
 void TextFile::visitLinesBeginningWith(unsigned char first, const std::function<void()>& visit,
                                        std::source_location at) {
     requireReading(at);
-    const auto startsLine = [this](std::size_t position) {
-        if (position == 0) return true;
-        const auto before = static_cast<unsigned char>(loadedData_[position - 1]);
+    std::size_t from = readPosition_;
+    // The byte before every place looked at stays held: whether a line
+    // begins there depends on it.
+    bool firstIsLineStart = from == 0;
+    if (from > 0 && from <= bufferedEnd_ && from > bufferStart_) {
+        const unsigned char before = byteAt(from - 1);
+        firstIsLineStart = before == CarriageReturn || before == LineFeed || before == EndOfFileByte;
+    }
+    const std::size_t scanStart = from;
+    const auto startsLine = [&](std::size_t position) {
+        if (position == scanStart) return firstIsLineStart;
+        const unsigned char before = byteAt(position - 1);
         return before == CarriageReturn || before == LineFeed || before == EndOfFileByte;
     };
-    const std::string_view bytes = loadedBytes();
-    std::size_t from = readPosition_;
-    // The first byte 26 at or after the line in hand, found again only once
-    // a line lies past it: one pass over the file in all.
-    std::size_t endByte = from;
-    bool endByteFound = false;
-    while (from < loadedSize_) {
-        const void* found = std::memchr(loadedData_ + from, first, loadedSize_ - from);
-        if (found == nullptr) break;
-        const auto position = static_cast<std::size_t>(static_cast<const char*>(found) - loadedData_);
+    for (;;) {
+        keepFrom_ = from > scanStart ? from - 1 : from;
+        if (from >= bufferedEnd_) {
+            readPosition_ = from;
+            if (!readPiece(at)) break;
+            continue;
+        }
+        const void* found = std::memchr(byteAddress(from), first, bufferedEnd_ - from);
+        if (found == nullptr) {
+            from = bufferedEnd_;
+            continue;
+        }
+        const std::size_t position =
+            from + static_cast<std::size_t>(static_cast<const char*>(found) - byteAddress(from));
         from = position + 1;
         if (!startsLine(position)) continue;
-        if (!endByteFound || endByte < position) {
-            endByte = std::min(bytes.find(static_cast<char>(EndOfFileByte), position), loadedSize_);
-            endByteFound = true;
-        }
         readPosition_ = position;
-        logicalEnd_ = endByte;
+        findLogicalEnd();
         visit();
     }
-    readPosition_ = loadedSize_;
-    logicalEnd_ = loadedSize_;
+    keepFrom_ = NoPlace;
+    readPosition_ = bufferedEnd_;
+    findLogicalEnd();
 }
 
-// A view into the loaded bytes: valid until the object is next opened or closed.
-std::string_view TextFile::takeNumberText(std::size_t limit) {
-    auto byteAt = [this](std::size_t i) { return static_cast<unsigned char>(loadedData_[i]); };
-    while (readPosition_ < logicalEnd_ && byteAt(readPosition_) <= LastSeparatorByte) ++readPosition_;
+// A view of the held bytes (see the header).
+std::string_view TextFile::takeNumberText(std::size_t limit, const std::source_location& at) {
+    // Each scan runs over the held bytes in one loop; only at their end is
+    // a piece read.
+    const auto scan = [this, &at](std::size_t from, bool separators) {
+        for (;;) {
+            const char* const begin = byteAddress(from);
+            const char* const end = byteAddress(heldEnd());
+            const char* p = begin;
+            while (p < end && (static_cast<unsigned char>(*p) <= LastSeparatorByte) == separators) ++p;
+            from += static_cast<std::size_t>(p - begin);
+            if (p < end || !available(from, at)) return from;
+        }
+    };
+    readPosition_ = scan(readPosition_, true);
     const std::size_t start = readPosition_;
-    while (readPosition_ < logicalEnd_ && byteAt(readPosition_) > LastSeparatorByte) ++readPosition_;
-    return loadedBytes().substr(start, std::min(readPosition_ - start, limit));
+    // The text stays held while it is read: readPosition_ marks its start.
+    const std::size_t end = scan(start, false);
+    readPosition_ = end;
+    const std::size_t taken = std::min(end - start, limit);
+    return taken == 0 ? std::string_view() : std::string_view(byteAddress(start), taken);
 }
 
 double TextFile::readNumber(std::source_location at) {
@@ -400,24 +468,8 @@ double TextFile::readNumber(std::source_location at) {
 
 double TextFile::readNumber(std::string_view& text, std::source_location at) {
     requireReading(at);
-    const auto isSeparator = [](char c) { return static_cast<unsigned char>(c) <= LastSeparatorByte; };
-    const char* const end = loadedData_ + logicalEnd_;
-    const char* start = loadedData_ + readPosition_;
-    while (start < end && isSeparator(*start)) ++start;
-    // The common form is read, value and all, as its bytes are passed; where
-    // it ends the number text, nothing is read twice.
+    text = takeNumberText(NumberTextLimit, at);
     double value = 0;
-    const std::size_t common =
-        readCommonDecimal(std::string_view(start, static_cast<std::size_t>(end - start)), value);
-    const char* const after = start + common;
-    if (common > 0 && (after == end || isSeparator(*after))) {
-        readPosition_ = static_cast<std::size_t>(after - loadedData_);
-        text = std::string_view(start, common);
-        return value;
-    }
-    readPosition_ = static_cast<std::size_t>(start - loadedData_);
-    text = takeNumberText(NumberTextLimit);
-    value = 0;
     if (!text.empty() && !parseNumber(text, value))
         fail(failure_code::InvalidNumericFormat, "not a number: " + std::string(text), at);
     return value;
@@ -425,7 +477,7 @@ double TextFile::readNumber(std::string_view& text, std::source_location at) {
 
 std::int32_t TextFile::readInteger(std::source_location at) {
     requireReading(at);
-    const std::string_view text = takeNumberText(IntegerTextLimit);
+    const std::string_view text = takeNumberText(IntegerTextLimit, at);
     if (text.empty()) return 0;
     const std::optional<std::int32_t> value = parseInteger(text);
     if (!value) fail(failure_code::InvalidNumericFormat, "not an integer: " + std::string(text), at);
@@ -434,36 +486,108 @@ std::int32_t TextFile::readInteger(std::source_location at) {
 
 std::optional<std::int32_t> TextFile::readIntegerIfOne(std::source_location at) {
     requireReading(at);
-    const std::string_view text = takeNumberText(IntegerTextLimit);
+    const std::string_view text = takeNumberText(IntegerTextLimit, at);
     if (text.empty()) return 0;
     return parseInteger(text);
 }
 
 bool TextFile::atEnd(std::source_location at) {
     requireReading(at);
-    return readPosition_ >= logicalEnd_;
+    return !available(readPosition_, at);
 }
 
-std::string_view TextFile::unread() const {
+std::string_view TextFile::unread() {
     if (state_ != State::Reading) return {};
-    return loadedBytes().substr(readPosition_);
+    keepFrom_ = std::min(keepFrom_, readPosition_);
+    while (readPiece(std::source_location::current())) {
+    }
+    return std::string_view(byteAddress(readPosition_), bufferedEnd_ - readPosition_);
 }
 
-std::string_view TextFile::unreadBeforeEnd() const {
-    if (state_ != State::Reading) return {};
-    return loadedBytes().substr(readPosition_, logicalEnd_ - readPosition_);
+std::string_view TextFile::bufferedBeforeEnd(std::source_location at) {
+    requireReading(at);
+    if (readPosition_ >= heldEnd()) available(readPosition_, at);
+    const std::size_t end = std::max(heldEnd(), readPosition_);
+    return std::string_view(byteAddress(readPosition_), end - readPosition_);
+}
+
+bool TextFile::bufferMore(std::source_location at) {
+    requireReading(at);
+    return endByte_ == NoPlace && readPiece(at);
+}
+
+std::string_view TextFile::readUpTo(unsigned char stop, std::source_location at) {
+    requireReading(at);
+    const std::size_t start = readPosition_;
+    const std::size_t end = findBeforeEnd(stop, start, NoPlace, true, at);
+    const std::string_view bytes(byteAddress(start), end - start);
+    readPosition_ = available(end, at) ? end + 1 : end;
+    return std::string_view(byteAddress(start), bytes.size());
+}
+
+std::string_view TextFile::peekLine(std::source_location at) {
+    requireReading(at);
+    const std::size_t end = findBeforeEnd(CarriageReturn, readPosition_, NoPlace, true, at);
+    return std::string_view(byteAddress(readPosition_), end - readPosition_);
+}
+
+std::optional<unsigned char> TextFile::peekByte(std::source_location at) {
+    requireReading(at);
+    if (!available(readPosition_, at)) return std::nullopt;
+    return byteAt(readPosition_);
 }
 
 void TextFile::seek(std::size_t position) {
     if (state_ != State::Reading) return;
-    readPosition_ = std::min(position, loadedSize_);
+    readPosition_ = std::clamp(position, bufferStart_, bufferedEnd_);
     findLogicalEnd();
 }
 
-void TextFile::advance(std::size_t count) {
+void TextFile::advance(std::size_t count, std::source_location at) {
     if (state_ != State::Reading) return;
-    readPosition_ = std::min(readPosition_ + std::min(count, loadedSize_), loadedSize_);
-    if (readPosition_ > logicalEnd_) findLogicalEnd();
+    const std::size_t target = readPosition_ + count;
+    while (target > bufferedEnd_ && readPiece(at)) {
+    }
+    readPosition_ = std::min(target, bufferedEnd_);
+    if (endByte_ != NoPlace && readPosition_ > endByte_) findLogicalEnd();
+}
+
+std::size_t TextFile::fileSize() const {
+    if (state_ != State::Reading) return 0;
+    std::size_t size = 0;
+    if (!readHandle_.isOpen()) return bufferedEnd_;
+    return fileSystem_.fileSize(readHandle_.id(), size) == 0 ? size : 0;
+}
+
+bool TextFile::passedLineBeginningWith(std::size_t from, unsigned char first) const {
+    if (state_ != State::Reading || from >= readPosition_) return false;
+    const char* const bytes = byteAddress(from);
+    const std::size_t length = readPosition_ - from;
+    if (std::memchr(bytes, EndOfFileByte, length) != nullptr) return true;
+    for (std::size_t index = 0; index < length;) {
+        const void* found = std::memchr(bytes + index, CarriageReturn, length - index);
+        if (found == nullptr) return false;
+        std::size_t lineStart = static_cast<std::size_t>(static_cast<const char*>(found) - bytes) + 1;
+        if (lineStart < length && static_cast<unsigned char>(bytes[lineStart]) == LineFeed) ++lineStart;
+        if (lineStart < length && static_cast<unsigned char>(bytes[lineStart]) == first) return true;
+        index = lineStart;
+    }
+    return false;
+}
+
+std::string_view TextFile::heldSince(std::size_t from) const {
+    if (state_ != State::Reading || from >= readPosition_) return {};
+    return std::string_view(byteAddress(from), readPosition_ - from);
+}
+
+std::string_view TextFile::passedBytes(std::size_t from) const {
+    std::string_view bytes = heldSince(from);
+    if (bytes.ends_with("\r\n")) {
+        bytes.remove_suffix(2);
+    } else if (bytes.ends_with('\r')) {
+        bytes.remove_suffix(1);
+    }
+    return bytes;
 }
 
 void TextFile::requireWriting(const std::source_location& at) {

@@ -15,10 +15,20 @@ namespace invoicedesk {
 
 // The one kind of file object for every data file and for the printer.
 //
-// Reading: openRead loads the whole file; the byte rules then work in memory.
+// Reading: openRead reads the file in pieces (DefaultPieceSize, or the size
+// setPieceSize gives) through one buffer the object reuses, so that what a
+// reading holds does not grow with the file; a line, field or number that
+// crosses a piece's end is still read whole (the buffer then holds it whole).
 // CR ends a line and an LF directly after it is skipped; a lone LF is an
 // ordinary byte; byte 26 is the end of the file for atEnd, readText, skipLine
 // and readNumber, while readChar returns it and moves on.
+//
+// Views of the read bytes (readNumber's text, readUpTo, peekLine,
+// bufferedBeforeEnd, passedBytes) are valid until the object next reads a
+// piece, which may move the bytes it holds (bufferMoves then counts one
+// more), or is opened or closed. The bytes from the place keepFrom names on
+// stay held (moved, never dropped) until keepFrom names another: a reader
+// that goes back (seek) or looks at what it passed keeps them so.
 //
 // Writing: what is written stays in the object's buffer until close, which
 // puts it in place in one step, so that a file never holds half of what was
@@ -48,9 +58,18 @@ class TextFile {
 public:
     enum class State { Closed, Reading, Writing };
 
+    // The bytes one read of the seam asks for.
+    static constexpr std::size_t DefaultPieceSize = 256 * 1024;
+    static constexpr std::size_t NoPlace = static_cast<std::size_t>(-1);
+
     TextFile(FileSystem& fileSystem, PrinterPort& printer);
     TextFile(const TextFile&) = delete;
     TextFile& operator=(const TextFile&) = delete;
+
+    // The piece size of the reads to come (at least 1; the tests take a few
+    // bytes, so that every crossing of a piece's end is tried).
+    void setPieceSize(std::size_t bytes) { pieceSize_ = bytes == 0 ? 1 : bytes; }
+    std::size_t pieceSize() const { return pieceSize_; }
 
     // Missing file: 2. An open object is closed first.
     void openRead(std::string_view name, std::source_location at = std::source_location::current());
@@ -107,9 +126,8 @@ public:
     // Not a number (mark bytes count as part of the number text), or a value
     // a double cannot hold: 106. Nothing to take: 0.
     double readNumber(std::source_location at = std::source_location::current());
-    // readNumber, which also gives the text it took: a view of the loaded
-    // bytes, valid until the object is next opened or closed (empty where
-    // there was nothing to take).
+    // readNumber, which also gives the text it took: a view (see above;
+    // empty where there was nothing to take).
     double readNumber(std::string_view& text, std::source_location at = std::source_location::current());
     // As readNumber, for a 32-bit integer (no point, no exponent).
     std::int32_t readInteger(std::source_location at = std::source_location::current());
@@ -130,23 +148,51 @@ public:
     const std::string& name() const { return name_; }
     State state() const { return state_; }
     bool isPrinter() const { return printer_; }
-    // The bytes of a file open for reading not yet read (for the readers that view them in place),
-    // up to the physical end: a byte 26 and what follows it are included, so
-    // a reader that keeps to the rules above stops at the first byte 26.
-    // Empty when the object is not open for reading.
-    std::string_view unread() const;
-    // unread() up to the first byte 26 after the read position (where the
-    // readers stop), or to the end where there is none.
-    std::string_view unreadBeforeEnd() const;
-    // True when a byte 26 lies between the read position and the physical
-    // end (the readers stop at it); false also when not open for reading.
-    bool endOfFileByteAhead() const { return state_ == State::Reading && logicalEnd_ < loadedSize_; }
+    // The whole rest of a file open for reading, up to the physical end: a
+    // byte 26 and what follows it are included, so a reader that keeps to
+    // the rules above stops at the first byte 26. For the small files and
+    // the readers that take a file whole: the buffer then holds all of it
+    // (and reads no piece again, so the view lasts until the object is
+    // opened or closed). Empty when the object is not open for reading.
+    std::string_view unread();
+    // The bytes held from the read position up to the first byte 26 (where
+    // the readers stop) or the end of what is held: a part of what follows.
+    std::string_view bufferedBeforeEnd(std::source_location at = std::source_location::current());
+    // Reads one more piece into what bufferedBeforeEnd gives; false where
+    // that already reaches the first byte 26 or the end of the file.
+    bool bufferMore(std::source_location at = std::source_location::current());
+    // Reads up to the next `stop` byte before the end of the file (the first
+    // byte 26), which is consumed, and gives the bytes before it; where none
+    // comes, the bytes to that end, where the read position is left.
+    std::string_view readUpTo(unsigned char stop, std::source_location at = std::source_location::current());
+    // The line at the read position up to (not including) its CR or the
+    // end of the file, without moving. Empty at the end.
+    std::string_view peekLine(std::source_location at = std::source_location::current());
+    // The next byte before the end of the file, without moving; nothing at
+    // the end.
+    std::optional<unsigned char> peekByte(std::source_location at = std::source_location::current());
     // Moves the read position forward by `count` bytes (at most to the end).
-    void advance(std::size_t count);
-    // Moves the read position to `position` (at most the end), back as well
-    // as forward: for a reader that gives up on what it read.
+    void advance(std::size_t count, std::source_location at = std::source_location::current());
+    // Moves the read position to `position`, back as well as forward: back
+    // no further than what is held (keepFrom), at most to what is held.
     void seek(std::size_t position);
     std::size_t position() const { return readPosition_; }
+    // The size of a file open for reading (0 where the seam cannot tell).
+    std::size_t fileSize() const;
+    // Keeps the bytes from `position` (at or after what is held) until the
+    // next keepFrom; NoPlace keeps none but those from the read position.
+    void keepFrom(std::size_t position) { keepFrom_ = position; }
+    // How many times the held bytes have moved: views taken before a change
+    // are no longer valid.
+    std::uint64_t bufferMoves() const { return bufferMoves_; }
+    // Whether a reader that passed over the bytes from `from` (held) to the
+    // read position line by line (skipLine) would have met a line that
+    // begins with `first`, or the end of the file (a byte 26).
+    bool passedLineBeginningWith(std::size_t from, unsigned char first) const;
+    // The bytes from `from` (held) to the read position.
+    std::string_view heldSince(std::size_t from) const;
+    // heldSince without the line end the reading stopped after.
+    std::string_view passedBytes(std::size_t from) const;
 
 private:
     enum class WriteKind { Replace, Append, Staging, Printer };
@@ -165,18 +211,35 @@ private:
     [[noreturn]] void failErrno(int error, std::string_view operation, const std::source_location& at,
                                 const std::string* path = nullptr) const;
     enum class Missing { Fails, Allowed };
-    // Reads the whole file into the loaded bytes; false for a missing file
-    // where that is allowed.
-    bool loadWholeFile(Missing missing, const std::source_location& at);
     bool startReading(std::string_view name, Missing missing, const std::source_location& at);
-    void readWholeFile(int handle, std::size_t capacity, const std::source_location& at);
-    void releaseLoaded();
-    std::string_view loadedBytes() const { return std::string_view(loadedData_, loadedSize_); }
+    // Reads the next piece behind the held bytes, first dropping those
+    // before the read position and keepFrom; false at the end of the file,
+    // where the handle is given back.
+    bool readPiece(const std::source_location& at);
+    void releaseHandle();
+    void releaseBuffer();
+    const char* byteAddress(std::size_t position) const { return buffer_.get() + (position - bufferStart_); }
+    unsigned char byteAt(std::size_t position) const {
+        return static_cast<unsigned char>(*byteAddress(position));
+    }
+    // Where the readers stop among the held bytes: the first byte 26 at or
+    // after the read position, or the end of what is held.
+    std::size_t heldEnd() const { return endByte_ != NoPlace ? endByte_ : bufferedEnd_; }
+    // True when `position` lies before the end of the file, reading pieces
+    // as far as that takes.
+    bool available(std::size_t position, const std::source_location& at) {
+        return position < heldEnd() || readUpToPlace(position, at);
+    }
+    bool readUpToPlace(std::size_t position, const std::source_location& at);
+    // The first `byte` from `from` before min(`bound`, the end of the file),
+    // else that place. `keep`: the bytes passed stay held (else the read
+    // position moves on with the search).
+    std::size_t findBeforeEnd(unsigned char byte, std::size_t from, std::size_t bound, bool keep,
+                              const std::source_location& at);
     void writeOut(const std::string& written, const std::source_location& at);
     int attributesOf(const std::string& path, bool& exists, const std::source_location& at);
     void findLogicalEnd();
-    std::size_t nextLineEnd() const;
-    std::string_view takeNumberText(std::size_t limit);
+    std::string_view takeNumberText(std::size_t limit, const std::source_location& at);
 
     FileSystem& fileSystem_;
     PrinterPort& printerPort_;
@@ -185,12 +248,22 @@ private:
     WriteKind writeKind_ = WriteKind::Replace;
     bool printer_ = false;
     std::string content_;  // what was written (for an append, the new bytes alone)
-    // read: the whole file, read into one buffer
-    std::unique_ptr<char[]> loaded_;
-    const char* loadedData_ = nullptr;
-    std::size_t loadedSize_ = 0;
+    // read: the held bytes of the file, [bufferStart_, bufferedEnd_), in one
+    // reused buffer of bufferCapacity_ bytes
+    std::size_t pieceSize_ = DefaultPieceSize;
+    FileHandle readHandle_;  // closes itself
+    bool physicalEnd_ = false;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t bufferCapacity_ = 0;
+    std::size_t bufferStart_ = 0;
+    std::size_t bufferedEnd_ = 0;
+    std::size_t keepFrom_ = NoPlace;
+    std::uint64_t bufferMoves_ = 0;
     std::size_t readPosition_ = 0;
-    std::size_t logicalEnd_ = 0;  // first byte 26 at or after the read position, or the size
+    // The first byte 26 among the held bytes at or after endSearchFrom_
+    // (NoPlace: none up to bufferedEnd_); endSearchFrom_ <= readPosition_.
+    std::size_t endByte_ = NoPlace;
+    std::size_t endSearchFrom_ = 0;
 };
 
 // True when `name` names the printer device ("LPT1" in any letter case).

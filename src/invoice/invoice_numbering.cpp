@@ -25,7 +25,7 @@ std::string_view InvoiceNumbering::usedUpText() const {
 InvoiceNumbering readInvoiceNumbering(DataFiles& files) {
     InvoiceNumbering numbering;
     numbering.counter = readLastInvoiceNumber(files);
-    numbering.highestArchived = highestArchivedInvoiceNumber(files.archive);
+    numbering.highestArchived = highestArchivedInvoiceNumber(files.archive, &files.keptArchive);
     return numbering;
 }
 

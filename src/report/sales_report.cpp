@@ -1,11 +1,12 @@
 #include "report/sales_report.h"
 
+#include <algorithm>
 #include <cstddef>
-#include <exception>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "data/account_file.h"
@@ -26,16 +27,24 @@ struct TextHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
 };
+using NumberSet = std::unordered_set<std::string, TextHash, std::equal_to<>>;
+using NumberIndex = std::unordered_map<std::string, std::size_t, TextHash, std::equal_to<>>;
 
-// What the report prints of one account number (an account listed twice
-// prints the same), gathered in one pass over the archive.
+// The detail lines a reading holds for the accounts printed after the one it
+// sends at once: at most this share of the archive, and at least MinHeld.
+constexpr double HeldShareOfArchive = 0.4;
+// About how many bytes of detail lines a byte of archive gives, for the size
+// of the first reading's group (the later ones take the last one's).
+constexpr double DetailBytesPerArchiveByte = 2.5;
+constexpr std::size_t MinHeld = 4 * 1024 * 1024;
+// The lines of the account sent at once go out in pieces of about this size.
+constexpr std::size_t SentPiece = 64 * 1024;
+
+// What the report prints of one account's records.
 struct Section {
     DetailBuffer lines;
     int lineCount = 0;
     AccountTotals totals;
-    // Where reading the account's records ends the report: the failure of
-    // its first damaged item line; its lines before it are gathered.
-    std::exception_ptr failure;
 };
 
 // The items of a record of a listed account, its header line 2 dropped: each
@@ -55,98 +64,182 @@ void readItems(ArchiveReader& reader, std::int32_t invoiceNumber, Section& secti
     }
 }
 
-// Reads the archive once, as reading it account by account reads it for each
-// account: header line 1 of every record; the items of the records of listed
-// accounts; every other line passed over. Account by account, a header line 1
-// that is not one fails the first account's reading already, and a damaged
-// item line fails the reading of its record's account (every account before
-// that one printed in full): both failures are kept, for the printing.
-class ReportPass {
+// The report, read account by account in the order of "dbase.yyy": one
+// reading of the archive prints the first account not yet printed as it
+// reads it (so that its failure ends the report where that account's own
+// reading fails, after the lines before it), and gathers for the accounts
+// after it as many sections as the held share allows, each exactly as its
+// own reading would read it; they print after it. The next reading starts at
+// the first account not printed. An account whose reading fails in a reading
+// that does not print it at once is printed at once by the next, which
+// meets the same failure where it stands.
+class ReportReading {
 public:
-    explicit ReportPass(const std::vector<AccountRecord>& accounts) {
-        sectionOf_.reserve(accounts.size());
-        for (const AccountRecord& account : accounts) {
-            if (sectionOf_.try_emplace(account.accountNumber, sections_.size()).second)
-                sections_.emplace_back();
-        }
+    ReportReading(DataFiles& files, DataFiles& own, const std::vector<AccountRecord>& accounts,
+                  WorkProgress* progress)
+        : files_(files), own_(own), accounts_(accounts), progress_(progress) {
+        for (const AccountRecord& account : accounts_) listed_.insert(account.accountNumber);
     }
 
-    // False, the pass given up, where a record of a listed account holds a
-    // line that passing over it line by line would have read as a header
-    // line 1 (or the end of the file): the readings of the accounts then
-    // differ, and the report reads them one by one.
-    bool read(TextFile& archive) {
-        ArchiveReader reader(archive);
-        ArchiveHeaderLine line;
-        for (;;) {
-            try {
-                if (!reader.nextRecord(line)) return true;
-            } catch (const FileFailure&) {
-                headerFailure_ = std::current_exception();
-                return true;
+    SalesReportSummary print() {
+        SalesReportSummary summary;
+        std::size_t first = 0;
+        std::size_t groupSize = accounts_.size();
+        while (first < accounts_.size()) {
+            if (!goOnWithSection(progress_, first + 1, accounts_.size())) {
+                summary.stopped = true;
+                break;
             }
-            const auto found = sectionOf_.find(line.accountNumber);
-            if (found == sectionOf_.end()) {
-                ++unlistedRecords_;
-                continue;
-            }
-            Section& section = sections_[found->second];
-            // Past its failure an account's records are never read again.
-            if (section.failure) continue;
-            reader.passOverHeaderLineTwo();
-            const std::size_t itemsStart = reader.position();
-            try {
-                readItems(reader, line.invoiceNumber, section);
-            } catch (const FileFailure&) {
-                section.failure = std::current_exception();
-            }
-            if (reader.passesOverARecordStart(itemsStart, reader.position())) return false;
+            const std::size_t end = readFrom(first, std::min(accounts_.size(), first + groupSize), summary);
+            if (summary.stopped) break;
+            // A little more than the last group: the groups' sections weigh
+            // about alike.
+            groupSize = oneByOne_ ? 1 : (end - first) + (end - first) / 8 + 1;
+            first = end;
         }
+        own_.archive.close();
+        return summary;
     }
-
-    const Section& sectionOf(const AccountRecord& account) const {
-        return sections_[sectionOf_.find(account.accountNumber)->second];
-    }
-    std::exception_ptr headerFailure() const { return headerFailure_; }
-    int unlistedRecords() const { return unlistedRecords_; }
 
 private:
-    std::unordered_map<std::string, std::size_t, TextHash, std::equal_to<>> sectionOf_;
-    std::vector<Section> sections_;
-    std::exception_ptr headerFailure_;
-    int unlistedRecords_ = 0;
-};
+    // One reading: account `first` printed at once, the sections of those up
+    // to `end` gathered and printed after it. Gives where the next reading
+    // starts.
+    std::size_t readFrom(std::size_t first, std::size_t end, SalesReportSummary& summary) {
+        TextFile& printer = files_.printer;
+        // A missing archive fails before the first heading.
+        ArchiveReader reader(own_.archive);
+        const double archiveBytes = static_cast<double>(own_.archive.fileSize());
+        heldLimit_ = std::max(MinHeld, static_cast<std::size_t>(archiveBytes * HeldShareOfArchive));
+        if (first == 0 && archiveBytes > 0) {
+            const double share = static_cast<double>(heldLimit_) / (archiveBytes * DetailBytesPerArchiveByte);
+            if (share < 1)
+                end = std::min(
+                    end, first + 1 + static_cast<std::size_t>(share * static_cast<double>(accounts_.size())));
+        }
+        DetailBuffer head;
+        appendSectionHead(head, files_.printedLines, accounts_[first]);
+        printer.writeText(head.bytes());
 
-// The report's reading of one account alone: the archive from its start,
-// the items of the account's records.
-void readRecordsOfAccount(TextFile& archive, std::string_view accountNumber, Section& section) {
-    ArchiveReader reader(archive);
-    ArchiveHeaderLine line;
-    while (reader.nextRecord(line)) {
-        if (line.accountNumber != accountNumber) continue;
-        reader.passOverHeaderLineTwo();
-        readItems(reader, line.invoiceNumber, section);
+        // The accounts gathered: first + 1 up to `end`, a number listed
+        // twice gathered once, at its first place (first's own number, sent
+        // at once and not kept, ends the group where it comes again).
+        NumberIndex indexOf;
+        indexOf.emplace(accounts_[first].accountNumber, first);
+        for (std::size_t index = first + 1; index < end; ++index) {
+            if (accounts_[index].accountNumber == accounts_[first].accountNumber) {
+                end = index;
+                break;
+            }
+            indexOf.try_emplace(accounts_[index].accountNumber, index);
+        }
+        std::vector<Section> sections(end - first);
+        const Section& sent = sections[0];
+        try {
+            readRecords(reader, first, end, indexOf, sections, summary);
+        } catch (const FileFailure&) {
+            // The first account's lines before the failure go out before it
+            // ends the report.
+            printer.writeText(sent.lines.bytes());
+            throw;
+        }
+        printer.writeText(sent.lines.bytes());
+        head.clear();
+        appendSectionEnd(head, files_.printedLines, sent.lineCount, sent.totals);
+        printer.writeText(head.bytes());
+        for (std::size_t index = first + 1; index < end; ++index) {
+            if (!goOnWithSection(progress_, index + 1, accounts_.size())) {
+                summary.stopped = true;
+                return end;
+            }
+            const Section& section = sections[indexOf.find(accounts_[index].accountNumber)->second - first];
+            DetailBuffer bytes;
+            appendSectionHead(bytes, files_.printedLines, accounts_[index]);
+            bytes.append(section.lines.bytes());
+            appendSectionEnd(bytes, files_.printedLines, section.lineCount, section.totals);
+            printer.writeText(bytes.bytes());
+        }
+        return end;
     }
-}
 
-// One account's section; where its reading failed, as far as the reading
-// went, then the failure.
-void printSection(TextFile& printer, std::int16_t& printedLines, const AccountRecord& account,
-                  const Section& section, const std::exception_ptr& failure) {
-    DetailBuffer head;
-    appendSectionHead(head, printedLines, account);
-    printer.writeText(head.bytes());
-    printer.writeText(section.lines.bytes());
-    if (failure) std::rethrow_exception(failure);
-    DetailBuffer end;
-    appendSectionEnd(end, printedLines, section.lineCount, section.totals);
-    printer.writeText(end.bytes());
-}
+    // The records of one reading (see readFrom); `end` shrinks as sections
+    // are given up.
+    void readRecords(ArchiveReader& reader, std::size_t first, std::size_t& end, const NumberIndex& indexOf,
+                     std::vector<Section>& sections, SalesReportSummary& summary) {
+        TextFile& printer = files_.printer;
+        std::size_t held = 0;
+        const bool counting = first == 0;
+        const std::size_t heldLimit = heldLimit_;
+        ArchiveHeaderLine line;
+        while (reader.nextRecord(line)) {
+            const auto found = indexOf.find(line.accountNumber);
+            if (found == indexOf.end() || found->second >= end) {
+                if (counting && !listed_.contains(line.accountNumber)) ++summary.unlistedRecords;
+                continue;
+            }
+            const std::size_t index = found->second;
+            reader.passOverHeaderLineTwo();
+            const std::size_t itemsStart = reader.position();
+            Section& section = sections[index - first];
+            if (index == first) {
+                readItems(reader, line.invoiceNumber, section);
+                if (section.lines.bytes().size() >= SentPiece) {
+                    printer.writeText(section.lines.bytes());
+                    section.lines.clear();
+                }
+            } else {
+                const std::size_t before = section.lines.capacity();
+                try {
+                    readItems(reader, line.invoiceNumber, section);
+                } catch (const FileFailure&) {
+                    // This account's own reading fails here: the next reading
+                    // prints it at once and meets the failure again.
+                    end = dropFrom(sections, first, index, end, held);
+                }
+                if (index < end) held += section.lines.capacity() - before;
+                while (held > heldLimit && end > first + 1)
+                    end = dropFrom(sections, first, end - 1, end, held);
+            }
+            if (reader.passesOverARecordStart(itemsStart, reader.position())) {
+                // The record holds a line that the other accounts' readings
+                // take for a header line 1 or the end of the file: from here
+                // on every account is read alone, and this reading goes on as
+                // the first account's own, which passed over the record line
+                // by line.
+                oneByOne_ = true;
+                end = dropFrom(sections, first, first + 1, end, held);
+                if (index != first) reader.passOverRecord();
+            }
+        }
+    }
+
+    // Gives up the sections from `from` to `end`: they are read again by a
+    // later reading. The new end.
+    static std::size_t dropFrom(std::vector<Section>& sections, std::size_t first, std::size_t from,
+                                std::size_t end, std::size_t& held) {
+        for (std::size_t index = from; index < end; ++index) {
+            Section& section = sections[index - first];
+            held -= std::min(held, section.lines.capacity());
+            section = Section();
+        }
+        return std::min(from, end);
+    }
+
+    DataFiles& files_;
+    DataFiles& own_;
+    const std::vector<AccountRecord>& accounts_;
+    WorkProgress* progress_;
+    NumberSet listed_;
+    bool oneByOne_ = false;
+    // The bytes of detail lines a reading may hold.
+    std::size_t heldLimit_ = MinHeld;
+};
 
 }  // namespace
 
 SalesReportSummary printSalesReport(DataFiles& files, WorkProgress* progress) {
     DataFiles own(files.fileSystem, files.printerPort, files.clock);
+    own.setPieceSize(files.archive.pieceSize());
     TextFile& printer = files.printer;
     files.printedLines = 0;
 
@@ -157,40 +250,8 @@ SalesReportSummary printSalesReport(DataFiles& files, WorkProgress* progress) {
     // The body of the report runs at least once, also for an empty file.
     if (accounts.empty()) accounts.emplace_back();
 
-    SalesReportSummary summary;
-    ReportPass pass(accounts);
-    if (pass.read(own.archive)) {
-        own.archive.close();
-        summary.unlistedRecords = pass.unlistedRecords();
-        for (std::size_t index = 0; index < accounts.size(); ++index) {
-            if (!goOnWithSection(progress, index + 1, accounts.size())) {
-                summary.stopped = true;
-                break;
-            }
-            const Section& section = pass.sectionOf(accounts[index]);
-            std::exception_ptr failure = section.failure;
-            // A header line 1 that is not one ends the first account's reading.
-            if (!failure && index == 0) failure = pass.headerFailure();
-            printSection(printer, files.printedLines, accounts[index], section, failure);
-        }
-    } else {
-        for (std::size_t index = 0; index < accounts.size(); ++index) {
-            if (!goOnWithSection(progress, index + 1, accounts.size())) {
-                summary.stopped = true;
-                break;
-            }
-            const AccountRecord& account = accounts[index];
-            Section section;
-            std::exception_ptr failure;
-            try {
-                readRecordsOfAccount(own.archive, account.accountNumber, section);
-            } catch (const FileFailure&) {
-                failure = std::current_exception();
-            }
-            printSection(printer, files.printedLines, account, section, failure);
-        }
-        own.archive.close();
-    }
+    ReportReading reading(files, own, accounts, progress);
+    const SalesReportSummary summary = reading.print();
     printReportEnd(printer);
 
     own.archive.setAttributes(attribute::Archive);

@@ -45,6 +45,7 @@ class DetailBuffer {
 public:
     void clear() { size_ = 0; }
     std::string_view bytes() const { return std::string_view(data_.get(), size_); }
+    std::size_t capacity() const { return capacity_; }
     // Room for `count` more bytes at the end; `advance` keeps what was written.
     char* room(std::size_t count) {
         if (capacity_ - size_ < count) grow(count);
@@ -52,6 +53,7 @@ public:
     }
     void advance(std::size_t count) { size_ += count; }
     void append(std::string_view bytes) {
+        if (bytes.empty()) return;  // no room made: nothing to copy from or to
         std::memcpy(room(bytes.size()), bytes.data(), bytes.size());
         advance(bytes.size());
     }

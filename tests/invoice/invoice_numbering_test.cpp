@@ -184,3 +184,44 @@ TEST_F(InvoiceNumberingTest, TheCounterStillFailsAsItDidAndAnUnreadableArchiveFa
 
 }  // namespace
 }  // namespace invoicedesk::testing
+
+namespace invoicedesk::testing {
+namespace {
+
+// What the run keeps of the archive between openings of the invoice window:
+// an archive left as the run last saw it is not read again (shown here by
+// changing a number behind the run's back without changing the size, which
+// the books' lock rules out in use), the run's own append adds its number, a
+// reset clears what is kept, and an archive of another size is read again.
+TEST_F(InvoiceNumberingTest, TheRunKeepsTheHighestNumberUntilTheArchiveChanges) {
+    lay("1000", archiveOf({"1004", "1007"}));
+    EXPECT_EQ(readInvoiceNumbering(files_).highestArchived, 1007);
+
+    const auto replaceBehindTheRun = [&](const std::vector<std::string>& numbers) {
+        std::filesystem::remove(dir_ / std::string(ArchiveFileName));
+        writeFile(ArchiveFileName, archiveOf(numbers));
+    };
+    replaceBehindTheRun({"1004", "1009"});  // the same size
+    EXPECT_EQ(readInvoiceNumbering(files_).highestArchived, 1007) << "kept: not read again";
+
+    replaceBehindTheRun({"1004", "10010"});  // one byte more
+    EXPECT_EQ(readInvoiceNumbering(files_).highestArchived, 10010) << "another size: read again";
+
+    ArchiveRecord appended;
+    appended.header.accountNumber = "A100";
+    appended.header.invoiceNumber = 10011;
+    appendArchiveRecord(files_, appended);
+    std::string afterAppend = readFile(ArchiveFileName);
+    afterAppend.replace(afterAppend.rfind("10011"), 5, "10013");  // the size the append left
+    std::filesystem::remove(dir_ / std::string(ArchiveFileName));
+    writeFile(ArchiveFileName, afterAppend);
+    EXPECT_EQ(readInvoiceNumbering(files_).highestArchived, 10011) << "the append added its number";
+
+    writeEmptyArchive(files_);
+    EXPECT_EQ(readInvoiceNumbering(files_).highestArchived, std::nullopt) << "a reset cleared it";
+    replaceBehindTheRun({"1003"});
+    EXPECT_EQ(readInvoiceNumbering(files_).highestArchived, 1003);
+}
+
+}  // namespace
+}  // namespace invoicedesk::testing
