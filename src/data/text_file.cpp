@@ -546,7 +546,11 @@ void TextFile::seek(std::size_t position) {
 void TextFile::advance(std::size_t count, std::source_location at) {
     if (state_ != State::Reading) return;
     const std::size_t target = readPosition_ + count;
-    while (target > bufferedEnd_ && readPiece(at)) {
+    // The bytes passed over are not held (beyond what keepFrom keeps): a
+    // long move reads piece after piece into the same buffer.
+    while (target > bufferedEnd_) {
+        readPosition_ = bufferedEnd_;
+        if (!readPiece(at)) break;
     }
     readPosition_ = std::min(target, bufferedEnd_);
     if (endByte_ != NoPlace && readPosition_ > endByte_) findLogicalEnd();
