@@ -38,11 +38,7 @@ std::string encodeArchiveRecord(const ArchiveRecord& record) {
     out += number;
     appendLineEnd(out);
 
-    for (const std::string* field :
-         {&header.buyerName, &header.buyerPoBox, &header.buyerAddress, &header.buyerCity, &header.invoiceDate,
-          &header.dateOrdered, &header.poNumber, &header.terms, &header.salesman}) {
-        appendField(out, *field);
-    }
+    for (std::string ArchiveHeader::*field : HeaderLineTwoFields) appendField(out, header.*field);
     out += number;
     appendLineEnd(out);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -16,8 +17,8 @@ namespace invoicedesk {
 // "aa22.yyy": a placeholder line ("11"), then one record per printed copy:
 //   CR LF
 //   RecordMark accountNumber FE invoiceNumber CR LF
-//   buyerName FE buyerPoBox FE buyerAddress FE buyerCity FE invoiceDate FE
-//     dateOrdered FE poNumber FE terms FE salesman FE invoiceNumber CR LF
+//   the fields of HeaderLineTwoFields in order, each followed by FE, then
+//     invoiceNumber CR LF (header line 2)
 //   per item: blank quantity(0) productCode FE description FE unitPrice(2)
 //     blank amount(2) blank tax(2) blank shipping(2) blank, then
 //     RecordMark RecordMark CR LF when another item follows, or
@@ -36,6 +37,18 @@ struct ArchiveHeader {
     std::string poNumber;
     std::string terms;
     std::string salesman;
+};
+
+// Header line 2's fields, in the order they stand on the line: the one
+// description of that line, which the writer (encodeArchiveRecord) and the
+// readers (ArchiveReader) go through. A field added here is written and read
+// back with the rest. Records written before it hold one field fewer: the
+// reader needs a rule for them too (locateHeaderLineTwo in archive_reader.cpp,
+// where a line's fields are found), and the tests a record of each kind.
+inline constexpr std::array<std::string ArchiveHeader::*, 9> HeaderLineTwoFields = {
+    &ArchiveHeader::buyerName, &ArchiveHeader::buyerPoBox,  &ArchiveHeader::buyerAddress,
+    &ArchiveHeader::buyerCity, &ArchiveHeader::invoiceDate, &ArchiveHeader::dateOrdered,
+    &ArchiveHeader::poNumber,  &ArchiveHeader::terms,       &ArchiveHeader::salesman,
 };
 
 struct ArchiveItem {
