@@ -264,12 +264,17 @@ public:
     enum class Losing { Copying, Writing };
     LastByteLostFileSystem(FileSystem& inner, Losing losing) : ForwardingFileSystem(inner), losing_(losing) {}
 
+    // Copies by reading and writing: the byte is lost also where the system
+    // has no copy call of its own.
     int copyRange(int from, int to, std::size_t size, std::size_t& copied) override {
         if (losing_ != Losing::Copying || size < 2)
             return ForwardingFileSystem::copyRange(from, to, size, copied);
-        const int error = ForwardingFileSystem::copyRange(from, to, size - 1, copied);
-        if (error == 0) copied = size;
-        return error;
+        std::string bytes(size - 1, '\0');
+        std::size_t got = 0;
+        if (const int error = ForwardingFileSystem::read(from, bytes.data(), bytes.size(), got)) return error;
+        if (const int error = ForwardingFileSystem::write(to, bytes.data(), got)) return error;
+        copied = size;
+        return 0;
     }
     int write(int handle, const char* data, std::size_t size) override {
         if (losing_ != Losing::Writing || size < 2) return ForwardingFileSystem::write(handle, data, size);
