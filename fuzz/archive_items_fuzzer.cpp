@@ -1,5 +1,7 @@
-// Every record of "aa22.yyy" with its items; a field longer than a field can be is a finding.
+// Every record of "aa22.yyy" read whole, as Find Invoice reads the record it
+// finds; a field longer than a field can be is a finding.
 #include "data/archive_file.h"
+#include "data/archive_reader.h"
 #include "fuzz_harness.h"
 
 namespace {
@@ -10,7 +12,11 @@ constexpr std::size_t FieldCapacity = 255;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace invoicedesk;
     fuzz::runReader(ArchiveFileName, data, size, [](DataFiles& files) {
-        for (const ArchiveRecord& record : readArchiveRecords(files.archive)) {
+        ArchiveReader reader(files.archive);
+        ArchiveHeaderLine line;
+        while (reader.nextRecord(line)) {
+            ArchiveRecord record;
+            reader.readRestOfRecord(record);
             for (const ArchiveItem& item : record.items) {
                 if (item.description.size() > FieldCapacity || item.productCode.size() > FieldCapacity)
                     __builtin_trap();

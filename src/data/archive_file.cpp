@@ -38,11 +38,7 @@ std::string encodeArchiveRecord(const ArchiveRecord& record) {
     out += number;
     appendLineEnd(out);
 
-    for (const std::string* field :
-         {&header.buyerName, &header.buyerPoBox, &header.buyerAddress, &header.buyerCity, &header.invoiceDate,
-          &header.dateOrdered, &header.poNumber, &header.terms, &header.salesman}) {
-        appendField(out, *field);
-    }
+    for (std::string ArchiveHeader::*field : HeaderLineTwoFields) appendField(out, header.*field);
     out += number;
     appendLineEnd(out);
 
@@ -221,12 +217,6 @@ void endArchiveAppend(DataFiles& files) {
         failArchive(failure.error, failure.operation);
 }
 
-void appendArchiveRecord(DataFiles& files, const ArchiveRecord& record) {
-    openArchiveForAppend(files);
-    finishArchiveRecord(files, record);
-    endArchiveAppend(files);
-}
-
 namespace {
 
 // A record found by its header line 1, the rest of it still to read.
@@ -272,28 +262,6 @@ std::optional<ArchiveRecord> refindArchivedItems(TextFile& archive, double wante
         return record;
     }
     return std::nullopt;
-}
-
-std::vector<ArchiveRecord> recordsOfAccount(TextFile& archive, std::string_view accountNumber) {
-    std::vector<ArchiveRecord> records;
-    ArchiveReader reader(archive);
-    ArchiveHeaderLine line;
-    while (reader.nextRecord(line)) {
-        if (line.accountNumber != accountNumber) continue;
-        records.push_back(recordStartingWith(line));
-        reader.passOverHeaderLineTwo();
-        reader.readItems(records.back());
-    }
-    return records;
-}
-
-std::vector<ArchiveRecord> readArchiveRecords(TextFile& archive) {
-    std::vector<ArchiveRecord> records;
-    scanArchive(archive, [&](ArchiveRecord&& record) {
-        records.push_back(std::move(record));
-        return true;
-    });
-    return records;
 }
 
 std::optional<std::int32_t> highestArchivedInvoiceNumber(TextFile& archive, KeptArchive* kept) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -16,8 +17,8 @@ namespace invoicedesk {
 // "aa22.yyy": a placeholder line ("11"), then one record per printed copy:
 //   CR LF
 //   RecordMark accountNumber FE invoiceNumber CR LF
-//   buyerName FE buyerPoBox FE buyerAddress FE buyerCity FE invoiceDate FE
-//     dateOrdered FE poNumber FE terms FE salesman FE invoiceNumber CR LF
+//   the fields of HeaderLineTwoFields in order, each followed by FE, then
+//     invoiceNumber CR LF (header line 2)
 //   per item: blank quantity(0) productCode FE description FE unitPrice(2)
 //     blank amount(2) blank tax(2) blank shipping(2) blank, then
 //     RecordMark RecordMark CR LF when another item follows, or
@@ -36,6 +37,18 @@ struct ArchiveHeader {
     std::string poNumber;
     std::string terms;
     std::string salesman;
+};
+
+// Header line 2's fields, in the order they stand on the line: the one
+// description of that line, which the writer (encodeArchiveRecord) and the
+// readers (ArchiveReader) go through. A field added here is written and read
+// back with the rest. Records written before it hold one field fewer: the
+// reader needs a rule for them too (locateHeaderLineTwo in archive_reader.cpp,
+// where a line's fields are found), and the tests a record of each kind.
+inline constexpr std::array<std::string ArchiveHeader::*, 9> HeaderLineTwoFields = {
+    &ArchiveHeader::buyerName, &ArchiveHeader::buyerPoBox,  &ArchiveHeader::buyerAddress,
+    &ArchiveHeader::buyerCity, &ArchiveHeader::invoiceDate, &ArchiveHeader::dateOrdered,
+    &ArchiveHeader::poNumber,  &ArchiveHeader::terms,       &ArchiveHeader::salesman,
 };
 
 struct ArchiveItem {
@@ -68,26 +81,25 @@ ArchiveItem archiveItemOf(const InvoiceLineRecord& line, double shipping);
 // blank the item line puts before it (" ABC" -> "ABC").
 std::string_view storedProductCode(std::string_view archivedCode);
 
-// Appends one whole record under the attribute protocol (attributes 32, the
-// append, attributes read-only and hidden). Missing: 2. The record is
-// appended in place under the journal "aa22.jnl" (data/archive_journal.h):
-// a journal an earlier append left is mended first; the journal is made and
-// synced, the record written and synced, the journal removed. A failure cuts
+// One whole record appended under the attribute protocol (attributes 32, the
+// append, attributes read-only and hidden), in three steps, for the print,
+// which opens the archive before its item lines (a missing archive fails
+// there, with 2), writes the record, collected meanwhile, when they are done,
+// and removes the journal after the counter is written. Nothing reaches the
+// file before finishArchiveRecord; the record is whole on disk when it
+// returns.
+// The record is appended in place under the journal "aa22.jnl"
+// (data/archive_journal.h): openArchiveForAppend mends a journal an earlier
+// append left; finishArchiveRecord makes and syncs the journal, then writes
+// and syncs the record; endArchiveAppend removes the journal. A failure cuts
 // the archive back to its length before the record.
 // An archive holding a byte 26 (at its end, as older books have it, or
 // inside) is first copied whole to backup/ (as before any rewrite that drops
 // bytes; said on standard error) and rewritten without its byte 26s, in one
 // atomic step: the record then lands after every record, and no byte 26 is
-// in the archive afterwards.
-void appendArchiveRecord(DataFiles& files, const ArchiveRecord& record);
-// Whether the archive holds a byte 26 is read through once a run (kept in
-// DataFiles::archiveFacts while the archive has the size the run left it
-// with); each append checks only the bytes it adds.
-// The three steps of appendArchiveRecord, for the print, which opens the
-// archive before its item lines (a missing archive fails there, with 2),
-// writes the record, collected meanwhile, when they are done, and removes
-// the journal after the counter is written. Nothing reaches the file before
-// finishArchiveRecord; the record is whole on disk when it returns.
+// in the archive afterwards. Whether the archive holds a byte 26 is read
+// through once a run (kept in DataFiles::archiveFacts while the archive has
+// the size the run left it with); each append checks only the bytes it adds.
 void openArchiveForAppend(DataFiles& files);
 void finishArchiveRecord(DataFiles& files, const ArchiveRecord& record);
 void endArchiveAppend(DataFiles& files);
@@ -109,16 +121,6 @@ std::optional<ArchiveRecord> findArchivedInvoice(TextFile& archive, double wante
 // the items. The header
 // holds the account and invoice numbers alone.
 std::optional<ArchiveRecord> refindArchivedItems(TextFile& archive, double wantedNumber);
-
-// Every record of the account (whole text, case-sensitive), in file order,
-// as the sales report reads them account by account: header line 1 of every
-// record, header line 2 passed over as the view reads it, the items of the
-// account's records. The
-// headers hold the account and invoice numbers alone.
-std::vector<ArchiveRecord> recordsOfAccount(TextFile& archive, std::string_view accountNumber);
-
-// Every record, in file order, read whole.
-std::vector<ArchiveRecord> readArchiveRecords(TextFile& archive);
 
 // The highest invoice number among the header lines 1 of the whole archive,
 // for the numbering of a new invoice: every line that begins with RecordMark,

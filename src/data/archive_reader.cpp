@@ -16,7 +16,7 @@ namespace invoicedesk {
 namespace {
 
 // The fields of header line 2 before its repeated invoice number.
-constexpr std::size_t HeaderLineTwoFields = 9;
+constexpr std::size_t HeaderLineTwoFieldCount = HeaderLineTwoFields.size();
 
 bool isBlankOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
@@ -31,7 +31,7 @@ bool isWholeNumber(std::string_view text) {
 // counted from the line's start.
 struct HeaderLineTwoParts {
     // Each field's bytes before its FieldEnd (fieldText gives what it holds).
-    std::array<std::string_view, HeaderLineTwoFields> fields;
+    std::array<std::string_view, HeaderLineTwoFieldCount> fields;
     // After the line end that ends it (where skipLine leaves the file).
     std::size_t end = 0;
     // A CR ends it, not the end of the file.
@@ -44,17 +44,17 @@ struct HeaderLineTwoParts {
 };
 
 // Header line 2 in `rest` (the bytes from its start to the end of the file
-// or the first byte 26, where the readers stop):
-// nine fields, each up to its FieldEnd, which may hold a CR but never runs
-// into a line that begins with RecordMark nor past a byte 26; then the
-// repeated number. Where a whole number follows the ninth FieldEnd (up to the
-// next FieldEnd, CR or end), it is the number and the rest of the line is
-// passed over. Otherwise (a salesman typed with byte 250 in it) the salesman
-// runs up to the last FieldEnd before the line end that is followed by a
-// whole number up to that line end. A line cut off by the end of the file
-// (or a byte 26) reads as the readers read there: the rest empty, the number
-// 0. A line that holds no number so placed, or whose fields run into the
-// next record, does not read: `damage` says why.
+// or the first byte 26, where the readers stop): the fields of
+// HeaderLineTwoFields, each up to its FieldEnd, which may hold a CR but never
+// runs into a line that begins with RecordMark nor past a byte 26; then the
+// repeated number. Where a whole number follows the last field's FieldEnd
+// (up to the next FieldEnd, CR or end), it is the number and the rest of the
+// line is passed over. Otherwise (a salesman typed with byte 250 in it) the
+// salesman runs up to the last FieldEnd before the line end that is followed
+// by a whole number up to that line end. A line cut off by the end of the
+// file (or a byte 26) reads as the readers read there: the rest empty, the
+// number 0. A line that holds no number so placed, or whose fields run into
+// the next record, does not read: `damage` says why.
 HeaderLineTwoParts locateHeaderLineTwo(std::string_view rest) {
     HeaderLineTwoParts parts;
     const auto find = [rest, &parts](unsigned char byte, std::size_t from, std::size_t to) {
@@ -70,7 +70,7 @@ HeaderLineTwoParts locateHeaderLineTwo(std::string_view rest) {
     // After the line end that starts at the CR `at` (its LF skipped).
     const auto afterLineEnd = [&](std::size_t at) { return byteAt(at + 1) == LineFeed ? at + 2 : at + 1; };
     std::size_t at = 0;
-    for (std::size_t field = 0; field < HeaderLineTwoFields; ++field) {
+    for (std::size_t field = 0; field < HeaderLineTwoFieldCount; ++field) {
         const std::size_t end = find(FieldEnd, at, rest.size());
         for (std::size_t cr = find(CarriageReturn, at, end); cr < end;
              cr = find(CarriageReturn, cr + 1, end)) {
@@ -231,11 +231,8 @@ void ArchiveReader::readHeaderLineTwo(ArchiveHeader& header) {
         throw FileFailure(failure_code::InvalidNumericFormat, archive_.name(), parts.damage,
                           std::source_location::current());
     }
-    std::string* const fields[] = {&header.buyerName, &header.buyerPoBox,  &header.buyerAddress,
-                                   &header.buyerCity, &header.invoiceDate, &header.dateOrdered,
-                                   &header.poNumber,  &header.terms,       &header.salesman};
-    for (std::size_t index = 0; index < HeaderLineTwoFields; ++index)
-        fields[index]->assign(fieldText(parts.fields[index]));
+    for (std::size_t index = 0; index < HeaderLineTwoFieldCount; ++index)
+        (header.*HeaderLineTwoFields[index]).assign(fieldText(parts.fields[index]));
     // The repeated number is checked, not kept: header line 1's is the one
     // the readers go by.
     headerLineTwoEnded_ = parts.lineEnded;

@@ -76,16 +76,17 @@ public:
     // file; the reader is done afterwards.
     void visitEveryInvoiceNumber(const std::function<void(std::optional<std::int32_t>)>& visit);
 
-    // Header line 2, as readHeaderLineTwo reads it: nine fields, each up to
-    // its FieldEnd (one holding a CR goes on over the line end, never into a
-    // line that begins with RecordMark nor past a byte 26), then the
-    // repeated number and the rest of its line. Where it is not one
-    // (readHeaderLineTwo would fail), the line alone. Fails nothing.
+    // Header line 2, as readHeaderLineTwo reads it: its fields
+    // (HeaderLineTwoFields), each up to its FieldEnd (one holding a CR goes
+    // on over the line end, never into a line that begins with RecordMark
+    // nor past a byte 26), then the repeated number and the rest of its
+    // line. Where it is not one (readHeaderLineTwo would fail), the line
+    // alone. Fails nothing.
     void passOverHeaderLineTwo();
-    // Header line 2 read into `header`: the nine fields as the field reader
-    // gives them. Where a whole number follows the ninth FieldEnd (up to the
-    // next FieldEnd, CR or the end of the file), it is the repeated number
-    // and the rest of the line is passed over; otherwise (a salesman typed
+    // Header line 2 read into `header`: its fields as the field reader
+    // gives them. Where a whole number follows the last field's FieldEnd (up
+    // to the next FieldEnd, CR or the end of the file), it is the repeated
+    // number and the rest of the line is passed over; otherwise (a salesman typed
     // with byte 250 in it, which older books hold) the salesman runs up to
     // the last FieldEnd before the line end that is followed by a whole
     // number up to that line end, and holds the byte 250. The number is

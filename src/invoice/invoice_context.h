@@ -24,7 +24,9 @@ struct InvoiceContext {
     // (invoice/line_item.cpp) and by Setup (master/company_setup.cpp). The
     // print (printing/print_invoice.cpp) reads the company's PO box, address
     // and city again, so that the page shows the setup in force. Cleared by
-    // invoice/invoice_resets.cpp.
+    // invoice/invoice_resets.cpp. Which of them an archive record's header
+    // holds, and which step of Find Invoice loads each: ContextHeaderFields
+    // (invoice/context_header_fields.h).
     std::string accountNumber;
     std::string buyerName;
     std::string buyerPoBox;

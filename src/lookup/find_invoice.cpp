@@ -5,6 +5,7 @@
 
 #include "data/money_format.h"
 #include "data/numbers.h"
+#include "invoice/context_header_fields.h"
 #include "invoice/display_capacity.h"
 #include "lookup/invoice_view_model.h"
 
@@ -20,11 +21,9 @@ constexpr std::size_t ShippingPromptLength = prompt_capacity::Shipping - 1;
 void loadFindIntoContext(const InvoiceFind& find, InvoiceContext& invoice) {
     static const ArchiveHeader nothingFound{};
     const ArchiveHeader& header = find.record ? find.record->header : nothingFound;
-    invoice.accountNumber = header.accountNumber;
-    invoice.buyerName = header.buyerName;
-    invoice.buyerPoBox = header.buyerPoBox;
-    invoice.buyerAddress = header.buyerAddress;
-    invoice.buyerCity = header.buyerCity;
+    for (const ContextHeaderField& field : ContextHeaderFields) {
+        if (field.loadedBy == LoadedBy::Find) invoice.*field.context = header.*field.header;
+    }
     invoice.invoiceNumber = header.invoiceNumber;
     invoice.companyPoBox = find.company.poBox;
     invoice.companyAddress = find.company.address;
@@ -36,11 +35,9 @@ void loadFindIntoContext(const InvoiceFind& find, InvoiceContext& invoice) {
 void loadViewIntoContext(const InvoiceViewModel& view, InvoiceContext& invoice) {
     const ArchiveRecord& record = view.invoice().record;
     const ArchiveHeader& header = record.header;
-    invoice.invoiceDate = header.invoiceDate;
-    invoice.dateOrdered = header.dateOrdered;
-    invoice.salesman = header.salesman;
-    invoice.poNumber = header.poNumber;
-    invoice.terms = header.terms;
+    for (const ContextHeaderField& field : ContextHeaderFields) {
+        if (field.loadedBy == LoadedBy::View) invoice.*field.context = header.*field.header;
+    }
     if (!record.items.empty()) {
         const ArchiveItem& last = record.items.back();
         invoice.quantityText = formatQuantity(last.quantity).substr(0, invoice_view::RowValueLength);

@@ -10,6 +10,7 @@
 #include "data/money_format.h"
 #include "data/numbers.h"
 #include "data/setup_file.h"
+#include "invoice/context_header_fields.h"
 #include "invoice/display_capacity.h"
 #include "printing/invoice_page.h"
 
@@ -35,17 +36,8 @@ void printCompanyHeading(TextFile& printer, const CompanyLines& company) {
 
 ArchiveHeader archiveHeaderOf(const InvoiceContext& invoice) {
     ArchiveHeader header;
-    header.accountNumber = invoice.accountNumber;
+    for (const ContextHeaderField& field : ContextHeaderFields) header.*field.header = invoice.*field.context;
     header.invoiceNumber = invoice.invoiceNumber;
-    header.buyerName = invoice.buyerName;
-    header.buyerPoBox = invoice.buyerPoBox;
-    header.buyerAddress = invoice.buyerAddress;
-    header.buyerCity = invoice.buyerCity;
-    header.invoiceDate = invoice.invoiceDate;
-    header.dateOrdered = invoice.dateOrdered;
-    header.poNumber = invoice.poNumber;
-    header.terms = invoice.terms;
-    header.salesman = invoice.salesman;
     return header;
 }
 

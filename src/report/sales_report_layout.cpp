@@ -42,13 +42,6 @@ void count(std::int16_t& printedLines, int lines) {
 
 std::string amount(double value) { return formatMoney(value); }
 
-void appendRightAligned(std::string& out, double value) {
-    std::string text;  // short: no allocation
-    appendAmount(text, value, MoneyDecimals);
-    if (text.size() < ColumnWidth) out.append(ColumnWidth - text.size(), ' ');
-    out += text;
-}
-
 // The printer's positioning codes of the detail columns.
 struct DetailPositions {
     std::string_view quantity = report_position::QuantityAt.view();
@@ -59,32 +52,6 @@ struct DetailPositions {
 };
 
 }  // namespace
-
-void AccountLines::add(const ArchiveRecord& record) {
-    if (record.items.empty()) return;
-    const std::string invoiceNumber = formatInteger(record.header.invoiceNumber);
-    constexpr DetailPositions at{};
-    for (const ArchiveItem& item : record.items) {
-        totals_.tax += item.lineTax;
-        totals_.purchased += item.lineAmount;
-        ++lineCount_;
-        details_ += DetailIndent;
-        details_ += invoiceNumber;
-        details_ += at.quantity;
-        appendAmount(details_, item.quantity, QuantityDecimals);
-        details_ += at.productCode;
-        details_ += item.productCode;
-        details_ += at.description;
-        details_ += item.description;
-        details_ += at.unitPrice;
-        appendRightAligned(details_, item.unitPrice);
-        details_ += at.lineAmount;
-        appendRightAligned(details_, item.lineAmount);
-        details_ += escp::LineEnd;
-    }
-    // Every item carries the invoice's shipping cost; it counts once.
-    totals_.shipping += record.items.back().shipping;
-}
 
 void DetailBuffer::grow(std::size_t count) {
     constexpr std::size_t FirstCapacity = 4096;
@@ -177,12 +144,6 @@ void printReportTitle(TextFile& printer, std::int16_t& printedLines, std::string
     printer.writeText(title);
 }
 
-void printAccountSection(TextFile& printer, std::int16_t& printedLines, const AccountRecord& account,
-                         const AccountLines& lines) {
-    printAccountSection(printer, printedLines, account, lines.detailBytes(), lines.lineCount(),
-                        lines.totals());
-}
-
 void appendSectionHead(DetailBuffer& out, std::int16_t& printedLines, const AccountRecord& account) {
     std::string head{escp::LineFeed, escp::LineFeed};
     count(printedLines, SectionGapLines);
@@ -225,15 +186,6 @@ void appendSectionEnd(DetailBuffer& out, std::int16_t& printedLines, int lineCou
     end += amount(totals.purchased);
     end += escp::LineEnd;
     out.append(end);
-}
-
-void printAccountSection(TextFile& printer, std::int16_t& printedLines, const AccountRecord& account,
-                         std::string_view detailBytes, int lineCount, const AccountTotals& totals) {
-    DetailBuffer section;
-    appendSectionHead(section, printedLines, account);
-    section.append(detailBytes);
-    appendSectionEnd(section, printedLines, lineCount, totals);
-    printer.writeText(section.bytes());
 }
 
 void printReportEnd(TextFile& printer) {

@@ -20,25 +20,6 @@ struct AccountTotals {
     double purchased = 0;  // the line amounts
 };
 
-// The detail lines and sums of one account, collected record by record in
-// archive order. Adding the same records in the same order always gives the
-// same bytes and the same sums, however the records were found.
-class AccountLines {
-public:
-    // One detail line per item; the record's shipping (that of its last item)
-    // counted once. A record without items adds nothing.
-    void add(const ArchiveRecord& record);
-
-    const std::string& detailBytes() const { return details_; }
-    int lineCount() const { return lineCount_; }
-    const AccountTotals& totals() const { return totals_; }
-
-private:
-    std::string details_;
-    int lineCount_ = 0;
-    AccountTotals totals_;
-};
-
 // Detail lines written in place: room is made ahead of the bytes without
 // filling it, and each line is written straight into it.
 class DetailBuffer {
@@ -66,8 +47,8 @@ private:
 };
 
 // Appends the detail line of one item read as text by the archive reader,
-// the record's invoice number already formatted: the bytes AccountLines::add
-// gives for the same item read as numbers.
+// the record's invoice number already formatted: the stored numbers printed
+// as formatAmount prints their values.
 void appendDetailLine(DetailBuffer& out, std::string_view invoiceNumber, const ArchiveItemText& item);
 
 // The width the unit price and the line amount are right-aligned in.
@@ -86,15 +67,6 @@ void printReportTitle(TextFile& printer, std::int16_t& printedLines, std::string
 void appendSectionHead(DetailBuffer& out, std::int16_t& printedLines, const AccountRecord& account);
 void appendSectionEnd(DetailBuffer& out, std::int16_t& printedLines, int lineCount,
                       const AccountTotals& totals);
-
-// One account, sent to the printer in one piece: LF LF, the page break when more than 50 lines are counted, the
-// heading, the column heading and hyphen rule, the detail lines, the solid
-// rule and the totals line.
-void printAccountSection(TextFile& printer, std::int16_t& printedLines, const AccountRecord& account,
-                         const AccountLines& lines);
-// The same from its parts: the detail lines' bytes, their count, the sums.
-void printAccountSection(TextFile& printer, std::int16_t& printedLines, const AccountRecord& account,
-                         std::string_view detailBytes, int lineCount, const AccountTotals& totals);
 
 // The report's last byte: end of condensed printing.
 void printReportEnd(TextFile& printer);

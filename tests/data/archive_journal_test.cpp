@@ -12,6 +12,7 @@
 #include "support/faulty_file_system.h"
 #include "support/temp_dir.h"
 #include "system/file_failure.h"
+#include "support/archive_records.h"
 
 namespace invoicedesk::testing {
 namespace {

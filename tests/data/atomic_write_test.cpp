@@ -10,6 +10,7 @@
 #include "support/faulty_file_system.h"
 #include "support/temp_dir.h"
 #include "system/file_failure.h"
+#include "system/forwarding_file_system.h"
 
 namespace invoicedesk::testing {
 namespace {
@@ -253,6 +254,76 @@ TEST_F(AtomicWriteTest, AppendedBytesGoBeforeTheFirstByte26) {
         file.writeText("NEW");
         file.close();
         EXPECT_EQ(readFile("aa22.yyy"), c.expected);
+    }
+}
+
+// A system that says it wrote or copied every byte asked and left the last
+// one out: the staging copy comes out shorter than its source.
+class LastByteLostFileSystem final : public ForwardingFileSystem {
+public:
+    enum class Losing { Copying, Writing };
+    LastByteLostFileSystem(FileSystem& inner, Losing losing) : ForwardingFileSystem(inner), losing_(losing) {}
+
+    // Copies by reading and writing: the byte is lost also where the system
+    // has no copy call of its own.
+    int copyRange(int from, int to, std::size_t size, std::size_t& copied) override {
+        if (losing_ != Losing::Copying || size < 2)
+            return ForwardingFileSystem::copyRange(from, to, size, copied);
+        std::string bytes(size - 1, '\0');
+        std::size_t got = 0;
+        if (const int error = ForwardingFileSystem::read(from, bytes.data(), bytes.size(), got)) return error;
+        if (const int error = ForwardingFileSystem::write(to, bytes.data(), got)) return error;
+        copied = size;
+        return 0;
+    }
+    int write(int handle, const char* data, std::size_t size) override {
+        if (losing_ != Losing::Writing || size < 2) return ForwardingFileSystem::write(handle, data, size);
+        return ForwardingFileSystem::write(handle, data, size - 1);
+    }
+
+private:
+    Losing losing_;
+};
+
+// The staging copy's size is checked before it takes the master's name: a
+// copy shorter than its source fails the rewrite, and the master stays whole.
+TEST_F(AtomicWriteTest, AStagingCopyShorterThanItsSourceLeavesTheMasterUnchanged) {
+    using Losing = LastByteLostFileSystem::Losing;
+    struct Case {
+        const char* rule;
+        Losing losing;
+        std::function<void(TextFile&)> write;
+    };
+    const std::vector<Case> cases = {
+        {"an append whose old bytes are copied short", Losing::Copying,
+         [](TextFile& file) {
+             file.openAppend("aa22.yyy");
+             file.writeText("NEW");
+             file.close();
+         }},
+        {"a rewrite whose new bytes are written short", Losing::Writing,
+         [](TextFile& file) {
+             file.createStaging(StagingFileName);
+             file.writeText("MISC\r\nB\r\n");
+             file.close();
+             file.replaceFileWith("aa22.yyy");
+         }},
+    };
+    const std::string old = "MISC\r\nA\r\nB\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        writeFile("aa22.yyy", old);
+        LastByteLostFileSystem losing(fileSystem_, c.losing);
+        TextFile file(losing, printer_);
+        int code = 0;
+        try {
+            c.write(file);
+        } catch (const FileFailure& failure) {
+            code = failure.code();
+        }
+        EXPECT_EQ(code, failure_code::DiskWriteError);
+        EXPECT_EQ(readFile("aa22.yyy"), old);
+        EXPECT_EQ(stagingFilesLeft(), 0);
     }
 }
 

@@ -20,6 +20,7 @@
 #include "data/product_files.h"
 #include "records_fixture.h"
 #include "system/file_failure.h"
+#include "support/archive_records.h"
 
 namespace invoicedesk::testing {
 namespace {

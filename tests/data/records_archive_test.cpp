@@ -7,6 +7,7 @@
 
 #include "data/archive_file.h"
 #include "records_fixture.h"
+#include "support/archive_records.h"
 
 namespace invoicedesk::testing {
 namespace {
@@ -225,17 +226,6 @@ TEST_F(ArchiveTest, FindTakesTheFirstRecordWithTheNumber) {
 
     EXPECT_FALSE(findArchivedInvoice(files_.archive, 0)) << "0, the value of a text that is no number";
     EXPECT_FALSE(findArchivedInvoice(files_.archive, 7.5));
-}
-
-TEST_F(ArchiveTest, RecordsOfAnAccountComeInArchiveOrder) {
-    writeFile(ArchiveFileName, "11" + encodeArchiveRecord(record("A1", 1, {Abacus}, 10.89)) +
-                                   encodeArchiveRecord(record("a1", 2, {Bell}, 14)) +
-                                   encodeArchiveRecord(record("A1", 3, {Abacus, Bell, Cord}, 26.75)));
-    std::vector<std::int32_t> numbers;
-    for (const ArchiveRecord& r : recordsOfAccount(files_.archive, "A1"))
-        numbers.push_back(r.header.invoiceNumber);
-    EXPECT_EQ(numbers, (std::vector<std::int32_t>{1, 3}));
-    EXPECT_TRUE(recordsOfAccount(files_.archive, "Z9").empty());
 }
 
 TEST_F(ArchiveTest, ADamagedNumberFailsWith106) {

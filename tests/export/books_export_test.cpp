@@ -19,6 +19,7 @@
 #include "lookup/reprint.h"
 #include "support/faulty_file_system.h"
 #include "support/memory_printer.h"
+#include "support/archive_records.h"
 
 namespace invoicedesk::testing {
 namespace {

@@ -13,6 +13,7 @@
 #include "invoice_fixture.h"
 #include "support/file_bytes.h"
 #include "system/file_failure.h"
+#include "support/archive_records.h"
 
 namespace invoicedesk::testing {
 namespace {

@@ -30,6 +30,7 @@
 #include "master/product_code.h"
 #include "printing/print_command.h"
 #include "system/file_failure.h"
+#include "support/archive_records.h"
 
 namespace invoicedesk::testing {
 namespace {

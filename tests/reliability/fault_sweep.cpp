@@ -15,6 +15,7 @@
 #include "support/faulty_file_system.h"
 #include "system/forwarding_file_system.h"
 #include "system/file_failure.h"
+#include "support/archive_records.h"
 
 namespace invoicedesk::testing {
 

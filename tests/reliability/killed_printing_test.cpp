@@ -33,6 +33,7 @@
 #include "support/faulty_file_system.h"
 #include "system/file_failure.h"
 #include "system/printer_device.h"
+#include "support/archive_records.h"
 
 namespace invoicedesk::testing {
 namespace {

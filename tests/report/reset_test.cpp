@@ -17,6 +17,7 @@
 #include "support/scripted_user.h"
 #include "support/temp_dir.h"
 #include "system/file_failure.h"
+#include "support/archive_records.h"
 
 namespace invoicedesk::testing {
 namespace {

@@ -5,8 +5,11 @@
 #include "data/archive_file.h"
 #include "data/field_reading.h"
 #include "data/marks.h"
+#include "data/money_format.h"
+#include "data/numbers.h"
 #include "data/setup_file.h"
 #include "report/sales_report.h"
+#include "report/report_positions.h"
 #include "report/sales_report_layout.h"
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"
@@ -14,6 +17,21 @@
 
 namespace invoicedesk::testing {
 namespace {
+
+// The detail line of one item, laid out from its numbers as read (the
+// report lays it out from their stored text).
+std::string detailLineOf(std::int32_t invoiceNumber, const ArchiveItem& item) {
+    using namespace report_position;
+    const auto rightAligned = [](double amount) {
+        const std::string text = formatMoney(amount);
+        return std::string(DetailColumnWidth - std::min(DetailColumnWidth, text.size()), ' ') + text;
+    };
+    return "      " + formatInteger(invoiceNumber) + std::string(QuantityAt.view()) +
+           formatQuantity(item.quantity) + std::string(ProductCodeAt.view()) + item.productCode +
+           std::string(DescriptionAt.view()) + item.description + std::string(UnitPriceAt.view()) +
+           rightAligned(item.unitPrice) + std::string(LineAmountAt.view()) + rightAligned(item.lineAmount) +
+           std::string(escp::LineEnd);
+}
 
 // The report read account by account, literally: for each account of
 // "dbase.yyy" its heading is sent, then the archive is read from its start
@@ -48,8 +66,7 @@ void printByRescanningPerAccount(DataFiles& files) {
             }
             archive.readChar();
             const std::string accountNumber = readField(archive);
-            ArchiveRecord record;
-            record.header.invoiceNumber = archive.readInteger();
+            const std::int32_t invoiceNumber = archive.readInteger();
             archive.skipLine();
             if (accountNumber != account.accountNumber) continue;
             archive.skipLine();  // header line 2
@@ -66,10 +83,7 @@ void printByRescanningPerAccount(DataFiles& files) {
                 totals.tax += item.lineTax;
                 totals.purchased += item.lineAmount;
                 ++lineCount;
-                AccountLines line;
-                record.items = {item};
-                line.add(record);
-                printer.writeText(line.detailBytes());
+                printer.writeText(detailLineOf(invoiceNumber, item));
                 archive.readChar();  // the blank after the shipping
                 if (archive.readChar() == EndMark) {
                     totals.shipping += item.shipping;  // after the last item, once
