@@ -200,6 +200,13 @@ bool ArchiveReader::nextRecord(ArchiveHeaderLine& line) {
     return true;
 }
 
+bool ArchiveReader::nextRecordAt(std::size_t start, ArchiveHeaderLine& line) {
+    if (!present_) return false;
+    archive_.keepFrom(TextFile::NoPlace);
+    if (start > archive_.position()) archive_.advance(start - archive_.position());
+    return nextRecord(line);
+}
+
 void ArchiveReader::visitEveryInvoiceNumber(const std::function<void(std::optional<std::int32_t>)>& visit) {
     if (!present_) return;
     archive_.visitLinesBeginningWith(RecordMark, [this, &visit] {

@@ -63,6 +63,11 @@ public:
 
     // False at the end of the file.
     bool nextRecord(ArchiveHeaderLine& line);
+    // nextRecord at the record that begins at `start` (at or after the read
+    // position), the bytes before it passed over unread: for a reading that
+    // knows, from an earlier nextRecord of the same file, where the records
+    // it needs begin.
+    bool nextRecordAt(std::size_t start, ArchiveHeaderLine& line);
     // The invoice number of every header line 1 of the whole file (nothing
     // where it is not one, never 106), for the numbering of a new invoice:
     // every line that begins with RecordMark, whatever ends the line before

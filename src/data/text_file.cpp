@@ -468,6 +468,25 @@ double TextFile::readNumber(std::source_location at) {
 
 double TextFile::readNumber(std::string_view& text, std::source_location at) {
     requireReading(at);
+    // A number in the common form that lies whole among the held bytes is
+    // read, text and value, in one pass over them; any other goes the long
+    // way, which gives the same for it.
+    const std::size_t heldTo = heldEnd();
+    if (readPosition_ < heldTo) {
+        const char* const begin = byteAddress(readPosition_);
+        const char* const end = byteAddress(heldTo);
+        const char* p = begin;
+        while (p < end && static_cast<unsigned char>(*p) <= LastSeparatorByte) ++p;
+        double value = 0;
+        const std::size_t length =
+            p < end ? readCommonDecimal(std::string_view(p, static_cast<std::size_t>(end - p)), value) : 0;
+        if (length > 0 && length < static_cast<std::size_t>(end - p) &&
+            static_cast<unsigned char>(p[length]) <= LastSeparatorByte) {
+            text = std::string_view(p, length);
+            readPosition_ += static_cast<std::size_t>(p - begin) + length;
+            return value;
+        }
+    }
     text = takeNumberText(NumberTextLimit, at);
     double value = 0;
     if (!text.empty() && !parseNumber(text, value))
@@ -546,7 +565,11 @@ void TextFile::seek(std::size_t position) {
 void TextFile::advance(std::size_t count, std::source_location at) {
     if (state_ != State::Reading) return;
     const std::size_t target = readPosition_ + count;
-    while (target > bufferedEnd_ && readPiece(at)) {
+    // The bytes passed over are not held (beyond what keepFrom keeps): a
+    // long move reads piece after piece into the same buffer.
+    while (target > bufferedEnd_) {
+        readPosition_ = bufferedEnd_;
+        if (!readPiece(at)) break;
     }
     readPosition_ = std::min(target, bufferedEnd_);
     if (endByte_ != NoPlace && readPosition_ > endByte_) findLogicalEnd();

@@ -171,7 +171,8 @@ public:
     // The next byte before the end of the file, without moving; nothing at
     // the end.
     std::optional<unsigned char> peekByte(std::source_location at = std::source_location::current());
-    // Moves the read position forward by `count` bytes (at most to the end).
+    // Moves the read position forward by `count` bytes (at most to the end);
+    // the bytes passed over stay held only where keepFrom names them.
     void advance(std::size_t count, std::source_location at = std::source_location::current());
     // Moves the read position to `position`, back as well as forward: back
     // no further than what is held (keepFrom), at most to what is held.

@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "data/account_file.h"
@@ -27,7 +26,6 @@ struct TextHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
 };
-using NumberSet = std::unordered_set<std::string, TextHash, std::equal_to<>>;
 using NumberIndex = std::unordered_map<std::string, std::size_t, TextHash, std::equal_to<>>;
 
 // The detail lines a reading holds for the accounts printed after the one it
@@ -78,7 +76,8 @@ public:
     ReportReading(DataFiles& files, DataFiles& own, const std::vector<AccountRecord>& accounts,
                   WorkProgress* progress)
         : files_(files), own_(own), accounts_(accounts), progress_(progress) {
-        for (const AccountRecord& account : accounts_) listed_.insert(account.accountNumber);
+        for (std::size_t index = 0; index < accounts_.size(); ++index)
+            firstPlace_.try_emplace(accounts_[index].accountNumber, index);
     }
 
     SalesReportSummary print() {
@@ -170,14 +169,43 @@ private:
         std::size_t held = 0;
         const bool counting = first == 0;
         const std::size_t heldLimit = heldLimit_;
+        // A later reading goes from one record it needs to the next by the
+        // places the first reading met, while every record it reads ends
+        // where the first reading's passing over it did (see below).
+        bool byPlaces = !counting && placesHold_;
+        std::vector<std::size_t> groupIndex;
+        if (byPlaces) {
+            groupIndex.assign(accounts_.size(), NotInGroup);
+            for (std::size_t index = end; index-- > first;)
+                groupIndex[firstPlace_.find(accounts_[index].accountNumber)->second] = index;
+        }
+        std::size_t nextPlace = 0;
         ArchiveHeaderLine line;
-        while (reader.nextRecord(line)) {
-            const auto found = indexOf.find(line.accountNumber);
-            if (found == indexOf.end() || found->second >= end) {
-                if (counting && !listed_.contains(line.accountNumber)) ++summary.unlistedRecords;
-                continue;
+        for (;;) {
+            std::size_t index = NotInGroup;
+            if (byPlaces) {
+                while (nextPlace < places_.size() && (places_[nextPlace].account == NotInGroup ||
+                                                      groupIndex[places_[nextPlace].account] >= end))
+                    ++nextPlace;
+                if (nextPlace == places_.size()) break;
+                const std::size_t start = places_[nextPlace].start;
+                index = groupIndex[places_[nextPlace].account];
+                ++nextPlace;
+                if (!reader.nextRecordAt(start, line)) break;
+            } else {
+                if (!reader.nextRecord(line)) break;
+                const auto found = indexOf.find(line.accountNumber);
+                const auto listed = firstPlace_.find(line.accountNumber);
+                if (counting) {
+                    places_.push_back(
+                        {reader.recordStart(), listed == firstPlace_.end() ? NotInGroup : listed->second});
+                }
+                if (found == indexOf.end() || found->second >= end) {
+                    if (counting && listed == firstPlace_.end()) ++summary.unlistedRecords;
+                    continue;
+                }
+                index = found->second;
             }
-            const std::size_t index = found->second;
             reader.passOverHeaderLineTwo();
             const std::size_t itemsStart = reader.position();
             Section& section = sections[index - first];
@@ -193,8 +221,11 @@ private:
                     readItems(reader, line.invoiceNumber, section);
                 } catch (const FileFailure&) {
                     // This account's own reading fails here: the next reading
-                    // prints it at once and meets the failure again.
+                    // prints it at once and meets the failure again. From the
+                    // failure on, the records are found line by line.
                     end = dropFrom(sections, first, index, end, held);
+                    if (counting) placesHold_ = false;
+                    byPlaces = false;
                 }
                 if (index < end) held += section.lines.capacity() - before;
                 while (held > heldLimit && end > first + 1)
@@ -207,6 +238,8 @@ private:
                 // the first account's own, which passed over the record line
                 // by line.
                 oneByOne_ = true;
+                if (counting) placesHold_ = false;
+                byPlaces = false;
                 end = dropFrom(sections, first, first + 1, end, held);
                 if (index != first) reader.passOverRecord();
             }
@@ -229,8 +262,22 @@ private:
     DataFiles& own_;
     const std::vector<AccountRecord>& accounts_;
     WorkProgress* progress_;
-    NumberSet listed_;
+    // Each listed number's first place in the list.
+    NumberIndex firstPlace_;
     bool oneByOne_ = false;
+    // Where the first reading met each record, and the first place of its
+    // account (NotInGroup: not listed). A record read for its items ends
+    // where passing over it as lines ends, unless it passes over a record
+    // start or fails: so while neither happened in the first reading, every
+    // reading meets the records at these places, passing over the same
+    // lines in between (their header lines 1 were read without failing).
+    struct RecordPlace {
+        std::size_t start;
+        std::size_t account;
+    };
+    static constexpr std::size_t NotInGroup = static_cast<std::size_t>(-1);
+    std::vector<RecordPlace> places_;
+    bool placesHold_ = true;
     // The bytes of detail lines a reading may hold.
     std::size_t heldLimit_ = MinHeld;
 };

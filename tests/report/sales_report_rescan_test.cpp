@@ -248,16 +248,28 @@ TEST_F(SalesReportDamagedArchiveTest, PrintsAndFailsAsTheRescan) {
         {"item lines of every length, then a bad number",
          sweep + head(listed, "8") + " 2 ABC" + fe + "A" + fe + "3.25 6.50 0.39 4..00 " + em + "1" + sweep});
 
-    int failures = 0;
-    for (const Case& c : cases) {
-        writeFile(ArchiveFileName, c.archive);
-        const Printed rescanned = printWith(printByRescanningPerAccount);
-        const Printed onePass = printWith([](DataFiles& files) { printSalesReport(files); });
-        EXPECT_EQ(onePass.failure, rescanned.failure) << c.rule;
-        EXPECT_EQ(onePass.bytes, rescanned.bytes) << c.rule;
-        if (!rescanned.failure.empty()) ++failures;
-    }
-    EXPECT_GE(failures, 5);  // the damaged cases do fail
+    const auto printBoth = [&](const char* list) {
+        int failures = 0;
+        for (const Case& c : cases) {
+            writeFile(ArchiveFileName, c.archive);
+            const Printed rescanned = printWith(printByRescanningPerAccount);
+            const Printed onePass = printWith([](DataFiles& files) { printSalesReport(files); });
+            EXPECT_EQ(onePass.failure, rescanned.failure) << c.rule << ", " << list;
+            EXPECT_EQ(onePass.bytes, rescanned.bytes) << c.rule << ", " << list;
+            if (!rescanned.failure.empty()) ++failures;
+        }
+        EXPECT_GE(failures, 5) << list;  // the damaged cases do fail
+    };
+    printBoth("each account listed once");
+    // The first account listed twice before the others: the first reading
+    // prints it alone and the second gathers the others' records, going to
+    // them by the places the first met.
+    const std::vector<AccountRecord> accounts = readAccounts(files_);
+    std::string list = encodeAccountRecord(accounts.at(0));
+    for (const AccountRecord& account : accounts) list += CrLf + encodeAccountRecord(account);
+    writeFile("dbase.yyy", list);
+    ASSERT_EQ(readAccounts(files_).size(), accounts.size() + 1);
+    printBoth("the first account listed twice, first");
 }
 
 }  // namespace
