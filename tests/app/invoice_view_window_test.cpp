@@ -57,6 +57,17 @@ protected:
         return nullptr;
     }
 
+    // Opens the view of the found invoice as the program does, owned by
+    // `mainWindow`.
+    QPointer<InvoiceViewWindow> openOver(QWidget& mainWindow) {
+        ui_.setMainWindow(&mainWindow);
+        ui_.setViewFactory([this](const std::shared_ptr<WindowModel>&, QWidget* owner) -> QWidget* {
+            return new InvoiceViewWindow(model_, state_, ui_, owner);
+        });
+        ui_.openWindow(model_);
+        return qobject_cast<InvoiceViewWindow*>(ui_.viewOf(*model_));
+    }
+
     AppState state_{fileSystem_, printer_, clock_};
     QtUi ui_;
     std::shared_ptr<InvoiceViewModel> model_;
@@ -113,12 +124,7 @@ TEST_F(InvoiceViewWindowTest, PrintAsksForCopiesInAPromptOfTheWindowReprintsAndC
     ASSERT_NE(model_, nullptr);
     QWidget mainWindow;
     mainWindow.show();
-    ui_.setMainWindow(&mainWindow);
-    ui_.setViewFactory([this](const std::shared_ptr<WindowModel>&, QWidget* owner) -> QWidget* {
-        return new InvoiceViewWindow(model_, state_, ui_, owner);
-    });
-    ui_.openWindow(model_);
-    QPointer<InvoiceViewWindow> window = qobject_cast<InvoiceViewWindow*>(ui_.viewOf(*model_));
+    QPointer<InvoiceViewWindow> window = openOver(mainWindow);
     ASSERT_FALSE(window.isNull());
     const QWidget* const view = window.data();
     mainWindow.activateWindow();
@@ -181,12 +187,7 @@ TEST_F(InvoiceViewWindowTest, TheViewIsTransientForTheMainWindowAndCtrlPAsksForC
     ASSERT_NE(model_, nullptr);
     QWidget mainWindow;
     mainWindow.show();
-    ui_.setMainWindow(&mainWindow);
-    ui_.setViewFactory([this](const std::shared_ptr<WindowModel>&, QWidget* owner) -> QWidget* {
-        return new InvoiceViewWindow(model_, state_, ui_, owner);
-    });
-    ui_.openWindow(model_);
-    QPointer<InvoiceViewWindow> window = qobject_cast<InvoiceViewWindow*>(ui_.viewOf(*model_));
+    QPointer<InvoiceViewWindow> window = openOver(mainWindow);
     ASSERT_FALSE(window.isNull());
     EXPECT_EQ(window->windowType(), Qt::Dialog);
     ASSERT_NE(window->windowHandle(), nullptr);
