@@ -19,6 +19,7 @@
 #include "support/temp_dir.h"
 #include "system/printer_device.h"
 #include "ui/qt/qt_ui.h"
+#include "ui/message_texts.h"
 #include "ui/qt/template_dialog.h"
 #include "ui_qt/qt_test_support.h"
 
