@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "book_generator.h"
+#include "damaged_archive_parts.h"
 #include "data/account_file.h"
 #include "data/archive_file.h"
 #include "data/archive_reader.h"
@@ -84,22 +85,11 @@ TEST_F(ReadInPiecesTest, GeneratedBooksReadAlikeInPiecesOfAnySize) {
 // Damaged and odd archives: each line, field and number crosses a piece's
 // end at some size; the failures come where they come with whole reads.
 TEST_F(ReadInPiecesTest, DamagedArchivesReadAndFailAlikeInPieces) {
-    bench::BookShape shape;
-    shape.seed = 5;
-    shape.accounts = 3;
-    shape.records = 6;
-    bench::writeBook(files_, shape);
-    const std::string listed = readAccounts(files_).front().accountNumber;
-    const std::string second = readAccounts(files_).at(1).accountNumber;
-    const std::string fe(1, static_cast<char>(FieldEnd));
-    const std::string rm(1, static_cast<char>(RecordMark));
-    const std::string em(1, static_cast<char>(EndMark));
+    const DamagedArchiveParts parts = writeSmallBooks(files_);
+    const auto& [listed, second, fe, rm, em, item, last] = parts;
     const auto head = [&](const std::string& account, const std::string& number) {
-        return CrLf + rm + account + fe + number + CrLf + "Acme" + fe + fe + "1 Main" + fe + "Town" + fe +
-               "3/7/1994" + fe + "3/1/1994" + fe + "PO" + fe + "Net 30" + fe + "Sam" + fe + number + CrLf;
+        return parts.head(account, number);
     };
-    const std::string item = " 2 ABC" + fe + "Abacus" + fe + "3.25 6.50 0.39 4.00 ";
-    const std::string last = item + em + "10.89";
     const std::vector<std::pair<const char*, std::string>> cases = {
         {"a bad number in header line 1", "11" + head(listed, "7") + last + head(listed, "7x") + last},
         {"a damaged item line of the second account",

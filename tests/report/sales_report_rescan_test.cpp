@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "book_generator.h"
+#include "damaged_archive_parts.h"
 #include "data/account_file.h"
 #include "data/archive_file.h"
 #include "data/field_reading.h"
@@ -159,23 +160,11 @@ protected:
 // reading passes over (header line 2, the lines of other accounts' records)
 // fails nothing.
 TEST_F(SalesReportDamagedArchiveTest, PrintsAndFailsAsTheRescan) {
-    bench::BookShape shape;
-    shape.seed = 5;
-    shape.accounts = 3;
-    shape.records = 6;
-    bench::writeBook(files_, shape);
-    const std::string listed = readAccounts(files_).front().accountNumber;
-    const std::string second = readAccounts(files_).at(1).accountNumber;
-
-    const std::string fe(1, static_cast<char>(FieldEnd));
-    const std::string rm(1, static_cast<char>(RecordMark));
-    const std::string em(1, static_cast<char>(EndMark));
+    const DamagedArchiveParts parts = writeSmallBooks(files_);
+    const auto& [listed, second, fe, rm, em, item, last] = parts;
     const auto head = [&](const std::string& account, const std::string& number) {
-        return CrLf + rm + account + fe + number + CrLf + "Acme" + fe + fe + "1 Main" + fe + "Town" + fe +
-               "3/7/1994" + fe + "3/1/1994" + fe + "PO" + fe + "Net 30" + fe + "Sam" + fe + number + CrLf;
+        return parts.head(account, number);
     };
-    const std::string item = " 2 ABC" + fe + "Abacus" + fe + "3.25 6.50 0.39 4.00 ";
-    const std::string last = item + em + "10.89";
     struct Case {
         const char* rule;
         std::string archive;
