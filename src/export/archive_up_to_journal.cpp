@@ -36,13 +36,6 @@ int ArchiveUpToJournal::fileSize(int handle, std::size_t& size) {
     return error;
 }
 
-int ArchiveUpToJournal::seek(int handle, std::size_t offset) {
-    const int error = ForwardingFileSystem::seek(handle, offset);
-    const auto left = archiveLeft_.find(handle);
-    if (error == 0 && left != archiveLeft_.end()) left->second = offset < *limit_ ? *limit_ - offset : 0;
-    return error;
-}
-
 int ArchiveUpToJournal::close(int handle) {
     archiveLeft_.erase(handle);
     return ForwardingFileSystem::close(handle);

@@ -25,8 +25,6 @@ public:
     int openRead(const std::string& path, FileHandle& handle) override;
     int read(int handle, char* buffer, std::size_t size, std::size_t& got) override;
     int fileSize(int handle, std::size_t& size) override;
-    // An archive read from `offset` has the bytes from there to the limit left.
-    int seek(int handle, std::size_t offset) override;
     int close(int handle) override;
 
 private:
