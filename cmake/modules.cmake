@@ -14,9 +14,11 @@ function(invoicedesk_module name)
   endif()
 endfunction()
 
-# A test executable from every *_test.cpp of the calling folder, run by ctest.
+# A test executable from every *_test.cpp of the calling folder, run by ctest
+# as one test, or with EACH_TEST as one ctest test per test of the program,
+# each in a process of its own (named NAME.Suite.Test; `ctest -R NAME` runs them).
 function(invoicedesk_tests name)
-  cmake_parse_arguments(ARG "NO_SUPPORT" "TIMEOUT" "DEPENDS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "NO_SUPPORT;EACH_TEST" "TIMEOUT" "DEPENDS;ENVIRONMENT" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   if(NOT sources)
     return()
@@ -27,9 +29,19 @@ function(invoicedesk_tests name)
   else()
     target_link_libraries(${name}_tests PRIVATE ${ARG_DEPENDS} invoicedesk_test_support GTest::gtest_main)
   endif()
-  add_test(NAME ${name} COMMAND ${name}_tests)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "LC_ALL=C;${ARG_ENVIRONMENT}")
+  if(ARG_EACH_TEST)
+    # The tests are listed when ctest runs, not at build time, so that a
+    # build never starts the program it builds. gtest_discover_tests reads
+    # PROPERTIES as a flat list three times over: each separator of the
+    # environment is escaped for all three, or only its first variable is set.
+    string(REPLACE ";" [[\\\\\\\;]] environment "LC_ALL=C;${ARG_ENVIRONMENT}")
+    gtest_discover_tests(${name}_tests TEST_PREFIX "${name}." DISCOVERY_MODE PRE_TEST
+                         PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${environment}")
+  else()
+    add_test(NAME ${name} COMMAND ${name}_tests)
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "LC_ALL=C;${ARG_ENVIRONMENT}")
+  endif()
 endfunction()

@@ -5,7 +5,8 @@
 # of a header-only file from a higher layer would pass it unseen. A folder
 # that is not listed here fails too: a new folder needs its place in the stack.
 # An include of the project's own header counts whether it is written with
-# quotes or with angle brackets.
+# quotes or with angle brackets, indented or not; one by a relative path
+# ("../app/...") fails, as it would pass the folder test unseen.
 set -euo pipefail
 cd "$(dirname "$0")/../src"
 
@@ -22,7 +23,7 @@ declare -A allowed=(
   [lookup]="system data ui invoice printing lookup"
   [export]="system data report export"
   [escp]="escp"
-  [app]="system data ui ui/qt resources invoice report master printing lookup escp app"
+  [app]="system data ui ui/qt resources invoice report master printing lookup app"
 )
 # Single headers a folder may include from outside its layers: escp-render
 # draws the books' text from the one Windows-1252 table the export uses too.
@@ -40,6 +41,11 @@ while IFS= read -r folder; do
   for file in "$folder"/*.h "$folder"/*.cpp; do
     [[ -e $file ]] || continue
     while IFS= read -r included; do
+      if [[ $included == *..* ]]; then
+        echo "src/$file includes $included: name a header from src/, not by a relative path" >&2
+        status=1
+        continue
+      fi
       from=${included%/*}
       [[ -n ${allowed[${from%%/*}]+set} ]] || continue  # a system or library header
       [[ " ${allowed_headers[$folder]:-} " == *" $included "* ]] && continue
@@ -47,7 +53,8 @@ while IFS= read -r folder; do
         echo "src/$file includes $included, from a layer above or beside its own" >&2
         status=1
       fi
-    done < <(sed -n -e 's/^#include "\([^"]*\/[^"]*\)".*/\1/p' -e 's/^#include <\([^>]*\/[^>]*\)>.*/\1/p' "$file")
+    done < <(sed -n -e 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\/[^"]*\)".*/\1/p' \
+                    -e 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*<\([^>]*\/[^>]*\)>.*/\1/p' "$file")
   done
 done < <(find . -name '*.h' -o -name '*.cpp' | sed 's|^\./||; s|/[^/]*$||' | sort -u)
 exit $status

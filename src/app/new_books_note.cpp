@@ -5,13 +5,9 @@
 #include <string>
 #include <system_error>
 
-namespace invoicedesk {
+#include "ui/message_texts.h"
 
-std::string newBooksNoteText(std::string_view booksFolder, std::string_view printerSettingPath) {
-    return "New books were made in " + std::string(booksFolder) +
-           ". Enter your company's details with Setup. Until you choose a printer in " +
-           std::string(printerSettingPath) + ", prints go to LPT1.prn in the books folder.";
-}
+namespace invoicedesk {
 
 std::string takeNewBooksNote(std::string_view printerSettingPath) {
     const char* value = std::getenv(NewBooksEnvironmentVariable);

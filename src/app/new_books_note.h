@@ -9,12 +9,8 @@ namespace invoicedesk {
 // the program says where things are after the About box of its first start.
 inline constexpr const char* NewBooksEnvironmentVariable = "INVOICE_DESK_NEW_BOOKS";
 
-// The information box after the About box when the books are new: where
-// they are (`booksFolder`), that the company's details are blank, and where
-// prints go until the printer setting file (`printerSettingPath`) names one.
-std::string newBooksNoteText(std::string_view booksFolder, std::string_view printerSettingPath);
-
-// The note to show at this start (empty: none), the books being the current
+// The note to show at this start (empty: none; its words are
+// newBooksNoteText in ui/message_texts.h), the books being the current
 // directory, from the environment, which loses the variable here, so that no
 // printer command the program starts sees it.
 std::string takeNewBooksNote(std::string_view printerSettingPath);

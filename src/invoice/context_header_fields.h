@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -36,5 +37,12 @@ inline constexpr std::array<ContextHeaderField, 1 + HeaderLineTwoFields.size()> 
     {&ArchiveHeader::terms, &InvoiceContext::terms, LoadedBy::View},
     {&ArchiveHeader::salesman, &InvoiceContext::salesman, LoadedBy::View},
 }};
+
+// The table holds a row per field of header line 2: one added there
+// without its row here leaves a row of null pointers, which the print and
+// Find Invoice would follow.
+static_assert(std::ranges::all_of(ContextHeaderFields, [](const ContextHeaderField& field) {
+    return field.header && field.context;
+}));
 
 }  // namespace invoicedesk

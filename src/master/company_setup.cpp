@@ -11,10 +11,16 @@ namespace invoicedesk {
 
 std::vector<DialogField> setupFieldsOf() {
     namespace ids = setup_ids;
-    std::vector<DialogField> fields =
-        nameAndAddressFields(ids::CompanyName, ids::PoBox, ids::Address, ids::City);
-    fields.push_back(filteredField(ids::Tax, AllowedSet::GeneralChars, WholeTextExamined, checkTaxRate));
-    fields.push_back(filteredField(ids::Comment, AllowedSet::GeneralChars));
+    namespace slot = setup_slot;
+    // Each field at its line's slot: the line numbers alone say which line
+    // of the file a field of the dialog shows.
+    std::vector<DialogField> fields(SetupLineCount);
+    fields[slot::CompanyName] = filteredField(ids::CompanyName, AllowedSet::GeneralChars);
+    fields[slot::PoBox] = filteredField(ids::PoBox, AllowedSet::GeneralChars);
+    fields[slot::Address] = filteredField(ids::Address, AllowedSet::GeneralChars);
+    fields[slot::City] = filteredField(ids::City, AllowedSet::GeneralChars);
+    fields[slot::Tax] = filteredField(ids::Tax, AllowedSet::GeneralChars, WholeTextExamined, checkTaxRate);
+    fields[slot::Comment] = filteredField(ids::Comment, AllowedSet::GeneralChars);
     return fields;
 }
 

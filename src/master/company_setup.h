@@ -15,8 +15,8 @@ namespace invoicedesk {
 // its slots are the line numbers.
 namespace setup_slot = setup_line;
 
-// The fields of "DATADIALOG" in creation order; the Tax field also refuses a
-// text that is not a number.
+// The fields of "DATADIALOG", each at the slot of the line it shows; the Tax
+// field also refuses a text that is not a number.
 std::vector<DialogField> setupFieldsOf();
 
 // The text of the "Setup Data Entered" box for the buffer's values.

@@ -7,6 +7,7 @@
 
 #include "data/limits.h"
 #include "data/product_files.h"
+#include "system/printer_device.h"
 
 // Every text and caption of the program's own boxes, prompts and progress
 // lines: the commands take their words from here, so a wording changes in
@@ -76,8 +77,17 @@ inline std::string printingCopyText(int copy, int copies) {
     return "Printing copy " + std::to_string(copy) + " of " + std::to_string(copies);
 }
 
-// The note after the About box of the first start on new books (app/new_books_note.h).
+// The note after the About box of the first start on new books
+// (app/new_books_note.h): where they are (`booksFolder`), that the company's
+// details are blank, and where prints go until the printer setting file
+// (`printerSettingPath`) names a printer.
 inline constexpr std::string_view NewBooksCaption = "Invoice Desk";
+inline std::string newBooksNoteText(std::string_view booksFolder, std::string_view printerSettingPath) {
+    return "New books were made in " + std::string(booksFolder) +
+           ". Enter your company's details with Setup. Until you choose a printer in " +
+           std::string(printerSettingPath) + ", prints go to " + DefaultPrinterFileName +
+           " in the books folder.";
+}
 
 // A copies answer that prints nothing; a report stopped before its end.
 inline const std::string NothingPrintedText =

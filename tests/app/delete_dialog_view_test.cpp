@@ -33,10 +33,9 @@ std::string account(const std::string& number, const std::string& name) {
     return number + CrLf + name + FE + FE + FE + FE;
 }
 
-class DeleteDialogViewTest : public testing::TempDirTest {
+class DeleteDialogViewTest : public testing::QtFixture<testing::TempDirTest> {
 protected:
     DeleteDialogViewTest() {
-        testing::testApplication();
         writeFile("dbase.yyy", account("A100", "Acme") + CrLf + account("B200", "Bolt") + CrLf +
                                    account(std::string(30, '7'), "Long"));
         writeFile("aa2.yyy", "MISC" + CrLf + "X1" + CrLf + "Y2" + CrLf);

@@ -37,10 +37,9 @@ std::string archiveWithSeven() {
            "0.46 5.50 0.00 4.00 " + EM + "20.33";
 }
 
-class InvoiceViewWindowTest : public TempDirTest {
+class InvoiceViewWindowTest : public QtFixture<TempDirTest> {
 protected:
     InvoiceViewWindowTest() {
-        testApplication();
         writeFile("aa1.yyy",
                   "Acme Supply\r\nPO Box 12\r\n1 Main St\r\nSpringfield, IL\r\n0.0825\r\nThank you");
         writeFile("aa22.yyy", archiveWithSeven());

@@ -35,10 +35,8 @@ bool hasInk(const QImage& image, const QRect& area) {
     return false;
 }
 
-class InvoiceWindowViewTest : public InvoiceTest {
+class InvoiceWindowViewTest : public QtFixture<InvoiceTest> {
 protected:
-    InvoiceWindowViewTest() { testApplication(); }
-
     // The window of a started invoice, shown (offscreen) so that it is laid out.
     std::unique_ptr<InvoiceWindowView> showWindow() {
         auto view = std::make_unique<InvoiceWindowView>(openInvoice(), state_, user_, nullptr);

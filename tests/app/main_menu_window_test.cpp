@@ -19,6 +19,7 @@
 #include "support/temp_dir.h"
 #include "system/printer_device.h"
 #include "ui/qt/qt_ui.h"
+#include "ui/message_texts.h"
 #include "ui/qt/template_dialog.h"
 #include "ui_qt/qt_test_support.h"
 
@@ -59,7 +60,7 @@ bool waitUntil(Condition done) {
     return QTest::qWaitFor(done, 5000);
 }
 
-class MainMenuWindowTest : public testing::TempDirTest {
+class MainMenuWindowTest : public testing::QtFixture<testing::TempDirTest> {
 protected:
     MainMenuWindowTest() { ui_.setMainWindow(&window_); }
 
@@ -75,8 +76,6 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return answers.finished() && !QApplication::activeModalWidget(); }));
     }
 
-    // The application object exists before the window is made.
-    QApplication& application_ = testing::testApplication();
     std::unique_ptr<PrinterPort> printerPort_ = makePrinterPortFromEnvironment(nullptr, fileSystem_);
     AppState state_{fileSystem_, *printerPort_, clock_};
     QtUi ui_;

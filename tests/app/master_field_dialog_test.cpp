@@ -31,10 +31,8 @@ std::string account(const std::string& number, const std::string& name) {
 }
 
 // The master-data dialogs, built by the Qt Ui from their templates.
-class MasterFieldDialogTest : public testing::TempDirTest {
+class MasterFieldDialogTest : public testing::QtFixture<testing::TempDirTest> {
 protected:
-    MasterFieldDialogTest() { testing::testApplication(); }
-
     static void typeInto(QWidget* edit, const QString& text) {
         for (QChar c : text) {
             QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));

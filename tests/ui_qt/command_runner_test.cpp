@@ -23,12 +23,9 @@ using ::testing::AllOf;
 using ::testing::ContainsRegex;
 using testing::ModalAnswerer;
 
-class CommandRunnerTest : public ::testing::Test {
+class CommandRunnerTest : public testing::QtFixture<> {
 protected:
-    CommandRunnerTest() {
-        testing::testApplication();
-        GTEST_FLAG_SET(death_test_style, "threadsafe");
-    }
+    CommandRunnerTest() { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 
     testing::MemoryPrinter printer_;
     PosixFileSystem fileSystem_;

@@ -85,9 +85,8 @@ ModalAnswerer::Step expectRefusalBox() {
     };
 }
 
-class FieldDialogTest : public ::testing::Test {
+class FieldDialogTest : public testing::QtFixture<> {
 protected:
-    FieldDialogTest() { testing::testApplication(); }
     QtUi ui_;
 };
 

@@ -32,10 +32,7 @@ PromptDialog* promptIn(QWidget& modal) {
     return prompt;
 }
 
-class PromptDialogTest : public ::testing::Test {
-protected:
-    PromptDialogTest() { testing::testApplication(); }
-};
+class PromptDialogTest : public testing::QtFixture<> {};
 
 TEST_F(PromptDialogTest, TypingStopsOneCharacterShortOfTheCapacity) {
     for (std::size_t capacity : {std::size_t{11}, std::size_t{26}}) {

@@ -12,12 +12,14 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace invoicedesk::testing {
 
@@ -55,21 +57,33 @@ inline void failAtUnexpectedRuntimeErrorBox(QWidget* modal) {
     std::_Exit(EXIT_FAILURE);
 }
 
-// After every test, the program's own windows and dialogs that are still
-// there are deleted: one left open by a test that stopped at a failed
-// assertion would otherwise take events (a repaint, a timer) in the tests
-// after it, on the objects of its own test, which are gone. Qt's own
-// top-level widgets (tooltips and the like) are left alone.
+// The program's own windows that are open now: its top-level widgets
+// without an owner (an owned one goes with its owner). Qt's own top-level
+// widgets (tooltips and the like) are left out.
+inline std::vector<QPointer<QWidget>> programWindows() {
+    std::vector<QPointer<QWidget>> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (!widget->parentWidget() && QString(widget->metaObject()->className()).startsWith("invoicedesk::"))
+            windows.emplace_back(widget);
+    }
+    return windows;
+}
+
+// Deletes the program's windows that are open now, but for `kept`.
+inline void deleteProgramWindows(const std::vector<QPointer<QWidget>>& kept = {}) {
+    for (const QPointer<QWidget>& window : programWindows()) {
+        const bool keep = std::any_of(kept.begin(), kept.end(),
+                                      [&](const QPointer<QWidget>& held) { return held == window; });
+        // One deleted before may have taken this one with it.
+        if (!keep && window) delete window.data();
+    }
+}
+
+// After every test, the program's windows still open are deleted: the
+// backstop for a test without a QtFixture, whose objects are gone by now.
 class LeftWindowsRemover final : public ::testing::EmptyTestEventListener {
 public:
-    void OnTestEnd(const ::testing::TestInfo&) override {
-        // Only windows without an owner: an owned one goes with its owner.
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (!widget->parentWidget() &&
-                QString(widget->metaObject()->className()).startsWith("invoicedesk::"))
-                delete widget;
-        }
-    }
+    void OnTestEnd(const ::testing::TestInfo&) override { deleteProgramWindows(); }
 };
 
 // The one application object of a test program, made on first use; every Qt
@@ -95,6 +109,31 @@ inline QApplication& testApplication() {
     }();
     return *application;
 }
+
+// The fixture of a Qt test (`Base` the fixture it adds to). A test that
+// stops at a failed assertion may leave a window open, and a window refers
+// to what the fixture holds (the AppState, the files, the scripted user):
+// after the test, while the fixture's members are still there, the windows
+// it opened are deleted (their destructors tell their models), so that none
+// takes events in the tests after it. The windows the fixture itself holds,
+// made before the test, are its own to delete.
+template <typename Base = ::testing::Test>
+class QtFixture : public Base {
+protected:
+    QtFixture() { testApplication(); }
+
+    void SetUp() override {
+        Base::SetUp();
+        before_ = programWindows();
+    }
+    void TearDown() override {
+        deleteProgramWindows(before_);
+        Base::TearDown();
+    }
+
+private:
+    std::vector<QPointer<QWidget>> before_;
+};
 
 // Answers the modal dialogs and boxes that the code under test opens, one
 // step for each modal widget in the order in which they come to the front.

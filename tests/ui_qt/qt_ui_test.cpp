@@ -27,9 +27,8 @@ QMessageBox* boxIn(QWidget& modal) {
     return box;
 }
 
-class QtUiTest : public ::testing::Test {
+class QtUiTest : public testing::QtFixture<> {
 protected:
-    QtUiTest() { testing::testApplication(); }
     QtUi ui_;
 };
 

@@ -14,10 +14,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class WorkProgressDialogTest : public ::testing::Test {
+class WorkProgressDialogTest : public testing::QtFixture<> {
 protected:
-    WorkProgressDialogTest() { testing::testApplication(); }
-
     bool step(int copy) {
         const std::string text = "Printing copy " + std::to_string(copy) + " of 10";
         return progress_.goOn({text, copy - 1, 10});
