@@ -468,9 +468,9 @@ double TextFile::readNumber(std::source_location at) {
 
 double TextFile::readNumber(std::string_view& text, std::source_location at) {
     requireReading(at);
-    // A number in the common form that lies whole among the held bytes is
-    // read, text and value, in one pass over them; any other goes the long
-    // way, which gives the same for it.
+    // A number that lies whole among the held bytes, a separator after it,
+    // is read, text and value, in one pass over them; any other goes the
+    // long way (its text taken, then parsed), which gives the same for it.
     const std::size_t heldTo = heldEnd();
     if (readPosition_ < heldTo) {
         const char* const begin = byteAddress(readPosition_);
@@ -479,8 +479,8 @@ double TextFile::readNumber(std::string_view& text, std::source_location at) {
         while (p < end && static_cast<unsigned char>(*p) <= LastSeparatorByte) ++p;
         double value = 0;
         const std::size_t length =
-            p < end ? readCommonDecimal(std::string_view(p, static_cast<std::size_t>(end - p)), value) : 0;
-        if (length > 0 && length < static_cast<std::size_t>(end - p) &&
+            p < end ? readNumberFrom(std::string_view(p, static_cast<std::size_t>(end - p)), value) : 0;
+        if (length > 0 && length <= NumberTextLimit && length < static_cast<std::size_t>(end - p) &&
             static_cast<unsigned char>(p[length]) <= LastSeparatorByte) {
             text = std::string_view(p, length);
             readPosition_ += static_cast<std::size_t>(p - begin) + length;
