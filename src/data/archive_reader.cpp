@@ -322,6 +322,7 @@ void ArchiveReader::readItems(ArchiveRecord& record) {
         item.lineAmount = text.lineAmount.value;
         item.lineTax = text.lineTax.value;
         item.shipping = text.shipping.value;
+        item.followedByEndMark = text.followedByEndMark;
     }
     record.grandTotal = grandTotal_;
 }
