@@ -246,23 +246,32 @@ bool ArchiveReader::itemLineFollows() {
 }
 
 bool ArchiveReader::nextItem(ArchiveItemText& item) {
+    const ItemRead read = readNextItem(item);
+    if (read == ItemRead::Damaged) throw *damage_;
+    return read == ItemRead::Item;
+}
+
+ArchiveReader::ItemRead ArchiveReader::readNextItem(ArchiveItemText& item) {
     // The grand total after the last item is read when the record's items
     // are asked for again: the item before it is complete without it.
     if (grandTotalFollows_) {
         grandTotalFollows_ = false;
         itemsDone_ = true;
-        grandTotal_ = archive_.readNumber();
+        std::string_view text;
+        const std::optional<double> total = archive_.readNumberIfOne(text, damage_);
+        if (!total) return ItemRead::Damaged;
+        grandTotal_ = *total;
         endMarkRead_ = true;
         archive_.skipLine();
-        return false;
+        return ItemRead::NoMore;
     }
     if (!itemLineFollows()) {
         itemsDone_ = true;
-        return false;
+        return ItemRead::NoMore;
     }
     const std::size_t lineStart = archive_.position();
     const std::uint64_t moves = archive_.bufferMoves();
-    readItemLine(item);
+    if (!readItemLine(item)) return ItemRead::Damaged;
     if (archive_.bufferMoves() != moves) {
         // A piece read under the line moved it: read again from its start,
         // held, where nothing moves.
@@ -271,14 +280,16 @@ bool ArchiveReader::nextItem(ArchiveItemText& item) {
     }
     itemRead_ = true;
     grandTotalFollows_ = item.followedByEndMark;
-    return true;
+    return ItemRead::Item;
 }
 
-void ArchiveReader::readItemLine(ArchiveItemText& item) {
+bool ArchiveReader::readItemLine(ArchiveItemText& item) {
     const auto readNumber = [this](ArchiveNumber& number) {
-        number.value = archive_.readNumber(number.text);
+        const std::optional<double> value = archive_.readNumberIfOne(number.text, damage_);
+        number.value = value.value_or(0);
+        return value.has_value();
     };
-    readNumber(item.quantity);
+    if (!readNumber(item.quantity)) return false;
     const std::size_t fieldsFrom = archive_.position();
     item.productCode = readFieldView(archive_);
     item.description = readFieldView(archive_);
@@ -289,16 +300,16 @@ void ArchiveReader::readItemLine(ArchiveItemText& item) {
         item.description = overfull->description;
         archive_.advance(fieldsFrom + overfull->end - archive_.position());
     }
-    readNumber(item.unitPrice);
-    readNumber(item.lineAmount);
-    readNumber(item.lineTax);
-    readNumber(item.shipping);
+    if (!readNumber(item.unitPrice) || !readNumber(item.lineAmount) || !readNumber(item.lineTax) ||
+        !readNumber(item.shipping))
+        return false;
     archive_.readChar();  // the blank after the shipping
     item.followedByEndMark = archive_.readChar() == EndMark;
     if (!item.followedByEndMark) {
         archive_.readChar();  // the second RecordMark
         archive_.skipLine();
     }
+    return true;
 }
 
 bool ArchiveReader::passesOverARecordStart(std::size_t from, std::size_t to) const {

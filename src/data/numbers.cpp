@@ -293,6 +293,33 @@ std::string formatAmount(double amount, int decimals) {
     return result;
 }
 
+bool isFormattedAmount(std::string_view text, int decimals) {
+    constexpr std::size_t SignificantDigits = 12;
+    std::size_t at = 0;
+    const bool negative = !text.empty() && text[0] == Minus;
+    if (negative) ++at;
+    const std::size_t wholeStart = at;
+    while (at < text.size() && isDigit(text[at])) ++at;
+    const std::size_t wholeDigits = at - wholeStart;
+    if (wholeDigits == 0) return false;
+    const bool wholeIsZero = text[wholeStart] == '0';
+    if (wholeIsZero && wholeDigits > 1) return false;  // a leading zero
+    bool allZero = wholeIsZero;
+    if (decimals > 0) {
+        const auto places = static_cast<std::size_t>(decimals);
+        if (at >= text.size() || text[at] != Point || text.size() - at - 1 != places) return false;
+        for (++at; at < text.size(); ++at) {
+            if (!isDigit(text[at])) return false;
+            if (text[at] != '0') allZero = false;
+        }
+        // Below 1 the digits are the decimals, fewer than 12.
+        if (!wholeIsZero && wholeDigits + places > SignificantDigits) return false;
+    } else if (at != text.size() || wholeDigits > SignificantDigits) {
+        return false;
+    }
+    return !(negative && allZero);
+}
+
 std::string formatInteger(std::int32_t value) { return std::to_string(value); }
 
 std::string rightAligned(std::string_view text, int width) {

@@ -44,6 +44,12 @@ NumberConversion toNumber(std::string_view text);
 // whenever the amount is below zero, even where it rounds to zero:
 // -0.004 -> "-0.00" (2), -0.4 -> "-0" (0); -0.0 -> "0.00".
 std::string formatAmount(double amount, int decimals);
+// True when `text` is what formatAmount gives for its own value with
+// `decimals` decimals: an optional minus, the whole digits without leading
+// zeros ("0" alone for none), then with decimals > 0 a point and exactly
+// `decimals` digits; at most 12 significant digits, and not a negative zero.
+// The writers store amounts in this form, so that they print as stored.
+bool isFormattedAmount(std::string_view text, int decimals);
 std::string formatInteger(std::int32_t value);
 
 // `text` preceded by blanks so that it ends at `width` (never cut).

@@ -467,6 +467,14 @@ double TextFile::readNumber(std::source_location at) {
 }
 
 double TextFile::readNumber(std::string_view& text, std::source_location at) {
+    std::optional<FileFailure> damage;
+    const std::optional<double> value = readNumberIfOne(text, damage, at);
+    if (!value) throw *damage;
+    return *value;
+}
+
+std::optional<double> TextFile::readNumberIfOne(std::string_view& text, std::optional<FileFailure>& damage,
+                                                std::source_location at) {
     requireReading(at);
     // A number that lies whole among the held bytes, a separator after it,
     // is read, text and value, in one pass over them; any other goes the
@@ -489,8 +497,10 @@ double TextFile::readNumber(std::string_view& text, std::source_location at) {
     }
     text = takeNumberText(NumberTextLimit, at);
     double value = 0;
-    if (!text.empty() && !parseNumber(text, value))
-        fail(failure_code::InvalidNumericFormat, "not a number: " + std::string(text), at);
+    if (!text.empty() && !parseNumber(text, value)) {
+        damage = failure(failure_code::InvalidNumericFormat, "not a number: " + std::string(text), at);
+        return std::nullopt;
+    }
     return value;
 }
 
@@ -650,8 +660,12 @@ void TextFile::writeAmount(double amount, int width, int decimals, std::source_l
 
 void TextFile::writeLineEnd(std::source_location at) { put(std::string_view(LineEnd, sizeof LineEnd), at); }
 
+FileFailure TextFile::failure(int code, std::string cause, const std::source_location& at) const {
+    return FileFailure(code, name_, std::move(cause), at);
+}
+
 void TextFile::fail(int code, std::string cause, const std::source_location& at) const {
-    throw FileFailure(code, name_, std::move(cause), at);
+    throw failure(code, std::move(cause), at);
 }
 
 void TextFile::failErrno(int error, std::string_view operation, const std::source_location& at,

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "system/file_failure.h"
 #include "system/file_system.h"
 #include "system/printer_port.h"
 
@@ -129,6 +130,12 @@ public:
     // readNumber, which also gives the text it took: a view (see above;
     // empty where there was nothing to take).
     double readNumber(std::string_view& text, std::source_location at = std::source_location::current());
+    // readNumber for a reader that learns of a damaged number as a value:
+    // where readNumber fails, nothing, with `damage` the failure readNumber
+    // throws; the text is taken all the same (the read position is where
+    // readNumber fails). readNumber is built on it.
+    std::optional<double> readNumberIfOne(std::string_view& text, std::optional<FileFailure>& damage,
+                                          std::source_location at = std::source_location::current());
     // As readNumber, for a 32-bit integer (no point, no exponent).
     std::int32_t readInteger(std::source_location at = std::source_location::current());
     // readInteger for a reader that passes over a damaged number: the text
@@ -207,6 +214,7 @@ private:
     void requireReading(const std::source_location& at);
     void requireWriting(const std::source_location& at);
     void put(std::string_view bytes, const std::source_location& at);
+    FileFailure failure(int code, std::string cause, const std::source_location& at) const;
     [[noreturn]] void fail(int code, std::string cause, const std::source_location& at) const;
     // `path`: the file the failed call was on, when it is not the object's own.
     [[noreturn]] void failErrno(int error, std::string_view operation, const std::source_location& at,
