@@ -45,7 +45,8 @@ struct Section {
 // Adds one item to its account's section: its sums, and its detail line.
 void addItem(Section& section, const std::string& invoiceNumber, const ArchiveItemText& item,
              std::string& lines) {
-    section.sums.addItem(item.lineAmount.value, item.lineTax.value, item.shipping.value, item.followedByEndMark);
+    section.sums.addItem(item.lineAmount.value, item.lineTax.value, item.shipping.value,
+                         item.followedByEndMark);
     ++section.lineCount;
     appendDetailLine(lines, invoiceNumber, item);
 }
@@ -71,13 +72,13 @@ bool gatherItems(ArchiveReader& reader, std::int32_t invoiceNumber, Section& sec
     ArchiveItemText item;
     for (;;) {
         switch (reader.readNextItem(item)) {
-        case ArchiveReader::ItemRead::Item:
-            addItem(section, number, item, section.lines);
-            break;
-        case ArchiveReader::ItemRead::NoMore:
-            return true;
-        case ArchiveReader::ItemRead::Damaged:
-            return false;
+            case ArchiveReader::ItemRead::Item:
+                addItem(section, number, item, section.lines);
+                break;
+            case ArchiveReader::ItemRead::NoMore:
+                return true;
+            case ArchiveReader::ItemRead::Damaged:
+                return false;
         }
     }
 }

@@ -54,48 +54,61 @@ struct DetailPositions {
 
 namespace {
 
-void appendRightAligned(std::string& out, std::string_view text) {
-    if (text.size() < ColumnWidth) out.append(ColumnWidth - text.size(), ' ');
-    out += text;
+// The printed text of a stored number: the stored text itself where it is
+// in formatAmount's form already (as the writers store amounts), otherwise
+// its value formatted into `formatted`.
+std::string_view printedText(const ArchiveNumber& stored, int decimals, std::string& formatted) {
+    if (isFormattedAmount(stored.text, decimals)) return stored.text;
+    formatted = formatAmount(stored.value, decimals);
+    return formatted;
 }
 
-// The printed text of a stored number: formatAmount of its value, which is
-// the stored text itself where that is in formatAmount's form already (as
-// the writers store amounts).
-void appendPrinted(std::string& out, const ArchiveNumber& stored, int decimals, bool rightAligned) {
-    if (isFormattedAmount(stored.text, decimals)) {
-        if (rightAligned) {
-            appendRightAligned(out, stored.text);
-        } else {
-            out += stored.text;
-        }
-        return;
+// Copies `text` to `to`; where it ends.
+char* copy(char* to, std::string_view text) {
+    if (!text.empty()) std::memcpy(to, text.data(), text.size());
+    return to + text.size();
+}
+
+char* copyRightAligned(char* to, std::string_view text) {
+    if (text.size() < ColumnWidth) {
+        std::memset(to, ' ', ColumnWidth - text.size());
+        to += ColumnWidth - text.size();
     }
-    const std::string formatted = formatAmount(stored.value, decimals);
-    if (rightAligned) {
-        appendRightAligned(out, formatted);
-    } else {
-        out += formatted;
-    }
+    return copy(to, text);
 }
 
 }  // namespace
 
 void appendDetailLine(std::string& out, std::string_view invoiceNumber, const ArchiveItemText& item) {
+    std::string formattedQuantity, formattedUnitPrice, formattedLineAmount;  // only for the rare other forms
+    const std::string_view quantity = printedText(item.quantity, QuantityDecimals, formattedQuantity);
+    const std::string_view unitPrice = printedText(item.unitPrice, MoneyDecimals, formattedUnitPrice);
+    const std::string_view lineAmount = printedText(item.lineAmount, MoneyDecimals, formattedLineAmount);
     constexpr DetailPositions at{};
-    out += DetailIndent;
-    out += invoiceNumber;
-    out += at.quantity;
-    appendPrinted(out, item.quantity, QuantityDecimals, false);
-    out += at.productCode;
-    out += item.productCode;
-    out += at.description;
-    out += item.description;
-    out += at.unitPrice;
-    appendPrinted(out, item.unitPrice, MoneyDecimals, true);
-    out += at.lineAmount;
-    appendPrinted(out, item.lineAmount, MoneyDecimals, true);
-    out += escp::LineEnd;
+    constexpr std::size_t positionBytes = at.quantity.size() + at.productCode.size() + at.description.size() +
+                                          at.unitPrice.size() + at.lineAmount.size();
+    // The line is copied into room made for it at once, then cut to its length.
+    const std::size_t most = DetailIndent.size() + invoiceNumber.size() + quantity.size() +
+                             item.productCode.size() + item.description.size() +
+                             std::max(ColumnWidth, unitPrice.size()) +
+                             std::max(ColumnWidth, lineAmount.size()) + escp::LineEnd.size() + positionBytes;
+    const std::size_t start = out.size();
+    out.resize(start + most);
+    char* const begin = out.data() + start;
+    char* to = copy(begin, DetailIndent);
+    to = copy(to, invoiceNumber);
+    to = copy(to, at.quantity);
+    to = copy(to, quantity);
+    to = copy(to, at.productCode);
+    to = copy(to, item.productCode);
+    to = copy(to, at.description);
+    to = copy(to, item.description);
+    to = copy(to, at.unitPrice);
+    to = copyRightAligned(to, unitPrice);
+    to = copy(to, at.lineAmount);
+    to = copyRightAligned(to, lineAmount);
+    to = copy(to, escp::LineEnd);
+    out.resize(start + static_cast<std::size_t>(to - begin));
 }
 
 void printReportTitle(TextFile& printer, std::int16_t& printedLines, std::string_view companyName) {
@@ -133,8 +146,7 @@ void appendSectionHead(std::string& out, std::int16_t& printedLines, const Accou
     out += head;
 }
 
-void appendSectionEnd(std::string& out, std::int16_t& printedLines, int lineCount,
-                      const InvoiceSums& sums) {
+void appendSectionEnd(std::string& out, std::int16_t& printedLines, int lineCount, const InvoiceSums& sums) {
     count(printedLines, lineCount);
     std::string end = ruleText(BlankFill, SolidRuleIndent, SolidRuleCount, Underlined);
 

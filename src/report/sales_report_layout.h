@@ -33,8 +33,7 @@ void printReportTitle(TextFile& printer, std::int16_t& printedLines, std::string
 // all the account's records: "TAX", "SHIPPING" and "TOTAL PURCHASED", the
 // subtotal).
 void appendSectionHead(std::string& out, std::int16_t& printedLines, const AccountRecord& account);
-void appendSectionEnd(std::string& out, std::int16_t& printedLines, int lineCount,
-                      const InvoiceSums& sums);
+void appendSectionEnd(std::string& out, std::int16_t& printedLines, int lineCount, const InvoiceSums& sums);
 
 // The report's last byte: end of condensed printing.
 void printReportEnd(TextFile& printer);
