@@ -61,14 +61,17 @@ inline NumberText scanNumber(std::string_view text, bool allowPointAndExponent) 
         parts.negative = *at == Minus;
         ++at;
     }
+    // The digits are added up in a local: the parts may live in memory.
+    std::uint64_t digits = 0;
     const char* const integerStart = at;
-    at = takeDigits(at, end, parts.digits);
+    at = takeDigits(at, end, digits);
     parts.integerDigits = between(integerStart, at);
     if (allowPointAndExponent && at < end && *at == Point) {
         const char* const fractionStart = at + 1;
-        at = takeDigits(fractionStart, end, parts.digits);
+        at = takeDigits(fractionStart, end, digits);
         parts.fractionDigits = between(fractionStart, at);
     }
+    parts.digits = digits;
     if (parts.integerDigits.empty() && parts.fractionDigits.empty()) {
         parts.length = 0;  // no number
         return parts;
@@ -142,32 +145,40 @@ bool incrementDigits(std::string& digits) {
 
 namespace {
 
+// The magnitude of a number beyond the exact digits (more of them, or an
+// exponent); false where a double cannot hold it (too large; too small is
+// 0).
+bool generalMagnitude(std::string_view text, const NumberText& parts, double& magnitude) {
+    // from_chars rounds correctly; it takes no sign but a minus, and none is
+    // given it. It is locale-independent, unlike strtod.
+    const char* const from = parts.integerDigits.data();  // after the sign
+    const auto [end, error] =
+        std::from_chars(from, text.data() + parts.length, magnitude, std::chars_format::general);
+    if (error == std::errc::result_out_of_range) {
+        const std::optional<long long> power = leadingPower(parts);
+        if (power && *power >= 0) return false;
+        magnitude = 0;
+        return true;
+    }
+    return error == std::errc() && end == text.data() + parts.length && std::isfinite(magnitude);
+}
+
 // The value of the number `parts` scanned in `text`; false where a double
 // cannot hold it (too large; too small is 0).
 inline bool valueOf(std::string_view text, const NumberText& parts, double& value) {
     static constexpr std::array<double, MaxExactDigits + 1> PowersOfTen = {
         1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const std::size_t digitCount = parts.integerDigits.size() + parts.fractionDigits.size();
-    double magnitude = 0;
     if (parts.exponentDigits.empty() && digitCount <= MaxExactDigits) {
         // Nearly every stored number: its digits make the value exactly, one
         // division (none for a whole number) rounds it correctly.
-        magnitude = static_cast<double>(parts.digits);
+        double magnitude = static_cast<double>(parts.digits);
         if (!parts.fractionDigits.empty()) magnitude /= PowersOfTen[parts.fractionDigits.size()];
-    } else {
-        // from_chars rounds correctly too; it takes no sign but a minus, and
-        // none is given it. It is locale-independent, unlike strtod.
-        const char* const from = parts.integerDigits.data();  // after the sign
-        const auto [end, error] =
-            std::from_chars(from, text.data() + parts.length, magnitude, std::chars_format::general);
-        if (error == std::errc::result_out_of_range) {
-            const std::optional<long long> power = leadingPower(parts);
-            if (power && *power >= 0) return false;
-            magnitude = 0;
-        } else if (error != std::errc() || end != text.data() + parts.length || !std::isfinite(magnitude)) {
-            return false;
-        }
+        value = parts.negative ? -magnitude : magnitude;
+        return true;
     }
+    double magnitude = 0;
+    if (!generalMagnitude(text, parts, magnitude)) return false;
     value = parts.negative ? -magnitude : magnitude;
     return true;
 }
@@ -295,27 +306,25 @@ std::string formatAmount(double amount, int decimals) {
 
 bool isFormattedAmount(std::string_view text, int decimals) {
     constexpr std::size_t SignificantDigits = 12;
-    std::size_t at = 0;
-    const bool negative = !text.empty() && text[0] == Minus;
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    const bool negative = at < end && *at == Minus;
     if (negative) ++at;
-    const std::size_t wholeStart = at;
-    while (at < text.size() && isDigit(text[at])) ++at;
-    const std::size_t wholeDigits = at - wholeStart;
+    const char* const whole = at;
+    while (at < end && isDigit(*at)) ++at;
+    const auto wholeDigits = static_cast<std::size_t>(at - whole);
     if (wholeDigits == 0) return false;
-    const bool wholeIsZero = text[wholeStart] == '0';
+    const bool wholeIsZero = *whole == '0';
     if (wholeIsZero && wholeDigits > 1) return false;  // a leading zero
+    if (decimals <= 0) return at == end && wholeDigits <= SignificantDigits && !(negative && wholeIsZero);
+    const auto places = static_cast<std::size_t>(decimals);
+    if (static_cast<std::size_t>(end - at) != places + 1 || *at != Point) return false;
+    // Below 1 the digits are the decimals, fewer than 12.
+    if (!wholeIsZero && wholeDigits + places > SignificantDigits) return false;
     bool allZero = wholeIsZero;
-    if (decimals > 0) {
-        const auto places = static_cast<std::size_t>(decimals);
-        if (at >= text.size() || text[at] != Point || text.size() - at - 1 != places) return false;
-        for (++at; at < text.size(); ++at) {
-            if (!isDigit(text[at])) return false;
-            if (text[at] != '0') allZero = false;
-        }
-        // Below 1 the digits are the decimals, fewer than 12.
-        if (!wholeIsZero && wholeDigits + places > SignificantDigits) return false;
-    } else if (at != text.size() || wholeDigits > SignificantDigits) {
-        return false;
+    for (++at; at < end; ++at) {
+        if (!isDigit(*at)) return false;
+        allZero = allZero && *at == '0';
     }
     return !(negative && allZero);
 }
