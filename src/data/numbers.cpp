@@ -146,21 +146,24 @@ bool incrementDigits(std::string& digits) {
 namespace {
 
 // The magnitude of a number beyond the exact digits (more of them, or an
-// exponent); false where a double cannot hold it (too large; too small is
-// 0).
-bool generalMagnitude(std::string_view text, const NumberText& parts, double& magnitude) {
+// exponent); nothing where a double cannot hold it (too large; too small is
+// 0). The parts are taken as a copy, so that the common path keeps its own
+// in registers.
+std::optional<double> generalMagnitude(std::string_view text, NumberText parts) {
     // from_chars rounds correctly; it takes no sign but a minus, and none is
     // given it. It is locale-independent, unlike strtod.
     const char* const from = parts.integerDigits.data();  // after the sign
+    double magnitude = 0;
     const auto [end, error] =
         std::from_chars(from, text.data() + parts.length, magnitude, std::chars_format::general);
     if (error == std::errc::result_out_of_range) {
         const std::optional<long long> power = leadingPower(parts);
-        if (power && *power >= 0) return false;
-        magnitude = 0;
-        return true;
+        if (power && *power >= 0) return std::nullopt;
+        return 0.0;
     }
-    return error == std::errc() && end == text.data() + parts.length && std::isfinite(magnitude);
+    if (error != std::errc() || end != text.data() + parts.length || !std::isfinite(magnitude))
+        return std::nullopt;
+    return magnitude;
 }
 
 // The value of the number `parts` scanned in `text`; false where a double
@@ -177,9 +180,9 @@ inline bool valueOf(std::string_view text, const NumberText& parts, double& valu
         value = parts.negative ? -magnitude : magnitude;
         return true;
     }
-    double magnitude = 0;
-    if (!generalMagnitude(text, parts, magnitude)) return false;
-    value = parts.negative ? -magnitude : magnitude;
+    const std::optional<double> magnitude = generalMagnitude(text, parts);
+    if (!magnitude) return false;
+    value = parts.negative ? -*magnitude : *magnitude;
     return true;
 }
 
