@@ -208,7 +208,7 @@ void finishArchiveRecord(DataFiles& files, const ArchiveRecord& record) {
     archive.close();  // nothing was written through it: the file stays as it is
     const std::string bytes = encodeArchiveRecord(record);
     appendUnderJournal(files, bytes);
-    files.keptArchive.appended(record.header.invoiceNumber, bytes.size());
+    files.keptArchive.appended(record.header.invoiceNumber, bytes);
     archive.setAttributes(AttributesBetweenUses);
 }
 
@@ -239,29 +239,54 @@ void scanArchive(TextFile& archive, const std::function<bool(ArchiveRecord&&)>& 
     }
 }
 
-std::optional<ArchiveRecord> findArchivedInvoice(TextFile& archive, double wantedNumber) {
-    ArchiveReader reader(archive);
-    ArchiveHeaderLine line;
-    while (reader.nextRecord(line)) {
-        if (static_cast<double>(line.invoiceNumber) != wantedNumber) continue;
-        ArchiveRecord record = recordStartingWith(line);
-        reader.readRestOfRecord(record);
-        return record;
+namespace {
+
+// Find's search, the reprint's too: header line 1 of each record, in file
+// order, until the first whose invoice number equals `wantedNumber`; the
+// reader is then at the line after it. With `kept`, what an earlier search
+// of this run met stands in for reading it again: a record met is read at
+// its place, a number not met where the search had read the whole file is
+// not there, and anything else goes on from where that search stopped. The
+// bytes read there are those the search from the start reads, so the record,
+// and any failure, are the same.
+bool findRecord(ArchiveReader& reader, TextFile& archive, double wantedNumber, KeptArchive* kept,
+                ArchiveHeaderLine& line) {
+    if (kept != nullptr) {
+        kept->takeArchive(true, archive.fileSize());
+        if (const std::optional<std::size_t> start = kept->recordStart(wantedNumber)) {
+            reader.reopenAt(*start);
+            return reader.nextRecord(line);
+        }
+        if (kept->findReadToEnd()) return false;
+        if (kept->findGoesOnAt() > 0) reader.reopenAt(kept->findGoesOnAt());
     }
-    return std::nullopt;
+    while (reader.nextRecord(line)) {
+        if (kept != nullptr) kept->findMet(line.invoiceNumber, reader.recordStart(), reader.position());
+        if (static_cast<double>(line.invoiceNumber) == wantedNumber) return true;
+    }
+    if (kept != nullptr) kept->findReachedEnd();
+    return false;
 }
 
-std::optional<ArchiveRecord> refindArchivedItems(TextFile& archive, double wantedNumber) {
+}  // namespace
+
+std::optional<ArchiveRecord> findArchivedInvoice(TextFile& archive, double wantedNumber, KeptArchive* kept) {
     ArchiveReader reader(archive);
     ArchiveHeaderLine line;
-    while (reader.nextRecord(line)) {
-        if (static_cast<double>(line.invoiceNumber) != wantedNumber) continue;
-        ArchiveRecord record = recordStartingWith(line);
-        reader.passOverHeaderLineTwo();
-        reader.readItems(record);
-        return record;
-    }
-    return std::nullopt;
+    if (!findRecord(reader, archive, wantedNumber, kept, line)) return std::nullopt;
+    ArchiveRecord record = recordStartingWith(line);
+    reader.readRestOfRecord(record);
+    return record;
+}
+
+std::optional<ArchiveRecord> refindArchivedItems(TextFile& archive, double wantedNumber, KeptArchive* kept) {
+    ArchiveReader reader(archive);
+    ArchiveHeaderLine line;
+    if (!findRecord(reader, archive, wantedNumber, kept, line)) return std::nullopt;
+    ArchiveRecord record = recordStartingWith(line);
+    reader.passOverHeaderLineTwo();
+    reader.readItems(record);
+    return record;
 }
 
 std::optional<std::int32_t> highestArchivedInvoiceNumber(TextFile& archive, KeptArchive* kept) {
@@ -270,7 +295,8 @@ std::optional<std::int32_t> highestArchivedInvoiceNumber(TextFile& archive, Kept
     const bool present = archive.state() == TextFile::State::Reading;
     const std::size_t size = present ? archive.fileSize() : 0;
     if (kept != nullptr) {
-        if (const auto known = kept->highestFor(present, size)) {
+        kept->takeArchive(present, size);
+        if (const auto known = kept->highest()) {
             if (present) archive.close();
             return *known;
         }
@@ -279,7 +305,7 @@ std::optional<std::int32_t> highestArchivedInvoiceNumber(TextFile& archive, Kept
         if (number && (!highest || *number > *highest)) highest = number;
     });
     if (archive.state() != TextFile::State::Closed) archive.close();
-    if (kept != nullptr) kept->read(present, size, highest);
+    if (kept != nullptr) kept->keepHighest(highest);
     return highest;
 }
 

@@ -118,13 +118,21 @@ void scanArchive(TextFile& archive, const std::function<bool(ArchiveRecord&&)>& 
 
 // Find Invoice: header line 1 of each record until the first whose invoice
 // number equals `wantedNumber` as a number, then that record alone, whole.
-std::optional<ArchiveRecord> findArchivedInvoice(TextFile& archive, double wantedNumber);
+// With `kept` (the run's KeptArchive), what this run's earlier searches met
+// is not read again (see KeptArchive): the record at its kept place, a
+// number they did not meet in a whole reading not found without reading,
+// else the search goes on where they stopped, keeping what it meets. The
+// record and any failure (its code and place) are those of the search from
+// the start.
+std::optional<ArchiveRecord> findArchivedInvoice(TextFile& archive, double wantedNumber,
+                                                 KeptArchive* kept = nullptr);
 
-// The reprint's search for the same record: header line 1 of each record
-// until the number matches, header line 2 passed over as the view reads it,
-// the items. The header
-// holds the account and invoice numbers alone.
-std::optional<ArchiveRecord> refindArchivedItems(TextFile& archive, double wantedNumber);
+// The reprint's search for the same record, through `kept` as above: header
+// line 1 of each record until the number matches, header line 2 passed over
+// as the view reads it, the items. The header holds the account and invoice
+// numbers alone.
+std::optional<ArchiveRecord> refindArchivedItems(TextFile& archive, double wantedNumber,
+                                                 KeptArchive* kept = nullptr);
 
 // The highest invoice number among the header lines 1 of the whole archive,
 // for the numbering of a new invoice: every line that begins with RecordMark,

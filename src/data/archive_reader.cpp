@@ -273,6 +273,14 @@ bool ArchiveReader::nextRecordAt(std::size_t start, ArchiveHeaderLine& line) {
     return nextRecord(line);
 }
 
+void ArchiveReader::reopenAt(std::size_t place) {
+    archive_.openReadAt(ArchiveFileName, place);
+    present_ = true;
+    itemsDone_ = true;
+    grandTotalFollows_ = false;
+    grandTotal_ = 0;
+}
+
 void ArchiveReader::visitEveryInvoiceNumber(const std::function<void(std::optional<std::int32_t>)>& visit) {
     if (!present_) return;
     archive_.visitLinesBeginningWith(RecordMark, [this, &visit] {

@@ -68,6 +68,12 @@ public:
     // knows, from an earlier nextRecord of the same file, where the records
     // it needs begin.
     bool nextRecordAt(std::size_t start, ArchiveHeaderLine& line);
+    // Opens the archive again with the read position at `place`
+    // (TextFile::openReadAt), the bytes before it never read: for a reading
+    // that knows, from an earlier reading of the file as it is now, where a
+    // record begins (nextRecord then reads it) or where that reading went on
+    // after a header line 1. `place` lies before the file's first byte 26.
+    void reopenAt(std::size_t place);
     // The invoice number of every header line 1 of the whole file (nothing
     // where it is not one, never 106), for the numbering of a new invoice:
     // every line that begins with RecordMark, whatever ends the line before

@@ -55,7 +55,8 @@ struct DataFiles {
 
     ArchiveFacts archiveFacts;
     // What the run has read of the archive and keeps (the numbering's
-    // highest number), up to date with the run's own appends and resets.
+    // highest number, where Find's reading met each record), up to date with
+    // the run's own appends and resets.
     KeptArchive keptArchive;
 
     // Lines sent to the printer, for the page layout of the printing commands.

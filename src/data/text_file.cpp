@@ -50,11 +50,16 @@ void TextFile::openRead(std::string_view name, std::source_location at) {
     startReading(name, Missing::Fails, at);
 }
 
+void TextFile::openReadAt(std::string_view name, std::size_t offset, std::source_location at) {
+    startReading(name, Missing::Fails, at, offset);
+}
+
 bool TextFile::openReadIfPresent(std::string_view name, std::source_location at) {
     return startReading(name, Missing::Allowed, at);
 }
 
-bool TextFile::startReading(std::string_view name, Missing missing, const std::source_location& at) {
+bool TextFile::startReading(std::string_view name, Missing missing, const std::source_location& at,
+                            std::size_t offset) {
     closeIfOpen(at);
     name_ = name;
     printer_ = false;
@@ -63,6 +68,13 @@ bool TextFile::startReading(std::string_view name, Missing missing, const std::s
     if (const int error = fileSystem_.openRead(name_, readHandle_)) {
         if (error == ENOENT && missing == Missing::Allowed) return false;
         failErrno(error, "open " + name_, at);
+    }
+    if (offset > 0) {
+        if (const int error = fileSystem_.seek(readHandle_.id(), offset)) {
+            releaseHandle();
+            failErrno(error, "seek " + name_, at);
+        }
+        bufferStart_ = bufferedEnd_ = readPosition_ = endSearchFrom_ = offset;
     }
     // The first piece at once: a small file is then read, and given back,
     // by its open.

@@ -81,6 +81,12 @@ public:
 
     // Missing file: 2. An open object is closed first.
     void openRead(std::string_view name, std::source_location at = std::source_location::current());
+    // As openRead, with the read position at byte `offset` of the file (the
+    // seam's seek): the bytes before it are never read, so the readers stop
+    // only at a byte 26 at or after it; the caller names a place before the
+    // file's first byte 26. A failure of the seek fails as a read does.
+    void openReadAt(std::string_view name, std::size_t offset,
+                    std::source_location at = std::source_location::current());
     // As openRead, for a reader to which a missing file is an empty one:
     // false, and the object stays closed. Any other failure fails as there.
     bool openReadIfPresent(std::string_view name, std::source_location at = std::source_location::current());
@@ -247,7 +253,8 @@ private:
     [[noreturn]] void failErrno(int error, std::string_view operation, const std::source_location& at,
                                 const std::string* path = nullptr) const;
     enum class Missing { Fails, Allowed };
-    bool startReading(std::string_view name, Missing missing, const std::source_location& at);
+    bool startReading(std::string_view name, Missing missing, const std::source_location& at,
+                      std::size_t offset = 0);
     // Reads the next piece behind the held bytes, first dropping those
     // before the read position and keepFrom; false at the end of the file,
     // where the handle is given back.

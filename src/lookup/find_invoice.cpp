@@ -72,7 +72,7 @@ InvoiceFind locateInvoice(Ui& ui, DataFiles& files, std::string& invoiceNumberTe
     InvoiceFind find;
     find.invoiceNumberText = invoiceNumberText;
     find.wantedNumber = toNumber(invoiceNumberText).value;
-    find.record = findArchivedInvoice(files.archive, find.wantedNumber);
+    find.record = findArchivedInvoice(files.archive, find.wantedNumber, &files.keptArchive);
     // The record is in memory now; the view reads nothing more from the file.
     files.archive.close();
     find.company = loadArchivedHeader(files);

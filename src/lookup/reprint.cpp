@@ -33,7 +33,8 @@ constexpr std::string_view QuantityIndent = "      ";
 // Only the record printed is read past its header line 1, and of it only
 // its items; nothing more is read from the archive.
 std::optional<ArchiveRecord> findStoredRecord(DataFiles& files, double wantedNumber) {
-    std::optional<ArchiveRecord> record = refindArchivedItems(files.archive, wantedNumber);
+    std::optional<ArchiveRecord> record =
+        refindArchivedItems(files.archive, wantedNumber, &files.keptArchive);
     files.archive.close();
     return record;
 }

@@ -115,6 +115,13 @@ public:
     }
     // Reads up to `size` bytes; `got` is 0 at the end of the file.
     virtual int read(int handle, char* buffer, std::size_t size, std::size_t& got) = 0;
+    // Moves the position of a file open for reading to `offset` bytes from
+    // its start (lseek), so that the next read begins there; past the end
+    // the next read gives 0 bytes. A seam that cannot: ENOSYS.
+    virtual int seek(int handle, std::size_t offset) {
+        (void)handle, (void)offset;
+        return ENOSYS;
+    }
     // Writes all `size` bytes or fails.
     virtual int write(int handle, const char* data, std::size_t size) = 0;
     // One write to a printer destination that may take part of the bytes:
@@ -192,6 +199,7 @@ public:
     int listRegularFiles(int directory, std::vector<std::string>& names) override;
     int linkCount(int handle, std::size_t& links) override;
     int read(int handle, char* buffer, std::size_t size, std::size_t& got) override;
+    int seek(int handle, std::size_t offset) override;
     int write(int handle, const char* data, std::size_t size) override;
     int writeSome(int handle, const char* data, std::size_t size, std::size_t& written) override;
     int waitWritable(int handle, std::chrono::milliseconds limit, bool& ready) override;

@@ -67,6 +67,8 @@ void ForwardingFileSystem::waitToReopen(std::chrono::milliseconds limit) { inner
 int ForwardingFileSystem::sync(int handle) { return inner_.sync(handle); }
 int ForwardingFileSystem::truncate(int handle, std::size_t size) { return inner_.truncate(handle, size); }
 int ForwardingFileSystem::close(int handle) { return inner_.close(handle); }
+int ForwardingFileSystem::seek(int handle, std::size_t offset) { return inner_.seek(handle, offset); }
+
 int ForwardingFileSystem::fileSize(int handle, std::size_t& size) { return inner_.fileSize(handle, size); }
 int ForwardingFileSystem::rename(const std::string& from, const std::string& to) {
     return inner_.rename(from, to);

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 #include "system/name_case.h"
 #include "system/posix_error.h"
@@ -142,6 +143,11 @@ int PosixFileSystem::read(int handle, char* buffer, std::size_t size, std::size_
         }
         if (errno != EINTR) return lastError();
     }
+}
+
+int PosixFileSystem::seek(int handle, std::size_t offset) {
+    if (offset > static_cast<std::size_t>(std::numeric_limits<off_t>::max())) return EINVAL;
+    return ::lseek(handle, static_cast<off_t>(offset), SEEK_SET) < 0 ? lastError() : 0;
 }
 
 int PosixFileSystem::fileSize(int handle, std::size_t& size) {

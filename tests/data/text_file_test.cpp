@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/faulty_file_system.h"
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"
 #include "system/file_failure.h"
@@ -264,6 +265,37 @@ TEST_F(TextFileTest, FailuresCarryTheCallersPlace) {
                       line);
         EXPECT_EQ(failure.boxText(), expected);
     }
+}
+
+// Opened at a byte offset, the readers begin there and stop at the first
+// byte 26 after it, whatever the piece size; a failed seek is a FileFailure.
+TEST_F(TextFileTest, OpeningAtAnOffsetReadsFromThere) {
+    writeFile("x.yyy", "AB\rCD\rEF\x1AGH");
+    struct Case {
+        std::size_t offset;
+        std::vector<std::string> expected;  // the lines until atEnd
+    };
+    const Case cases[] = {{3, {"CD", "EF"}}, {6, {"EF"}}, {9, {"GH"}}, {40, {}}};
+    for (const std::size_t piece : {std::size_t{1}, TextFile::DefaultPieceSize}) {
+        for (const Case& c : cases) {
+            file_.setPieceSize(piece);
+            file_.openReadAt("x.yyy", c.offset);
+            EXPECT_EQ(file_.position(), c.offset);
+            std::vector<std::string> texts;
+            for (int line = 0; line < 5 && !file_.atEnd(); ++line) {
+                texts.push_back(file_.readText());
+                file_.skipLine();
+            }
+            EXPECT_EQ(texts, c.expected) << "offset " << c.offset << ", piece " << piece;
+            file_.close();
+        }
+    }
+    FaultyFileSystem faulty(fileSystem_);
+    TextFile failing(faulty, printer_);
+    faulty.failAt(FaultyFileSystem::Operation::Seek, 1, EIO);
+    EXPECT_THROW(failing.openReadAt("x.yyy", 3), FileFailure);
+    EXPECT_TRUE(faulty.failed());
+    EXPECT_EQ(failing.state(), TextFile::State::Closed);
 }
 
 }  // namespace

@@ -59,6 +59,8 @@ const char* FaultyFileSystem::nameOf(Operation operation) {
             return "createNew";
         case Operation::Truncate:
             return "truncate";
+        case Operation::Seek:
+            return "seek";
     }
     return "?";
 }
@@ -151,6 +153,11 @@ int FaultyFileSystem::close(int handle) {
 int FaultyFileSystem::truncate(int handle, std::size_t size) {
     if (const int error = enter(Operation::Truncate, std::to_string(size))) return error;
     return ForwardingFileSystem::truncate(handle, size);
+}
+
+int FaultyFileSystem::seek(int handle, std::size_t offset) {
+    if (const int error = enter(Operation::Seek, std::to_string(offset))) return error;
+    return ForwardingFileSystem::seek(handle, offset);
 }
 
 int FaultyFileSystem::createNew(const std::string& path, FileHandle& handle) {

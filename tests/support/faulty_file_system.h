@@ -50,7 +50,8 @@ public:
         ListRegularFiles,
         LinkCount,
         CreateNew,
-        Truncate
+        Truncate,
+        Seek
     };
 
     // How copyRange behaves when it does not fail: every call copies what it
@@ -108,6 +109,7 @@ public:
     int createUnique(const std::string& prefix, std::string& path, FileHandle& handle) override;
     int copyRange(int from, int to, std::size_t size, std::size_t& copied) override;
     int fileSize(int handle, std::size_t& size) override;
+    int seek(int handle, std::size_t offset) override;
     int lockDirectory() override;
     int openDirectory(const std::string& path, FileHandle& handle) override;
     int createInDirectory(int directory, const std::string& name, FileHandle& handle) override;

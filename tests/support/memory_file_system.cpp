@@ -228,6 +228,13 @@ int MemoryFileSystem::fileSize(int handle, std::size_t& size) {
     return 0;
 }
 
+int MemoryFileSystem::seek(int handle, std::size_t offset) {
+    OpenFile* file = find(handle);
+    if (file == nullptr || !file->node) return EBADF;
+    file->position = offset;
+    return 0;
+}
+
 int MemoryFileSystem::rename(const std::string& asked, const std::string& askedTarget) {
     std::string from;
     std::string to;

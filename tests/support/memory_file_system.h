@@ -69,6 +69,7 @@ public:
     int truncate(int handle, std::size_t size) override;
     int close(int handle) override;
     int fileSize(int handle, std::size_t& size) override;
+    int seek(int handle, std::size_t offset) override;
     int rename(const std::string& from, const std::string& to) override;
     int remove(const std::string& path) override;
     int syncDirectory() override { return 0; }
