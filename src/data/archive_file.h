@@ -61,6 +61,10 @@ struct ArchiveItem {
     double lineAmount = 0;
     double lineTax = 0;
     double shipping = 0;
+    // Read back: the record's last item, followed by EndMark (a record cut
+    // off before its EndMark has none). The writer puts the EndMark after
+    // the last item whatever this says.
+    bool followedByEndMark = false;
 };
 
 struct ArchiveRecord {

@@ -148,6 +148,72 @@ HeaderLineTwoParts locateHeaderLineTwo(TextFile& archive) {
     return parts;
 }
 
+// Reads through the archive's held bytes from the read position (up to the
+// first byte 26 or the end of what is held), step by step as the file
+// object's readers read: a step that reaches the end of those bytes is taken
+// by the file object's own reader, which reads on (a piece, past a byte 26).
+// The file's read position follows at sync(); a reader that moves the file
+// itself in between calls sync() first.
+class HeldBytes {
+public:
+    explicit HeldBytes(TextFile& file) : file_(file) {}
+
+    std::optional<double> number(std::string_view& text, std::optional<FileFailure>& damage) {
+        hold();
+        double value = 0;
+        const std::size_t taken = TextFile::numberAtStartOf(held_.substr(at_), text, value);
+        if (taken > 0) {
+            at_ += taken;
+            return value;
+        }
+        sync();
+        return file_.readNumberIfOne(text, damage);
+    }
+    std::string_view field() {
+        hold();
+        if (at_ < held_.size()) {
+            const void* found = std::memchr(held_.data() + at_, FieldEnd, held_.size() - at_);
+            if (found != nullptr) {
+                const std::size_t end =
+                    static_cast<std::size_t>(static_cast<const char*>(found) - held_.data());
+                const std::string_view bytes = held_.substr(at_, end - at_);
+                at_ = end + 1;
+                return fieldText(bytes);
+            }
+        }
+        sync();
+        return readFieldView(file_);
+    }
+    unsigned char byte() {
+        hold();
+        if (at_ < held_.size()) return static_cast<unsigned char>(held_[at_++]);
+        sync();
+        return file_.readChar();
+    }
+    // Where the steps stand, counted from the start of the file.
+    std::size_t position() const { return holding_ ? start_ + at_ : file_.position(); }
+    // The file's read position put where the steps stand.
+    void sync() {
+        if (holding_ && at_ > 0) file_.advance(at_);
+        holding_ = false;
+    }
+
+private:
+    void hold() {
+        if (holding_) return;
+        held_ = file_.bufferedBeforeEnd();
+        start_ = file_.position();
+        at_ = 0;
+        holding_ = true;
+    }
+
+    TextFile& file_;
+    bool holding_ = false;
+    std::string_view held_;
+    std::size_t start_ = 0;  // where held_ starts
+    std::size_t at_ = 0;
+};
+
 }  // namespace
 
 ArchiveReader::ArchiveReader(TextFile& archive, Missing missing) : archive_(archive) {
@@ -254,23 +320,32 @@ bool ArchiveReader::itemLineFollows() {
 }
 
 bool ArchiveReader::nextItem(ArchiveItemText& item) {
+    const ItemRead read = readNextItem(item);
+    if (read == ItemRead::Damaged) throw *damage_;
+    return read == ItemRead::Item;
+}
+
+ArchiveReader::ItemRead ArchiveReader::readNextItem(ArchiveItemText& item) {
     // The grand total after the last item is read when the record's items
     // are asked for again: the item before it is complete without it.
     if (grandTotalFollows_) {
         grandTotalFollows_ = false;
         itemsDone_ = true;
-        grandTotal_ = archive_.readNumber();
+        std::string_view text;
+        const std::optional<double> total = archive_.readNumberIfOne(text, damage_);
+        if (!total) return ItemRead::Damaged;
+        grandTotal_ = *total;
         endMarkRead_ = true;
         archive_.skipLine();
-        return false;
+        return ItemRead::NoMore;
     }
     if (!itemLineFollows()) {
         itemsDone_ = true;
-        return false;
+        return ItemRead::NoMore;
     }
     const std::size_t lineStart = archive_.position();
     const std::uint64_t moves = archive_.bufferMoves();
-    readItemLine(item);
+    if (!readItemLine(item)) return ItemRead::Damaged;
     if (archive_.bufferMoves() != moves) {
         // A piece read under the line moved it: read again from its start,
         // held, where nothing moves.
@@ -279,17 +354,24 @@ bool ArchiveReader::nextItem(ArchiveItemText& item) {
     }
     itemRead_ = true;
     grandTotalFollows_ = item.followedByEndMark;
-    return true;
+    return ItemRead::Item;
 }
 
-void ArchiveReader::readItemLine(ArchiveItemText& item) {
-    const auto readNumber = [this](ArchiveNumber& number) {
-        number.value = archive_.readNumber(number.text);
+bool ArchiveReader::readItemLine(ArchiveItemText& item) {
+    HeldBytes bytes(archive_);
+    const auto readNumber = [this, &bytes](ArchiveNumber& number) {
+        const std::optional<double> value = bytes.number(number.text, damage_);
+        number.value = value.value_or(0);
+        return value.has_value();
     };
-    readNumber(item.quantity);
-    const std::size_t fieldsFrom = archive_.position();
-    item.productCode = readFieldView(archive_);
-    item.description = readFieldView(archive_);
+    if (!readNumber(item.quantity)) {
+        bytes.sync();
+        return false;
+    }
+    const std::size_t fieldsFrom = bytes.position();
+    item.productCode = bytes.field();
+    item.description = bytes.field();
+    bytes.sync();
     const std::string_view restOfLine = archive_.peekLine();
     if (const std::optional<OverfullItemFields> overfull =
             overfullItemFields(archive_.heldSince(fieldsFrom), restOfLine)) {
@@ -297,16 +379,18 @@ void ArchiveReader::readItemLine(ArchiveItemText& item) {
         item.description = overfull->description;
         archive_.advance(fieldsFrom + overfull->end - archive_.position());
     }
-    readNumber(item.unitPrice);
-    readNumber(item.lineAmount);
-    readNumber(item.lineTax);
-    readNumber(item.shipping);
-    archive_.readChar();  // the blank after the shipping
-    item.followedByEndMark = archive_.readChar() == EndMark;
-    if (!item.followedByEndMark) {
-        archive_.readChar();  // the second RecordMark
-        archive_.skipLine();
+    const bool numbersRead = readNumber(item.unitPrice) && readNumber(item.lineAmount) &&
+                             readNumber(item.lineTax) && readNumber(item.shipping);
+    if (!numbersRead) {
+        bytes.sync();
+        return false;
     }
+    bytes.byte();  // the blank after the shipping
+    item.followedByEndMark = bytes.byte() == EndMark;
+    if (!item.followedByEndMark) bytes.byte();  // the second RecordMark
+    bytes.sync();
+    if (!item.followedByEndMark) archive_.skipLine();
+    return true;
 }
 
 bool ArchiveReader::passesOverARecordStart(std::size_t from, std::size_t to) const {
@@ -330,6 +414,7 @@ void ArchiveReader::readItems(ArchiveRecord& record) {
         item.lineAmount = text.lineAmount.value;
         item.lineTax = text.lineTax.value;
         item.shipping = text.shipping.value;
+        item.followedByEndMark = text.followedByEndMark;
     }
     record.grandTotal = grandTotal_;
 }

@@ -109,6 +109,13 @@ public:
     // where no item line follows: an empty line, a header line 1 or the end
     // of the file).
     bool nextItem(ArchiveItemText& item);
+    // nextItem for a reader that learns of a damaged item line as a value:
+    // Damaged where nextItem fails with 106, the read position then where
+    // that failure stands, and damage() the failure nextItem throws. nextItem
+    // is built on it.
+    enum class ItemRead { Item, NoMore, Damaged };
+    ItemRead readNextItem(ArchiveItemText& item);
+    const FileFailure& damage() const { return *damage_; }
     // The grand total after the last item (0 for a record without one).
     double grandTotal() const { return grandTotal_; }
 
@@ -155,7 +162,8 @@ private:
     bool itemLineFollows();
     // The item line at the read position, up to the next line (or its
     // EndMark).
-    void readItemLine(ArchiveItemText& item);
+    // False where a number of it is damaged (damage_ then says how).
+    bool readItemLine(ArchiveItemText& item);
 
     TextFile& archive_;
     bool present_ = true;
@@ -167,6 +175,7 @@ private:
     bool itemRead_ = false;
     bool endMarkRead_ = false;
     bool headerLineTwoEnded_ = false;
+    std::optional<FileFailure> damage_;
 };
 
 }  // namespace invoicedesk

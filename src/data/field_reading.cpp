@@ -25,12 +25,12 @@ void appendField(std::string& out, std::string_view field) {
 
 // What readText gives on a scratch file holding `bytes`.
 std::string_view fieldText(std::string_view bytes) {
-    std::size_t end = std::min(bytes.size(), FieldCapacity);
-    for (const unsigned char stop : {CarriageReturn, EndOfFileByte}) {
-        if (end == 0) break;  // an empty view may hold no address to look at
-        const void* found = std::memchr(bytes.data(), stop, end);
-        if (found != nullptr) end = static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data());
-    }
+    // Fields are a few bytes: one look at each beats a search for each stop.
+    const std::size_t limit = std::min(bytes.size(), FieldCapacity);
+    std::size_t end = 0;
+    while (end < limit && static_cast<unsigned char>(bytes[end]) != CarriageReturn &&
+           static_cast<unsigned char>(bytes[end]) != EndOfFileByte)
+        ++end;
     return bytes.substr(0, end);
 }
 

@@ -17,49 +17,78 @@ constexpr char Plus = '+';
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The parts of a text that follows the number syntax.
+// The parts of the number a text starts with, in the number syntax.
 struct NumberText {
+    std::size_t length = 0;  // the bytes it takes; 0: the text starts with none
     bool negative = false;
     std::string_view integerDigits;
     std::string_view fractionDigits;
     bool exponentNegative = false;
     std::string_view exponentDigits;
+    // The integer and fraction digits as one integer (exact up to
+    // MaxExactDigits of them).
+    std::uint64_t digits = 0;
 };
 
-std::size_t takeDigits(std::string_view text, std::size_t at) {
-    while (at < text.size() && isDigit(text[at])) ++at;
+// Up to this many digits make an integer a double holds exactly, and a power
+// of ten up to 10^15 is exact too, so one division rounds their value
+// correctly.
+constexpr std::size_t MaxExactDigits = 15;
+
+// The digits from `at` on, added to `digits`; where they end.
+const char* takeDigits(const char* at, const char* end, std::uint64_t& digits) {
+    for (; at < end; ++at) {
+        const unsigned digit = static_cast<unsigned char>(*at) - unsigned{'0'};
+        if (digit > 9) break;
+        digits = digits * 10 + digit;
+    }
     return at;
 }
 
-std::optional<NumberText> splitNumber(std::string_view text, bool allowPointAndExponent) {
+std::string_view between(const char* from, const char* to) {
+    return std::string_view(from, static_cast<std::size_t>(to - from));
+}
+
+// The number the text starts with, as far as the syntax goes: a sign, digits
+// with a point (a digit on one side of it at least), an exponent with its
+// digits. An exponent mark without digits is not taken.
+inline NumberText scanNumber(std::string_view text, bool allowPointAndExponent) {
     NumberText parts;
-    std::size_t at = 0;
-    if (at < text.size() && (text[at] == Plus || text[at] == Minus)) {
-        parts.negative = text[at] == Minus;
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    const char* at = begin;
+    if (at < end && (*at == Plus || *at == Minus)) {
+        parts.negative = *at == Minus;
         ++at;
     }
-    std::size_t end = takeDigits(text, at);
-    parts.integerDigits = text.substr(at, end - at);
-    at = end;
-    if (allowPointAndExponent && at < text.size() && text[at] == Point) {
-        ++at;
-        end = takeDigits(text, at);
-        parts.fractionDigits = text.substr(at, end - at);
-        at = end;
+    // The digits are added up in a local: the parts may live in memory.
+    std::uint64_t digits = 0;
+    const char* const integerStart = at;
+    at = takeDigits(at, end, digits);
+    parts.integerDigits = between(integerStart, at);
+    if (allowPointAndExponent && at < end && *at == Point) {
+        const char* const fractionStart = at + 1;
+        at = takeDigits(fractionStart, end, digits);
+        parts.fractionDigits = between(fractionStart, at);
     }
-    if (parts.integerDigits.empty() && parts.fractionDigits.empty()) return std::nullopt;
-    if (allowPointAndExponent && at < text.size() && (text[at] == 'E' || text[at] == 'e')) {
-        ++at;
-        if (at < text.size() && (text[at] == Plus || text[at] == Minus)) {
-            parts.exponentNegative = text[at] == Minus;
-            ++at;
+    parts.digits = digits;
+    if (parts.integerDigits.empty() && parts.fractionDigits.empty()) {
+        parts.length = 0;  // no number
+        return parts;
+    }
+    if (allowPointAndExponent && at < end && (*at == 'E' || *at == 'e')) {
+        const char* exponentStart = at + 1;
+        const bool sign = exponentStart < end && (*exponentStart == Plus || *exponentStart == Minus);
+        if (sign) ++exponentStart;
+        std::uint64_t unused = 0;
+        const char* const exponentEnd = takeDigits(exponentStart, end, unused);
+        if (exponentEnd > exponentStart) {
+            parts.exponentNegative = sign && at[1] == Minus;
+            parts.exponentDigits = between(exponentStart, exponentEnd);
+            at = exponentEnd;
         }
-        end = takeDigits(text, at);
-        parts.exponentDigits = text.substr(at, end - at);
-        if (parts.exponentDigits.empty()) return std::nullopt;
-        at = end;
     }
-    if (at != text.size()) return std::nullopt;
+    parts.length = static_cast<std::size_t>(at - begin);
     return parts;
 }
 
@@ -114,76 +143,66 @@ bool incrementDigits(std::string& digits) {
 
 }  // namespace
 
-std::size_t readCommonDecimal(std::string_view text, double& value) {
-    constexpr int MaxExactDigits = 15;
-    static constexpr std::array<double, MaxExactDigits + 1> PowersOfTen = {
-        1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const char* const begin = text.data();
-    const char* const end = begin + text.size();
-    const char* at = begin;
-    const bool negative = at < end && *at == Minus;
-    if (at < end && (*at == Minus || *at == Plus)) ++at;
-    std::uint64_t digits = 0;
-    // Adds the digits from `at` on to `digits`; where they end.
-    const auto addDigits = [end, &digits](const char* from) {
-        for (; from < end; ++from) {
-            const unsigned digit = static_cast<unsigned char>(*from) - unsigned{'0'};
-            if (digit > 9) break;
-            digits = digits * 10 + digit;
-        }
-        return from;
-    };
-    const char* const integerStart = at;
-    at = addDigits(at);
-    if (at == integerStart) return 0;
-    std::ptrdiff_t digitCount = at - integerStart;
-    std::ptrdiff_t fractionCount = 0;
-    if (at < end && *at == Point) {
-        const char* const fractionStart = ++at;
-        at = addDigits(at);
-        fractionCount = at - fractionStart;
-        if (fractionCount == 0) return 0;
-        digitCount += fractionCount;
+namespace {
+
+// The magnitude of a number beyond the exact digits (more of them, or an
+// exponent); nothing where a double cannot hold it (too large; too small is
+// 0). The parts are taken as a copy, so that the common path keeps its own
+// in registers.
+std::optional<double> generalMagnitude(std::string_view text, NumberText parts) {
+    // from_chars rounds correctly; it takes no sign but a minus, and none is
+    // given it. It is locale-independent, unlike strtod.
+    const char* const from = parts.integerDigits.data();  // after the sign
+    double magnitude = 0;
+    const auto [end, error] =
+        std::from_chars(from, text.data() + parts.length, magnitude, std::chars_format::general);
+    if (error == std::errc::result_out_of_range) {
+        const std::optional<long long> power = leadingPower(parts);
+        if (power && *power >= 0) return std::nullopt;
+        return 0.0;
     }
-    if (digitCount > MaxExactDigits) return 0;
-    // A whole number needs no division (by 1, which changes nothing).
-    const double whole = static_cast<double>(digits);
-    const double magnitude =
-        fractionCount == 0 ? whole : whole / PowersOfTen[static_cast<std::size_t>(fractionCount)];
-    value = negative ? -magnitude : magnitude;
-    return static_cast<std::size_t>(at - begin);
+    if (error != std::errc() || end != text.data() + parts.length || !std::isfinite(magnitude))
+        return std::nullopt;
+    return magnitude;
 }
 
-bool parseNumber(std::string_view text, double& number) {
-    double common = 0;
-    if (!text.empty() && readCommonDecimal(text, common) == text.size()) {
-        number = common;
+// The value of the number `parts` scanned in `text`; false where a double
+// cannot hold it (too large; too small is 0).
+inline bool valueOf(std::string_view text, const NumberText& parts, double& value) {
+    static constexpr std::array<double, MaxExactDigits + 1> PowersOfTen = {
+        1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const std::size_t digitCount = parts.integerDigits.size() + parts.fractionDigits.size();
+    if (parts.exponentDigits.empty() && digitCount <= MaxExactDigits) {
+        // Nearly every stored number: its digits make the value exactly, one
+        // division (none for a whole number) rounds it correctly.
+        double magnitude = static_cast<double>(parts.digits);
+        if (!parts.fractionDigits.empty()) magnitude /= PowersOfTen[parts.fractionDigits.size()];
+        value = parts.negative ? -magnitude : magnitude;
         return true;
     }
-    const std::optional<NumberText> parts = splitNumber(text, true);
-    if (!parts) return false;
-    // from_chars takes no leading plus; it is locale-independent, unlike strtod.
-    std::string_view unsigned_text = text;
-    if (!unsigned_text.empty() && (unsigned_text.front() == Plus || unsigned_text.front() == Minus)) {
-        unsigned_text.remove_prefix(1);
-    }
-    double value = 0;
-    const auto [end, error] = std::from_chars(
-        unsigned_text.data(), unsigned_text.data() + unsigned_text.size(), value, std::chars_format::general);
-    if (error == std::errc::result_out_of_range) {
-        // Out of range either way: too large is not a number, too small is 0.
-        const std::optional<long long> power = leadingPower(*parts);
-        if (power && *power >= 0) return false;
-        value = 0;
-    } else if (error != std::errc() || end != unsigned_text.data() + unsigned_text.size()) {
-        return false;
-    }
-    if (!std::isfinite(value)) return false;
-    number = parts->negative ? -value : value;
+    const std::optional<double> magnitude = generalMagnitude(text, parts);
+    if (!magnitude) return false;
+    value = parts.negative ? -*magnitude : *magnitude;
     return true;
 }
 
-bool followsNumberSyntax(std::string_view text) { return splitNumber(text, true).has_value(); }
+}  // namespace
+
+std::size_t readNumberFrom(std::string_view text, double& value) {
+    const NumberText parts = scanNumber(text, true);
+    if (parts.length == 0 || !valueOf(text, parts, value)) return 0;
+    return parts.length;
+}
+
+bool parseNumber(std::string_view text, double& number) {
+    const NumberText parts = scanNumber(text, true);
+    return parts.length != 0 && parts.length == text.size() && valueOf(text, parts, number);
+}
+
+bool followsNumberSyntax(std::string_view text) {
+    const NumberText parts = scanNumber(text, true);
+    return parts.length != 0 && parts.length == text.size();
+}
 
 std::optional<double> parseNumber(std::string_view text) {
     double value = 0;
@@ -206,16 +225,16 @@ std::optional<std::int32_t> parseInteger(std::string_view text) {
         }
         if (digits) return static_cast<std::int32_t>(digitsFrom == 1 ? -value : value);
     }
-    const std::optional<NumberText> parts = splitNumber(text, false);
-    if (!parts) return std::nullopt;
-    const std::string_view digits = parts->integerDigits;
+    const NumberText parts = scanNumber(text, false);
+    if (parts.length == 0 || parts.length != text.size()) return std::nullopt;
+    const std::string_view digits = parts.integerDigits;
     // Accumulate negatively so that the most negative value fits.
     std::int64_t value = 0;
     for (const char c : digits) {
         value = value * 10 - (c - '0');
         if (value < -(std::int64_t{1} << 31)) return std::nullopt;
     }
-    if (!parts->negative) {
+    if (!parts.negative) {
         value = -value;
         if (value > 0x7FFFFFFF) return std::nullopt;
     }
@@ -286,6 +305,31 @@ std::string formatAmount(double amount, int decimals) {
         result.append(kept, kept.size() - static_cast<std::size_t>(decimals));
     }
     return result;
+}
+
+bool isFormattedAmount(std::string_view text, int decimals) {
+    constexpr std::size_t SignificantDigits = 12;
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    const bool negative = at < end && *at == Minus;
+    if (negative) ++at;
+    const char* const whole = at;
+    while (at < end && isDigit(*at)) ++at;
+    const auto wholeDigits = static_cast<std::size_t>(at - whole);
+    if (wholeDigits == 0) return false;
+    const bool wholeIsZero = *whole == '0';
+    if (wholeIsZero && wholeDigits > 1) return false;  // a leading zero
+    if (decimals <= 0) return at == end && wholeDigits <= SignificantDigits && !(negative && wholeIsZero);
+    const auto places = static_cast<std::size_t>(decimals);
+    if (static_cast<std::size_t>(end - at) != places + 1 || *at != Point) return false;
+    // Below 1 the digits are the decimals, fewer than 12.
+    if (!wholeIsZero && wholeDigits + places > SignificantDigits) return false;
+    bool allZero = wholeIsZero;
+    for (++at; at < end; ++at) {
+        if (!isDigit(*at)) return false;
+        allZero = allZero && *at == '0';
+    }
+    return !(negative && allZero);
 }
 
 std::string formatInteger(std::int32_t value) { return std::to_string(value); }

@@ -16,15 +16,13 @@ std::optional<double> parseNumber(std::string_view text);
 // The same, the value through `value` (left alone when false): for the long
 // reads, where an optional returned for every number costs a stalled load.
 bool parseNumber(std::string_view text, double& value);
-// The form nearly every stored number has, read from the start of `text`: an
-// optional sign, digits, and optionally a point with digits, at most 15
-// digits in all. Its digits make an integer a double holds exactly, and a
-// power of ten up to 10^15 is exact too, so one division rounds the value
-// correctly: the double parseNumber gives for those bytes. Gives how many
-// bytes the form takes, its value through `value`; 0 (and `value` left
-// alone) where the text does not start with that form. Bytes may follow:
-// whether they belong to the number is the caller's to decide.
-std::size_t readCommonDecimal(std::string_view text, double& value);
+// The number at the start of `text` in the syntax above, read as far as
+// it goes: how many bytes it takes, its value through `value`; 0 (and
+// `value` left alone) where the text does not start with one, or with one
+// whose value a double cannot hold (then, and for a plus first, parseNumber
+// decides). Bytes may follow: whether they belong to the number is the
+// caller's to decide; where none do, the value is parseNumber's.
+std::size_t readNumberFrom(std::string_view text, double& value);
 // Whether `text` follows the number syntax, whatever its value: "1e999" does,
 // though parseNumber takes it for no number.
 bool followsNumberSyntax(std::string_view text);
@@ -46,6 +44,12 @@ NumberConversion toNumber(std::string_view text);
 // whenever the amount is below zero, even where it rounds to zero:
 // -0.004 -> "-0.00" (2), -0.4 -> "-0" (0); -0.0 -> "0.00".
 std::string formatAmount(double amount, int decimals);
+// True when `text` is what formatAmount gives for its own value with
+// `decimals` decimals: an optional minus, the whole digits without leading
+// zeros ("0" alone for none), then with decimals > 0 a point and exactly
+// `decimals` digits; at most 12 significant digits, and not a negative zero.
+// The writers store amounts in this form, so that they print as stored.
+bool isFormattedAmount(std::string_view text, int decimals);
 std::string formatInteger(std::int32_t value);
 
 // `text` preceded by blanks so that it ends at `width` (never cut).

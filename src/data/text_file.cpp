@@ -16,12 +16,9 @@
 namespace invoicedesk {
 namespace {
 
-// Bytes of a number text that readNumber and readInteger keep.
-constexpr std::size_t NumberTextLimit = 64;
-constexpr std::size_t IntegerTextLimit = 32;
-// A byte of this value or less ends a number text; below it, it is skipped
-// before one.
-constexpr unsigned char LastSeparatorByte = 32;
+constexpr std::size_t NumberTextLimit = TextFile::NumberTextLimit;
+constexpr std::size_t IntegerTextLimit = TextFile::IntegerTextLimit;
+constexpr unsigned char LastSeparatorByte = TextFile::LastSeparatorByte;
 constexpr char LineEnd[] = {static_cast<char>(CarriageReturn), static_cast<char>(LineFeed)};
 
 bool blocksEmptying(int attributes) { return (attributes & (attribute::ReadOnly | attribute::Hidden)) != 0; }
@@ -479,30 +476,33 @@ double TextFile::readNumber(std::source_location at) {
 }
 
 double TextFile::readNumber(std::string_view& text, std::source_location at) {
+    std::optional<FileFailure> damage;
+    const std::optional<double> value = readNumberIfOne(text, damage, at);
+    if (!value) throw *damage;
+    return *value;
+}
+
+std::optional<double> TextFile::readNumberIfOne(std::string_view& text, std::optional<FileFailure>& damage,
+                                                std::source_location at) {
     requireReading(at);
-    // A number in the common form that lies whole among the held bytes is
-    // read, text and value, in one pass over them; any other goes the long
-    // way, which gives the same for it.
-    const std::size_t heldTo = heldEnd();
-    if (readPosition_ < heldTo) {
-        const char* const begin = byteAddress(readPosition_);
-        const char* const end = byteAddress(heldTo);
-        const char* p = begin;
-        while (p < end && static_cast<unsigned char>(*p) <= LastSeparatorByte) ++p;
+    // A number that lies whole among the held bytes, a separator after it,
+    // is read, text and value, in one pass over them; any other goes the
+    // long way (its text taken, then parsed), which gives the same for it.
+    if (readPosition_ < heldEnd()) {
         double value = 0;
-        const std::size_t length =
-            p < end ? readCommonDecimal(std::string_view(p, static_cast<std::size_t>(end - p)), value) : 0;
-        if (length > 0 && length < static_cast<std::size_t>(end - p) &&
-            static_cast<unsigned char>(p[length]) <= LastSeparatorByte) {
-            text = std::string_view(p, length);
-            readPosition_ += static_cast<std::size_t>(p - begin) + length;
+        const std::size_t taken = numberAtStartOf(
+            std::string_view(byteAddress(readPosition_), heldEnd() - readPosition_), text, value);
+        if (taken > 0) {
+            readPosition_ += taken;
             return value;
         }
     }
     text = takeNumberText(NumberTextLimit, at);
     double value = 0;
-    if (!text.empty() && !parseNumber(text, value))
-        fail(failure_code::InvalidNumericFormat, "not a number: " + std::string(text), at);
+    if (!text.empty() && !parseNumber(text, value)) {
+        damage = failure(failure_code::InvalidNumericFormat, "not a number: " + std::string(text), at);
+        return std::nullopt;
+    }
     return value;
 }
 
@@ -662,8 +662,12 @@ void TextFile::writeAmount(double amount, int width, int decimals, std::source_l
 
 void TextFile::writeLineEnd(std::source_location at) { put(std::string_view(LineEnd, sizeof LineEnd), at); }
 
+FileFailure TextFile::failure(int code, std::string cause, const std::source_location& at) const {
+    return FileFailure(code, name_, std::move(cause), at);
+}
+
 void TextFile::fail(int code, std::string cause, const std::source_location& at) const {
-    throw FileFailure(code, name_, std::move(cause), at);
+    throw failure(code, std::move(cause), at);
 }
 
 void TextFile::failErrno(int error, std::string_view operation, const std::source_location& at,

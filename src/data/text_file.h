@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "data/numbers.h"
+#include "system/file_failure.h"
 #include "system/file_system.h"
 #include "system/printer_port.h"
 
@@ -61,6 +63,12 @@ public:
     // The bytes one read of the seam asks for.
     static constexpr std::size_t DefaultPieceSize = 256 * 1024;
     static constexpr std::size_t NoPlace = static_cast<std::size_t>(-1);
+    // Bytes of a number text that readNumber and readInteger keep.
+    static constexpr std::size_t NumberTextLimit = 64;
+    static constexpr std::size_t IntegerTextLimit = 32;
+    // A byte of this value or less ends a number text; below it, it is
+    // skipped before one.
+    static constexpr unsigned char LastSeparatorByte = 32;
 
     TextFile(FileSystem& fileSystem, PrinterPort& printer);
     TextFile(const TextFile&) = delete;
@@ -135,6 +143,32 @@ public:
     // readNumber, which also gives the text it took: a view (see above;
     // empty where there was nothing to take).
     double readNumber(std::string_view& text, std::source_location at = std::source_location::current());
+    // readNumber for a reader that learns of a damaged number as a value:
+    // where readNumber fails, nothing, with `damage` the failure readNumber
+    // throws; the text is taken all the same (the read position is where
+    // readNumber fails). readNumber is built on it.
+    std::optional<double> readNumberIfOne(std::string_view& text, std::optional<FileFailure>& damage,
+                                          std::source_location at = std::source_location::current());
+    // readNumber's own reading of a number among held bytes: where `bytes`
+    // (from the read position on, up to the end of the file or what is
+    // held) start with the separators readNumber skips and a number that
+    // lies whole among them, a separator after it, how many bytes readNumber
+    // moves over, the text it takes and its value; 0 (and readNumber then
+    // reads on) where not.
+    static std::size_t numberAtStartOf(std::string_view bytes, std::string_view& text, double& value) {
+        const char* const begin = bytes.data();
+        const char* const end = begin + bytes.size();
+        const char* p = begin;
+        while (p < end && static_cast<unsigned char>(*p) <= LastSeparatorByte) ++p;
+        if (p == end) return 0;
+        const std::size_t length =
+            readNumberFrom(std::string_view(p, static_cast<std::size_t>(end - p)), value);
+        if (length == 0 || length > NumberTextLimit || length >= static_cast<std::size_t>(end - p) ||
+            static_cast<unsigned char>(p[length]) > LastSeparatorByte)
+            return 0;
+        text = std::string_view(p, length);
+        return static_cast<std::size_t>(p - begin) + length;
+    }
     // As readNumber, for a 32-bit integer (no point, no exponent).
     std::int32_t readInteger(std::source_location at = std::source_location::current());
     // readInteger for a reader that passes over a damaged number: the text
@@ -213,6 +247,7 @@ private:
     void requireReading(const std::source_location& at);
     void requireWriting(const std::source_location& at);
     void put(std::string_view bytes, const std::source_location& at);
+    FileFailure failure(int code, std::string cause, const std::source_location& at) const;
     [[noreturn]] void fail(int code, std::string cause, const std::source_location& at) const;
     // `path`: the file the failed call was on, when it is not the object's own.
     [[noreturn]] void failErrno(int error, std::string_view operation, const std::source_location& at,

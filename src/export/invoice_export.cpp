@@ -16,7 +16,6 @@
 #include "export/export_tables.h"
 #include "export/iso_date.h"
 #include "export/utf8_text.h"
-#include "report/amount_text.h"
 #include "system/file_failure.h"
 #include "data/invoice_sums.h"
 
@@ -260,10 +259,10 @@ private:
             countField(lines_, index + 1);
             lines_.field(item.productCode);
             lines_.field(item.description);
-            storedAmount(lines_, item.unitPrice.text);
+            storedAmount(lines_, item.unitPrice);
             lines_.field(item.quantity.text);
-            storedAmount(lines_, item.lineAmount.text);
-            storedAmount(lines_, item.lineTax.text);
+            storedAmount(lines_, item.lineAmount);
+            storedAmount(lines_, item.lineTax);
             lines_.endRow();
         }
     }
@@ -290,9 +289,7 @@ private:
         invoices_.plainField(ordered ? isoDateText(*ordered) : std::string());
         for (const double amount :
              {pending_.sums.subtotal, pending_.sums.tax, pending_.sums.shipping, pending_.grandTotal}) {
-            amount_.clear();
-            appendAmount(amount_, amount, MoneyDecimals);
-            invoices_.plainField(amount_);
+            invoices_.plainField(formatMoney(amount));
         }
         countField(invoices_, copies_);
         invoices_.endRow();
@@ -306,10 +303,12 @@ private:
 
     // A stored amount as the program formats its value (a text already in
     // that form, as the program writes them, as it stands).
-    void storedAmount(CsvWriter& csv, std::string_view stored) {
-        amount_.clear();
-        appendStoredAmount(amount_, stored, MoneyDecimals);
-        csv.plainField(amount_);
+    static void storedAmount(CsvWriter& csv, const ArchiveNumber& stored) {
+        if (isFormattedAmount(stored.text, MoneyDecimals)) {
+            csv.plainField(stored.text);
+        } else {
+            csv.plainField(formatMoney(stored.value));
+        }
     }
 
     // A count: a line number, a record's place, copies.
@@ -344,7 +343,6 @@ private:
     // The invoice being gathered and how many copies of it so far.
     PendingInvoice pending_;
     std::size_t copies_ = 0;
-    std::string amount_;  // reused for every amount
     std::unordered_map<std::int32_t, NumberUse> numbers_;
     std::vector<std::int32_t> numberOrder_;
 };

@@ -11,11 +11,11 @@
 #include "data/account_file.h"
 #include "data/archive_file.h"
 #include "data/archive_reader.h"
+#include "data/invoice_sums.h"
 #include "data/numbers.h"
 #include "data/setup_file.h"
 #include "report/report_progress.h"
 #include "report/sales_report_layout.h"
-#include "system/file_failure.h"
 
 namespace invoicedesk {
 
@@ -35,30 +35,51 @@ constexpr double HeldShareOfArchive = 0.4;
 // of the first reading's group (the later ones take the last one's).
 constexpr double DetailBytesPerArchiveByte = 2.5;
 constexpr std::size_t MinHeld = 4 * 1024 * 1024;
-// The lines of the account sent at once go out in pieces of about this size.
-constexpr std::size_t SentPiece = 64 * 1024;
-
 // What the report prints of one account's records.
 struct Section {
-    DetailBuffer lines;
+    std::string lines;
     int lineCount = 0;
-    AccountTotals totals;
+    InvoiceSums sums;  // of all the account's records
 };
 
-// The items of a record of a listed account, its header line 2 dropped: each
-// item's detail line laid out and its sums added as soon as its numbers are
-// read.
-void readItems(ArchiveReader& reader, std::int32_t invoiceNumber, Section& section) {
+// Adds one item to its account's section: its sums, and its detail line.
+void addItem(Section& section, const std::string& invoiceNumber, const ArchiveItemText& item,
+             std::string& lines) {
+    section.sums.addItem(item.lineAmount.value, item.lineTax.value, item.shipping.value,
+                         item.followedByEndMark);
+    ++section.lineCount;
+    appendDetailLine(lines, invoiceNumber, item);
+}
+
+// The items of a record of the account printed at once, its header line 2
+// dropped: each item's detail line sent to the printer as soon as its
+// numbers are read, so that a failure leaves every line before it printed.
+void printItems(ArchiveReader& reader, std::int32_t invoiceNumber, Section& section, TextFile& printer) {
     const std::string number = formatInteger(invoiceNumber);
     ArchiveItemText item;
     while (reader.nextItem(item)) {
-        section.totals.tax += item.lineTax.value;
-        section.totals.purchased += item.lineAmount.value;
-        ++section.lineCount;
-        appendDetailLine(section.lines, number, item);
-        // Every item carries the invoice's shipping cost; it counts once,
-        // after the last item. A record cut off before its EndMark adds none.
-        if (item.followedByEndMark) section.totals.shipping += item.shipping.value;
+        section.lines.clear();
+        addItem(section, number, item, section.lines);
+        printer.writeText(section.lines);
+    }
+}
+
+// The items of a record of a gathered account, laid out into its section;
+// false where an item line is damaged (the account's own reading fails
+// there).
+bool gatherItems(ArchiveReader& reader, std::int32_t invoiceNumber, Section& section) {
+    const std::string number = formatInteger(invoiceNumber);
+    ArchiveItemText item;
+    for (;;) {
+        switch (reader.readNextItem(item)) {
+            case ArchiveReader::ItemRead::Item:
+                addItem(section, number, item, section.lines);
+                break;
+            case ArchiveReader::ItemRead::NoMore:
+                return true;
+            case ArchiveReader::ItemRead::Damaged:
+                return false;
+        }
     }
 }
 
@@ -116,9 +137,9 @@ private:
                 end = std::min(
                     end, first + 1 + static_cast<std::size_t>(share * static_cast<double>(accounts_.size())));
         }
-        DetailBuffer head;
+        std::string head;
         appendSectionHead(head, files_.printedLines, accounts_[first]);
-        printer.writeText(head.bytes());
+        printer.writeText(head);
 
         // The accounts gathered: first + 1 up to `end`, a number listed
         // twice gathered once, at its first place (first's own number, sent
@@ -134,29 +155,21 @@ private:
         }
         std::vector<Section> sections(end - first);
         const Section& sent = sections[0];
-        try {
-            readRecords(reader, first, end, indexOf, sections, summary);
-        } catch (const FileFailure&) {
-            // The first account's lines before the failure go out before it
-            // ends the report.
-            printer.writeText(sent.lines.bytes());
-            throw;
-        }
-        printer.writeText(sent.lines.bytes());
+        readRecords(reader, first, end, indexOf, sections, summary);
         head.clear();
-        appendSectionEnd(head, files_.printedLines, sent.lineCount, sent.totals);
-        printer.writeText(head.bytes());
+        appendSectionEnd(head, files_.printedLines, sent.lineCount, sent.sums);
+        printer.writeText(head);
         for (std::size_t index = first + 1; index < end; ++index) {
             if (!goOnWithSection(progress_, index + 1, accounts_.size())) {
                 summary.stopped = true;
                 return end;
             }
             const Section& section = sections[indexOf.find(accounts_[index].accountNumber)->second - first];
-            DetailBuffer bytes;
+            std::string bytes;
             appendSectionHead(bytes, files_.printedLines, accounts_[index]);
-            bytes.append(section.lines.bytes());
-            appendSectionEnd(bytes, files_.printedLines, section.lineCount, section.totals);
-            printer.writeText(bytes.bytes());
+            bytes += section.lines;
+            appendSectionEnd(bytes, files_.printedLines, section.lineCount, section.sums);
+            printer.writeText(bytes);
         }
         return end;
     }
@@ -210,16 +223,10 @@ private:
             const std::size_t itemsStart = reader.position();
             Section& section = sections[index - first];
             if (index == first) {
-                readItems(reader, line.invoiceNumber, section);
-                if (section.lines.bytes().size() >= SentPiece) {
-                    printer.writeText(section.lines.bytes());
-                    section.lines.clear();
-                }
+                printItems(reader, line.invoiceNumber, section, printer);
             } else {
                 const std::size_t before = section.lines.capacity();
-                try {
-                    readItems(reader, line.invoiceNumber, section);
-                } catch (const FileFailure&) {
+                if (!gatherItems(reader, line.invoiceNumber, section)) {
                     // This account's own reading fails here: the next reading
                     // prints it at once and meets the failure again. From the
                     // failure on, the records are found line by line.

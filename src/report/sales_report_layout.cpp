@@ -6,7 +6,6 @@
 #include "data/money_format.h"
 #include "data/numbers.h"
 #include "data/rule_lines.h"
-#include "report/amount_text.h"
 #include "report/report_positions.h"
 
 namespace invoicedesk {
@@ -53,84 +52,63 @@ struct DetailPositions {
 
 }  // namespace
 
-void DetailBuffer::grow(std::size_t count) {
-    constexpr std::size_t FirstCapacity = 4096;
-    const std::size_t capacity = std::max({FirstCapacity, capacity_ * 2, size_ + count});
-    auto grown = std::make_unique_for_overwrite<char[]>(capacity);
-    if (size_ > 0) std::memcpy(grown.get(), data_.get(), size_);
-    data_ = std::move(grown);
-    capacity_ = capacity;
-}
-
 namespace {
 
-// Copies a short text without a call: the pieces of a detail line are a few
-// bytes each. Two overlapping moves cover every length of a size class.
-char* put(char* to, std::string_view text) {
-    const char* from = text.data();
-    const std::size_t size = text.size();
-    constexpr std::size_t Word = 8;
-    constexpr std::size_t Half = 4;
-    if (size >= Word && size <= 2 * Word) {
-        std::memcpy(to, from, Word);
-        std::memcpy(to + size - Word, from + size - Word, Word);
-    } else if (size >= Half && size < Word) {
-        std::memcpy(to, from, Half);
-        std::memcpy(to + size - Half, from + size - Half, Half);
-    } else if (size > 2 * Word) {
-        std::memcpy(to, from, size);
-    } else {
-        for (std::size_t i = 0; i < size; ++i) to[i] = from[i];
-    }
-    return to + size;
+// The printed text of a stored number: the stored text itself where it is
+// in formatAmount's form already (as the writers store amounts), otherwise
+// its value formatted into `formatted`.
+std::string_view printedText(const ArchiveNumber& stored, int decimals, std::string& formatted) {
+    if (isFormattedAmount(stored.text, decimals)) return stored.text;
+    formatted = formatAmount(stored.value, decimals);
+    return formatted;
 }
 
-char* putRightAligned(char* to, std::string_view text) {
+// Copies `text` to `to`; where it ends.
+char* copy(char* to, std::string_view text) {
+    if (!text.empty()) std::memcpy(to, text.data(), text.size());
+    return to + text.size();
+}
+
+char* copyRightAligned(char* to, std::string_view text) {
     if (text.size() < ColumnWidth) {
-        std::memset(to, ' ', ColumnWidth);
-        return put(to + ColumnWidth - text.size(), text);
+        std::memset(to, ' ', ColumnWidth - text.size());
+        to += ColumnWidth - text.size();
     }
-    return put(to, text);
-}
-
-// The printed text of a stored amount: the text itself when formatAmount
-// would give it back, otherwise formatted into `spare`.
-std::string_view printedAmount(std::string_view stored, int decimals, std::string& spare) {
-    if (isFormattedNumberText(stored, decimals)) return stored;
-    appendStoredAmount(spare, stored, decimals);
-    return spare;
+    return copy(to, text);
 }
 
 }  // namespace
 
-void appendDetailLine(DetailBuffer& out, std::string_view invoiceNumber, const ArchiveItemText& item) {
-    std::string spareQuantity, spareUnitPrice, spareLineAmount;  // used for the rare other forms
-    const std::string_view quantity = printedAmount(item.quantity.text, QuantityDecimals, spareQuantity);
-    const std::string_view unitPrice = printedAmount(item.unitPrice.text, MoneyDecimals, spareUnitPrice);
-    const std::string_view lineAmount = printedAmount(item.lineAmount.text, MoneyDecimals, spareLineAmount);
-
+void appendDetailLine(std::string& out, std::string_view invoiceNumber, const ArchiveItemText& item) {
+    std::string formattedQuantity, formattedUnitPrice, formattedLineAmount;  // only for the rare other forms
+    const std::string_view quantity = printedText(item.quantity, QuantityDecimals, formattedQuantity);
+    const std::string_view unitPrice = printedText(item.unitPrice, MoneyDecimals, formattedUnitPrice);
+    const std::string_view lineAmount = printedText(item.lineAmount, MoneyDecimals, formattedLineAmount);
     constexpr DetailPositions at{};
-    const std::size_t positionBytes = at.quantity.size() + at.productCode.size() + at.description.size() +
-                                      at.unitPrice.size() + at.lineAmount.size();
+    constexpr std::size_t positionBytes = at.quantity.size() + at.productCode.size() + at.description.size() +
+                                          at.unitPrice.size() + at.lineAmount.size();
+    // The line is copied into room made for it at once, then cut to its length.
     const std::size_t most = DetailIndent.size() + invoiceNumber.size() + quantity.size() +
                              item.productCode.size() + item.description.size() +
                              std::max(ColumnWidth, unitPrice.size()) +
                              std::max(ColumnWidth, lineAmount.size()) + escp::LineEnd.size() + positionBytes;
-    char* const start = out.room(most);
-    char* to = put(start, DetailIndent);
-    to = put(to, invoiceNumber);
-    to = put(to, at.quantity);
-    to = put(to, quantity);
-    to = put(to, at.productCode);
-    to = put(to, item.productCode);
-    to = put(to, at.description);
-    to = put(to, item.description);
-    to = put(to, at.unitPrice);
-    to = putRightAligned(to, unitPrice);
-    to = put(to, at.lineAmount);
-    to = putRightAligned(to, lineAmount);
-    to = put(to, escp::LineEnd);
-    out.advance(static_cast<std::size_t>(to - start));
+    const std::size_t start = out.size();
+    out.resize(start + most);
+    char* const begin = out.data() + start;
+    char* to = copy(begin, DetailIndent);
+    to = copy(to, invoiceNumber);
+    to = copy(to, at.quantity);
+    to = copy(to, quantity);
+    to = copy(to, at.productCode);
+    to = copy(to, item.productCode);
+    to = copy(to, at.description);
+    to = copy(to, item.description);
+    to = copy(to, at.unitPrice);
+    to = copyRightAligned(to, unitPrice);
+    to = copy(to, at.lineAmount);
+    to = copyRightAligned(to, lineAmount);
+    to = copy(to, escp::LineEnd);
+    out.resize(start + static_cast<std::size_t>(to - begin));
 }
 
 void printReportTitle(TextFile& printer, std::int16_t& printedLines, std::string_view companyName) {
@@ -144,7 +122,7 @@ void printReportTitle(TextFile& printer, std::int16_t& printedLines, std::string
     printer.writeText(title);
 }
 
-void appendSectionHead(DetailBuffer& out, std::int16_t& printedLines, const AccountRecord& account) {
+void appendSectionHead(std::string& out, std::int16_t& printedLines, const AccountRecord& account) {
     std::string head{escp::LineFeed, escp::LineFeed};
     count(printedLines, SectionGapLines);
     if (printedLines > LinesPerPage) {
@@ -165,11 +143,10 @@ void appendSectionHead(DetailBuffer& out, std::int16_t& printedLines, const Acco
     head += ColumnHeading;
     head += escp::LineEnd;
     head += ruleText(HyphenFill, HyphenRuleIndent, HyphenRuleCount, NotUnderlined);
-    out.append(head);
+    out += head;
 }
 
-void appendSectionEnd(DetailBuffer& out, std::int16_t& printedLines, int lineCount,
-                      const AccountTotals& totals) {
+void appendSectionEnd(std::string& out, std::int16_t& printedLines, int lineCount, const InvoiceSums& sums) {
     count(printedLines, lineCount);
     std::string end = ruleText(BlankFill, SolidRuleIndent, SolidRuleCount, Underlined);
 
@@ -177,15 +154,15 @@ void appendSectionEnd(DetailBuffer& out, std::int16_t& printedLines, int lineCou
     count(printedLines, TotalsLines);
     end += escp::absolutePosition(TaxTotal);
     end += "TAX - ";
-    end += amount(totals.tax);
+    end += amount(sums.tax);
     end += escp::absolutePosition(ShippingTotal);
     end += "SHIPPING - ";
-    end += amount(totals.shipping);
+    end += amount(sums.shipping);
     end += escp::absolutePosition(PurchasedTotal);
     end += "TOTAL PURCHASED - $ ";
-    end += amount(totals.purchased);
+    end += amount(sums.subtotal);
     end += escp::LineEnd;
-    out.append(end);
+    out += end;
 }
 
 void printReportEnd(TextFile& printer) {

@@ -172,6 +172,72 @@ TEST_F(ArchiveReaderTest, GoingOnAfterADamagedRecordStopsAtAByte26) {
     EXPECT_EQ(seen[0].failure, 106);
 }
 
+// A reader that learns of a damaged item line as a value stands where the
+// throwing reader fails, with the failure it throws; pieces of a few bytes
+// put the damage across a piece's end.
+TEST_F(ArchiveReaderTest, ADamageToldAsAValueIsTheFailureTheThrowingReaderThrows) {
+    const std::string seven = encodeArchiveRecord(twoItems(7));
+    const auto replaced = [&seven](std::string_view from, std::string_view to) {
+        std::string text = seven;
+        return text.replace(text.find(from), from.size(), to);
+    };
+    const std::pair<const char*, std::string> cases[] = {
+        {"a quantity no number", replaced("2 ABC", "2x ABC")},
+        {"a tax no number", replaced("0.83", "0.8.3")},
+        {"a grand total no number", replaced("18.33", "18,33")},
+    };
+    for (const auto& [rule, damaged] : cases) {
+        for (const std::size_t piece : {std::size_t{3}, TextFile::DefaultPieceSize}) {
+            SCOPED_TRACE(std::string(rule) + ", pieces of " + std::to_string(piece));
+            writeFile("aa22.yyy", std::string(ArchivePlaceholder) + damaged);
+            files_.archive.setPieceSize(piece);
+            ArchiveHeaderLine line;
+            ArchiveItemText item;
+            ArchiveReader told(files_.archive);
+            ASSERT_TRUE(told.nextRecord(line));
+            told.passOverHeaderLineTwo();
+            ArchiveReader::ItemRead read = ArchiveReader::ItemRead::Item;
+            while ((read = told.readNextItem(item)) == ArchiveReader::ItemRead::Item) {
+            }
+            ASSERT_EQ(read, ArchiveReader::ItemRead::Damaged);
+            const FileFailure damage = told.damage();
+            const std::size_t toldAt = told.position();
+
+            ArchiveReader thrown(files_.archive);
+            ASSERT_TRUE(thrown.nextRecord(line));
+            thrown.passOverHeaderLineTwo();
+            try {
+                while (thrown.nextItem(item)) {
+                }
+                ADD_FAILURE() << "no failure";
+            } catch (const FileFailure& failure) {
+                EXPECT_EQ(failure.code(), 106);
+                EXPECT_EQ(failure.code(), damage.code());
+                EXPECT_EQ(failure.cause(), damage.cause());
+                EXPECT_EQ(thrown.position(), toldAt);
+            }
+        }
+    }
+}
+
+// Items read back as values say which one the EndMark followed: a record
+// cut off before it has none.
+TEST_F(ArchiveReaderTest, ItemsReadBackSayWhichOneTheEndMarkFollowed) {
+    const std::string whole = encodeArchiveRecord(twoItems(7));
+    const std::string cutOff = whole.substr(0, whole.find(Em));
+    for (const auto& [bytes, lastFollowed] : {std::pair{whole, true}, std::pair{cutOff, false}}) {
+        writeFile("aa22.yyy", std::string(ArchivePlaceholder) + bytes);
+        ArchiveReader reader(files_.archive);
+        ArchiveHeaderLine line;
+        ASSERT_TRUE(reader.nextRecord(line));
+        ArchiveRecord record;
+        reader.readRestOfRecord(record);
+        ASSERT_EQ(record.items.size(), 2u);
+        EXPECT_FALSE(record.items[0].followedByEndMark);
+        EXPECT_EQ(record.items[1].followedByEndMark, lastFollowed);
+    }
+}
+
 TEST_F(ArchiveReaderTest, AStoredCodeLosesTheBlankTheItemLinePutsBeforeIt) {
     EXPECT_EQ(storedProductCode(" ABC"), "ABC");
     EXPECT_EQ(storedProductCode("  ABC"), " ABC");

@@ -54,11 +54,11 @@ void printByRescanningPerAccount(DataFiles& files) {
     if (accounts.empty()) accounts.emplace_back();
     const auto firstByte = [&archive] { return static_cast<unsigned char>(archive.unread().front()); };
     for (const AccountRecord& account : accounts) {
-        DetailBuffer head;
+        std::string head;
         appendSectionHead(head, files.printedLines, account);
-        printer.writeText(head.bytes());
+        printer.writeText(head);
         int lineCount = 0;
-        AccountTotals totals;
+        InvoiceSums totals;
         archive.openRead(ArchiveFileName);
         while (!archive.atEnd()) {
             if (firstByte() != RecordMark) {
@@ -82,7 +82,7 @@ void printByRescanningPerAccount(DataFiles& files) {
                 item.lineTax = archive.readNumber();
                 item.shipping = archive.readNumber();
                 totals.tax += item.lineTax;
-                totals.purchased += item.lineAmount;
+                totals.subtotal += item.lineAmount;
                 ++lineCount;
                 printer.writeText(detailLineOf(invoiceNumber, item));
                 archive.readChar();  // the blank after the shipping
@@ -97,9 +97,9 @@ void printByRescanningPerAccount(DataFiles& files) {
             }
         }
         archive.close();
-        DetailBuffer end;
+        std::string end;
         appendSectionEnd(end, files.printedLines, lineCount, totals);
-        printer.writeText(end.bytes());
+        printer.writeText(end);
     }
     printReportEnd(printer);
 }

@@ -1,5 +1,3 @@
-#include "report/amount_text.h"
-
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -15,12 +13,6 @@
 namespace invoicedesk::testing {
 namespace {
 
-std::string fast(double amount, int decimals) {
-    std::string text;
-    appendAmount(text, amount, decimals);
-    return text;
-}
-
 // splitmix64, for a reproducible spread of values.
 std::uint64_t nextRandom(std::uint64_t& state) {
     std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
@@ -29,45 +21,27 @@ std::uint64_t nextRandom(std::uint64_t& state) {
     return z ^ (z >> 31);
 }
 
-TEST(AmountTextTest, EveryStoredDecimalGivesTheTextOfFormatAmount) {
+// What formatAmount writes of an amount of up to 12 significant digits is
+// told to be in its form (so that it prints as it stands), and whatever is
+// told so formats back to itself.
+TEST(FormattedAmountTest, WhatFormatAmountWritesIsInItsForm) {
     std::uint64_t state = 7;
     for (int decimals : {0, 1, 2}) {
-        for (int round = 0; round < 200000; ++round) {
-            // Scaled values from a few digits up to past the 12-digit limit.
+        for (int round = 0; round < 100000; ++round) {
             const int digits = 1 + static_cast<int>(nextRandom(state) % 14);
             std::int64_t units = static_cast<std::int64_t>(
                 nextRandom(state) % static_cast<std::uint64_t>(std::pow(10.0, digits)));
             if (nextRandom(state) % 4 == 0) units = -units;
             const double amount = static_cast<double>(units) / std::pow(10.0, decimals);
-            ASSERT_EQ(fast(amount, decimals), formatAmount(amount, decimals)) << units << " e-" << decimals;
+            const std::string text = formatAmount(amount, decimals);
+            const bool inForm = isFormattedAmount(text, decimals);
+            if (units != 0 && digits <= 12) {
+                ASSERT_TRUE(inForm) << text;
+            }
+            if (inForm) {
+                ASSERT_EQ(formatAmount(parseNumber(text).value(), decimals), text);
+            }
         }
-    }
-}
-
-TEST(AmountTextTest, ValuesBetweenStoredDecimalsGiveTheTextOfFormatAmount) {
-    const double cases[] = {0.005,
-                            1.005,
-                            2.675,
-                            -1.5,
-                            2.5,
-                            0.0049999999999999,
-                            1e-9,
-                            -0.0,
-                            0.0,
-                            987.5,
-                            9999999999.995,
-                            1e15,
-                            -1e300,
-                            123456789012.345,
-                            std::numeric_limits<double>::infinity()};
-    for (double amount : cases) {
-        for (int decimals : {0, 2, 5})
-            EXPECT_EQ(fast(amount, decimals), formatAmount(amount, decimals)) << amount;
-    }
-    std::uint64_t state = 11;
-    for (int round = 0; round < 100000; ++round) {
-        const double amount = static_cast<double>(nextRandom(state) % 100000000) / 7919.0;
-        EXPECT_EQ(fast(amount, 2), formatAmount(amount, 2)) << amount;
     }
 }
 
@@ -76,10 +50,11 @@ std::string formattedFromValue(std::string_view text, int decimals) {
     return formatAmount(text.empty() ? 0.0 : parseNumber(text).value(), decimals);
 }
 
+// As the report and the export print a stored number: the text where it is
+// in formatAmount's form, otherwise its value formatted.
 std::string stored(std::string_view text, int decimals) {
-    std::string out;
-    appendStoredAmount(out, text, decimals);
-    return out;
+    if (isFormattedAmount(text, decimals)) return std::string(text);
+    return formatAmount(text.empty() ? 0.0 : parseNumber(text).value_or(0.0), decimals);
 }
 
 TEST(StoredAmountTest, EveryFormOfStoredNumberPrintsAsItsValueFormatted) {
@@ -117,7 +92,6 @@ TEST(StoredAmountTest, EveryFormOfStoredNumberPrintsAsItsValueFormatted) {
         for (int decimals : {0, 2}) {
             EXPECT_EQ(stored(c.text, decimals), formattedFromValue(c.text, decimals))
                 << c.rule << ", " << decimals;
-            EXPECT_EQ(isFormattedNumberText(c.text, decimals), isFormattedAmount(c.text, decimals)) << c.rule;
             if (isFormattedAmount(c.text, decimals)) {
                 EXPECT_EQ(formattedFromValue(c.text, decimals), c.text) << c.rule << ", " << decimals;
             }
@@ -142,7 +116,6 @@ TEST(StoredAmountTest, RandomNumberTextsPrintAndReadAsTheirValues) {
         ASSERT_TRUE(parseNumber(text)) << text;
         for (int decimals : {0, 2}) {
             ASSERT_EQ(stored(text, decimals), formattedFromValue(text, decimals)) << text << ", " << decimals;
-            ASSERT_EQ(isFormattedNumberText(text, decimals), isFormattedAmount(text, decimals)) << text;
         }
     }
 }
