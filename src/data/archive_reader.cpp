@@ -158,16 +158,19 @@ class HeldBytes {
 public:
     explicit HeldBytes(TextFile& file) : file_(file) {}
 
-    std::optional<double> number(std::string_view& text, std::optional<FileFailure>& damage) {
+    std::optional<double> number(ArchiveNumber& number, std::optional<FileFailure>& damage) {
         hold();
         double value = 0;
-        const std::size_t taken = TextFile::numberAtStartOf(held_.substr(at_), text, value);
+        const std::size_t taken =
+            TextFile::numberAtStartOf(held_.substr(at_), number.text, value, number.formattedDecimals);
         if (taken > 0) {
             at_ += taken;
             return value;
         }
         sync();
-        return file_.readNumberIfOne(text, damage);
+        const std::optional<double> read = file_.readNumberIfOne(number.text, damage);
+        number.formattedDecimals = formattedDecimals(number.text);
+        return read;
     }
     std::string_view field() {
         hold();
@@ -360,7 +363,7 @@ ArchiveReader::ItemRead ArchiveReader::readNextItem(ArchiveItemText& item) {
 bool ArchiveReader::readItemLine(ArchiveItemText& item) {
     HeldBytes bytes(archive_);
     const auto readNumber = [this, &bytes](ArchiveNumber& number) {
-        const std::optional<double> value = bytes.number(number.text, damage_);
+        const std::optional<double> value = bytes.number(number, damage_);
         number.value = value.value_or(0);
         return value.has_value();
     };
