@@ -187,6 +187,32 @@ public:
         sync();
         return readFieldView(file_);
     }
+    // The rest of the line from where the steps stand, up to its CR (what
+    // the file object's peekLine gives there).
+    std::string_view restOfLine() {
+        hold();
+        const void* found = std::memchr(held_.data() + at_, CarriageReturn, held_.size() - at_);
+        if (found != nullptr)
+            return held_.substr(
+                at_, static_cast<std::size_t>(static_cast<const char*>(found) - held_.data()) - at_);
+        sync();
+        return file_.peekLine();
+    }
+    // The bytes from `from` (held, where the steps stood) up to where they stand.
+    std::string_view since(std::size_t from) {
+        if (holding_ && from >= start_) return held_.substr(from - start_, at_ - (from - start_));
+        sync();
+        return file_.heldSince(from);
+    }
+    // Moves the steps forward by `count` bytes of the line in hand.
+    void skip(std::size_t count) {
+        if (holding_ && at_ + count <= held_.size()) {
+            at_ += count;
+            return;
+        }
+        sync();
+        file_.advance(count);
+    }
     unsigned char byte() {
         hold();
         if (at_ < held_.size()) return static_cast<unsigned char>(held_[at_++]);
@@ -374,13 +400,12 @@ bool ArchiveReader::readItemLine(ArchiveItemText& item) {
     const std::size_t fieldsFrom = bytes.position();
     item.productCode = bytes.field();
     item.description = bytes.field();
-    bytes.sync();
-    const std::string_view restOfLine = archive_.peekLine();
+    const std::string_view restOfLine = bytes.restOfLine();
     if (const std::optional<OverfullItemFields> overfull =
-            overfullItemFields(archive_.heldSince(fieldsFrom), restOfLine)) {
+            overfullItemFields(bytes.since(fieldsFrom), restOfLine)) {
         item.productCode = overfull->productCode;
         item.description = overfull->description;
-        archive_.advance(fieldsFrom + overfull->end - archive_.position());
+        bytes.skip(fieldsFrom + overfull->end - bytes.position());
     }
     const bool numbersRead = readNumber(item.unitPrice) && readNumber(item.lineAmount) &&
                              readNumber(item.lineTax) && readNumber(item.shipping);
