@@ -100,20 +100,15 @@ inline NumberText scanNumber(std::string_view text, bool allowPointAndExponent) 
 // scanned (see formattedDecimals in numbers.h), or NotFormatted.
 int formattedDecimalsOf(const NumberText& parts) {
     constexpr std::size_t SignificantDigits = 12;  // formatAmount's
-    constexpr std::size_t MostDecimals = 11;
     const std::size_t whole = parts.integerDigits.size();
     const std::size_t places = parts.fractionDigits.size();
-    if (parts.plus || whole == 0 || !parts.exponentDigits.empty()) return NotFormatted;
-    const bool wholeIsZero = parts.integerDigits[0] == '0';
-    if (wholeIsZero && whole > 1) return NotFormatted;  // a leading zero
-    if (!parts.point)
-        return whole <= SignificantDigits && !(parts.negative && wholeIsZero) ? 0 : NotFormatted;
-    if (places == 0 || places > MostDecimals) return NotFormatted;
-    // Below 1 the digits are the decimals, fewer than 12.
-    if (!wholeIsZero && whole + places > SignificantDigits) return NotFormatted;
-    // At most 12 digits: `digits` holds them exactly, 0 for a zero.
-    if (parts.negative && parts.digits == 0) return NotFormatted;  // a negative zero
-    return static_cast<int>(places);
+    // With at most 12 digits `digits` holds them exactly (0 for a zero), and
+    // a leading zero leaves one whole digit, so the decimals are at most 11.
+    const bool formatted = !parts.plus && parts.exponentDigits.empty() && whole >= 1 &&
+                           whole + places <= SignificantDigits &&
+                           (whole == 1 || parts.integerDigits[0] != '0') && parts.point == (places > 0) &&
+                           !(parts.negative && parts.digits == 0);
+    return formatted ? static_cast<int>(places) : NotFormatted;
 }
 
 // The power of ten of the first significant digit, or nullopt when every
