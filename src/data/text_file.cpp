@@ -16,9 +16,6 @@
 namespace invoicedesk {
 namespace {
 
-constexpr std::size_t NumberTextLimit = TextFile::NumberTextLimit;
-constexpr std::size_t IntegerTextLimit = TextFile::IntegerTextLimit;
-constexpr unsigned char LastSeparatorByte = TextFile::LastSeparatorByte;
 constexpr char LineEnd[] = {static_cast<char>(CarriageReturn), static_cast<char>(LineFeed)};
 
 bool blocksEmptying(int attributes) { return (attributes & (attribute::ReadOnly | attribute::Hidden)) != 0; }
