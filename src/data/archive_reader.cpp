@@ -158,16 +158,19 @@ class HeldBytes {
 public:
     explicit HeldBytes(TextFile& file) : file_(file) {}
 
-    std::optional<double> number(std::string_view& text, std::optional<FileFailure>& damage) {
+    std::optional<double> number(ArchiveNumber& number, std::optional<FileFailure>& damage) {
         hold();
         double value = 0;
-        const std::size_t taken = TextFile::numberAtStartOf(held_.substr(at_), text, value);
+        const std::size_t taken =
+            TextFile::numberAtStartOf(held_.substr(at_), number.text, value, number.formattedDecimals);
         if (taken > 0) {
             at_ += taken;
             return value;
         }
         sync();
-        return file_.readNumberIfOne(text, damage);
+        const std::optional<double> read = file_.readNumberIfOne(number.text, damage);
+        number.formattedDecimals = formattedDecimals(number.text);
+        return read;
     }
     std::string_view field() {
         hold();
@@ -183,6 +186,32 @@ public:
         }
         sync();
         return readFieldView(file_);
+    }
+    // The rest of the line from where the steps stand, up to its CR (what
+    // the file object's peekLine gives there).
+    std::string_view restOfLine() {
+        hold();
+        const void* found = std::memchr(held_.data() + at_, CarriageReturn, held_.size() - at_);
+        if (found != nullptr)
+            return held_.substr(
+                at_, static_cast<std::size_t>(static_cast<const char*>(found) - held_.data()) - at_);
+        sync();
+        return file_.peekLine();
+    }
+    // The bytes from `from` (held, where the steps stood) up to where they stand.
+    std::string_view since(std::size_t from) {
+        if (holding_ && from >= start_) return held_.substr(from - start_, at_ - (from - start_));
+        sync();
+        return file_.heldSince(from);
+    }
+    // Moves the steps forward by `count` bytes of the line in hand.
+    void skip(std::size_t count) {
+        if (holding_ && at_ + count <= held_.size()) {
+            at_ += count;
+            return;
+        }
+        sync();
+        file_.advance(count);
     }
     unsigned char byte() {
         hold();
@@ -360,7 +389,7 @@ ArchiveReader::ItemRead ArchiveReader::readNextItem(ArchiveItemText& item) {
 bool ArchiveReader::readItemLine(ArchiveItemText& item) {
     HeldBytes bytes(archive_);
     const auto readNumber = [this, &bytes](ArchiveNumber& number) {
-        const std::optional<double> value = bytes.number(number.text, damage_);
+        const std::optional<double> value = bytes.number(number, damage_);
         number.value = value.value_or(0);
         return value.has_value();
     };
@@ -371,13 +400,12 @@ bool ArchiveReader::readItemLine(ArchiveItemText& item) {
     const std::size_t fieldsFrom = bytes.position();
     item.productCode = bytes.field();
     item.description = bytes.field();
-    bytes.sync();
-    const std::string_view restOfLine = archive_.peekLine();
+    const std::string_view restOfLine = bytes.restOfLine();
     if (const std::optional<OverfullItemFields> overfull =
-            overfullItemFields(archive_.heldSince(fieldsFrom), restOfLine)) {
+            overfullItemFields(bytes.since(fieldsFrom), restOfLine)) {
         item.productCode = overfull->productCode;
         item.description = overfull->description;
-        archive_.advance(fieldsFrom + overfull->end - archive_.position());
+        bytes.skip(fieldsFrom + overfull->end - bytes.position());
     }
     const bool numbersRead = readNumber(item.unitPrice) && readNumber(item.lineAmount) &&
                              readNumber(item.lineTax) && readNumber(item.shipping);

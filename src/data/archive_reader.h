@@ -20,10 +20,13 @@ struct ArchiveHeaderLine {
 };
 
 // A number of an item line: the text readNumber took (empty where there was
-// nothing to take) and the value it gave.
+// nothing to take), the value it gave, and the decimals with which
+// formatAmount writes that text (formattedDecimals; NotFormatted where it
+// writes it with none), so that a printer of the text need not scan it again.
 struct ArchiveNumber {
     std::string_view text;
     double value = 0;
+    int formattedDecimals = NotFormatted;
 };
 
 // One item line as the number and field readers take it, in views valid until

@@ -21,6 +21,8 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 struct NumberText {
     std::size_t length = 0;  // the bytes it takes; 0: the text starts with none
     bool negative = false;
+    bool plus = false;   // a plus sign first
+    bool point = false;  // a decimal point taken
     std::string_view integerDigits;
     std::string_view fractionDigits;
     bool exponentNegative = false;
@@ -59,6 +61,7 @@ inline NumberText scanNumber(std::string_view text, bool allowPointAndExponent) 
     const char* at = begin;
     if (at < end && (*at == Plus || *at == Minus)) {
         parts.negative = *at == Minus;
+        parts.plus = !parts.negative;
         ++at;
     }
     // The digits are added up in a local: the parts may live in memory.
@@ -67,6 +70,7 @@ inline NumberText scanNumber(std::string_view text, bool allowPointAndExponent) 
     at = takeDigits(at, end, digits);
     parts.integerDigits = between(integerStart, at);
     if (allowPointAndExponent && at < end && *at == Point) {
+        parts.point = true;
         const char* const fractionStart = at + 1;
         at = takeDigits(fractionStart, end, digits);
         parts.fractionDigits = between(fractionStart, at);
@@ -90,6 +94,21 @@ inline NumberText scanNumber(std::string_view text, bool allowPointAndExponent) 
     }
     parts.length = static_cast<std::size_t>(at - begin);
     return parts;
+}
+
+// The decimals with which formatAmount writes exactly the number `parts`
+// scanned (see formattedDecimals in numbers.h), or NotFormatted.
+int formattedDecimalsOf(const NumberText& parts) {
+    constexpr std::size_t SignificantDigits = 12;  // formatAmount's
+    const std::size_t whole = parts.integerDigits.size();
+    const std::size_t places = parts.fractionDigits.size();
+    // With at most 12 digits `digits` holds them exactly (0 for a zero), and
+    // a leading zero leaves one whole digit, so the decimals are at most 11.
+    const bool formatted = !parts.plus && parts.exponentDigits.empty() && whole >= 1 &&
+                           whole + places <= SignificantDigits &&
+                           (whole == 1 || parts.integerDigits[0] != '0') && parts.point == (places > 0) &&
+                           !(parts.negative && parts.digits == 0);
+    return formatted ? static_cast<int>(places) : NotFormatted;
 }
 
 // The power of ten of the first significant digit, or nullopt when every
@@ -188,9 +207,10 @@ inline bool valueOf(std::string_view text, const NumberText& parts, double& valu
 
 }  // namespace
 
-std::size_t readNumberFrom(std::string_view text, double& value) {
+std::size_t readNumberFrom(std::string_view text, double& value, int& formattedDecimals) {
     const NumberText parts = scanNumber(text, true);
     if (parts.length == 0 || !valueOf(text, parts, value)) return 0;
+    formattedDecimals = formattedDecimalsOf(parts);
     return parts.length;
 }
 
@@ -307,29 +327,15 @@ std::string formatAmount(double amount, int decimals) {
     return result;
 }
 
+int formattedDecimals(std::string_view text) {
+    const NumberText parts = scanNumber(text, true);
+    if (parts.length == 0 || parts.length != text.size()) return NotFormatted;
+    return formattedDecimalsOf(parts);
+}
+
 bool isFormattedAmount(std::string_view text, int decimals) {
-    constexpr std::size_t SignificantDigits = 12;
-    const char* at = text.data();
-    const char* const end = at + text.size();
-    const bool negative = at < end && *at == Minus;
-    if (negative) ++at;
-    const char* const whole = at;
-    while (at < end && isDigit(*at)) ++at;
-    const auto wholeDigits = static_cast<std::size_t>(at - whole);
-    if (wholeDigits == 0) return false;
-    const bool wholeIsZero = *whole == '0';
-    if (wholeIsZero && wholeDigits > 1) return false;  // a leading zero
-    if (decimals <= 0) return at == end && wholeDigits <= SignificantDigits && !(negative && wholeIsZero);
-    const auto places = static_cast<std::size_t>(decimals);
-    if (static_cast<std::size_t>(end - at) != places + 1 || *at != Point) return false;
-    // Below 1 the digits are the decimals, fewer than 12.
-    if (!wholeIsZero && wholeDigits + places > SignificantDigits) return false;
-    bool allZero = wholeIsZero;
-    for (++at; at < end; ++at) {
-        if (!isDigit(*at)) return false;
-        allZero = allZero && *at == '0';
-    }
-    return !(negative && allZero);
+    constexpr int MostDecimals = 11;  // as formatAmount clamps them
+    return formattedDecimals(text) == std::clamp(decimals, 0, MostDecimals);
 }
 
 std::string formatInteger(std::int32_t value) { return std::to_string(value); }

@@ -16,13 +16,19 @@ std::optional<double> parseNumber(std::string_view text);
 // The same, the value through `value` (left alone when false): for the long
 // reads, where an optional returned for every number costs a stalled load.
 bool parseNumber(std::string_view text, double& value);
+// formattedDecimals where a number text is in none of formatAmount's forms.
+inline constexpr int NotFormatted = -1;
+
 // The number at the start of `text` in the syntax above, read as far as
-// it goes: how many bytes it takes, its value through `value`; 0 (and
-// `value` left alone) where the text does not start with one, or with one
-// whose value a double cannot hold (then, and for a plus first, parseNumber
-// decides). Bytes may follow: whether they belong to the number is the
-// caller's to decide; where none do, the value is parseNumber's.
-std::size_t readNumberFrom(std::string_view text, double& value);
+// it goes: how many bytes it takes, its value through `value` and, through
+// `formattedDecimals`, the decimals with which formatAmount writes exactly
+// the bytes it takes for their value (what isFormattedAmount tells, from the
+// same scan), or NotFormatted; 0 (both left alone) where the text does not
+// start with a number, or with one whose value a double cannot hold (then,
+// and for a plus first, parseNumber decides). Bytes may follow: whether they
+// belong to the number is the caller's to decide; where none do, the value
+// is parseNumber's.
+std::size_t readNumberFrom(std::string_view text, double& value, int& formattedDecimals);
 // Whether `text` follows the number syntax, whatever its value: "1e999" does,
 // though parseNumber takes it for no number.
 bool followsNumberSyntax(std::string_view text);
@@ -44,11 +50,15 @@ NumberConversion toNumber(std::string_view text);
 // whenever the amount is below zero, even where it rounds to zero:
 // -0.004 -> "-0.00" (2), -0.4 -> "-0" (0); -0.0 -> "0.00".
 std::string formatAmount(double amount, int decimals);
-// True when `text` is what formatAmount gives for its own value with
-// `decimals` decimals: an optional minus, the whole digits without leading
-// zeros ("0" alone for none), then with decimals > 0 a point and exactly
-// `decimals` digits; at most 12 significant digits, and not a negative zero.
-// The writers store amounts in this form, so that they print as stored.
+// The decimals (0 to 11) with which formatAmount writes exactly `text` for
+// its own value: an optional minus, the whole digits without leading zeros
+// ("0" alone for none), then with decimals > 0 a point and exactly that many
+// digits; at most 12 significant digits, and not a negative zero. NotFormatted
+// where it writes it with none. The writers store amounts in this form, so
+// that they print as stored.
+int formattedDecimals(std::string_view text);
+// Whether formatAmount writes exactly `text` with `decimals` decimals
+// (clamped to 0 to 11, as formatAmount clamps them).
 bool isFormattedAmount(std::string_view text, int decimals);
 std::string formatInteger(std::int32_t value);
 

@@ -487,8 +487,10 @@ std::optional<double> TextFile::readNumberIfOne(std::string_view& text, std::opt
     // long way (its text taken, then parsed), which gives the same for it.
     if (readPosition_ < heldEnd()) {
         double value = 0;
-        const std::size_t taken = numberAtStartOf(
-            std::string_view(byteAddress(readPosition_), heldEnd() - readPosition_), text, value);
+        int formattedDecimals = NotFormatted;
+        const std::size_t taken =
+            numberAtStartOf(std::string_view(byteAddress(readPosition_), heldEnd() - readPosition_), text,
+                            value, formattedDecimals);
         if (taken > 0) {
             readPosition_ += taken;
             return value;

@@ -153,16 +153,18 @@ public:
     // (from the read position on, up to the end of the file or what is
     // held) start with the separators readNumber skips and a number that
     // lies whole among them, a separator after it, how many bytes readNumber
-    // moves over, the text it takes and its value; 0 (and readNumber then
+    // moves over, the text it takes, its value and the decimals with which
+    // formatAmount writes that text (readNumberFrom); 0 (and readNumber then
     // reads on) where not.
-    static std::size_t numberAtStartOf(std::string_view bytes, std::string_view& text, double& value) {
+    static std::size_t numberAtStartOf(std::string_view bytes, std::string_view& text, double& value,
+                                       int& formattedDecimals) {
         const char* const begin = bytes.data();
         const char* const end = begin + bytes.size();
         const char* p = begin;
         while (p < end && static_cast<unsigned char>(*p) <= LastSeparatorByte) ++p;
         if (p == end) return 0;
         const std::size_t length =
-            readNumberFrom(std::string_view(p, static_cast<std::size_t>(end - p)), value);
+            readNumberFrom(std::string_view(p, static_cast<std::size_t>(end - p)), value, formattedDecimals);
         if (length == 0 || length > NumberTextLimit || length >= static_cast<std::size_t>(end - p) ||
             static_cast<unsigned char>(p[length]) > LastSeparatorByte)
             return 0;

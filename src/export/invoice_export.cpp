@@ -304,7 +304,7 @@ private:
     // A stored amount as the program formats its value (a text already in
     // that form, as the program writes them, as it stands).
     static void storedAmount(CsvWriter& csv, const ArchiveNumber& stored) {
-        if (isFormattedAmount(stored.text, MoneyDecimals)) {
+        if (stored.formattedDecimals == MoneyDecimals) {
             csv.plainField(stored.text);
         } else {
             csv.plainField(formatMoney(stored.value));

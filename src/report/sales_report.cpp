@@ -35,6 +35,9 @@ constexpr double HeldShareOfArchive = 0.4;
 // of the first reading's group (the later ones take the last one's).
 constexpr double DetailBytesPerArchiveByte = 2.5;
 constexpr std::size_t MinHeld = 4 * 1024 * 1024;
+// Room for a section's head and end beside its lines, so that the section
+// is put together with one copy of its lines (more is only a copy more).
+constexpr std::size_t SectionEndsRoom = 1024;
 // What the report prints of one account's records.
 struct Section {
     std::string lines;
@@ -166,6 +169,7 @@ private:
             }
             const Section& section = sections[indexOf.find(accounts_[index].accountNumber)->second - first];
             std::string bytes;
+            bytes.reserve(section.lines.size() + SectionEndsRoom);
             appendSectionHead(bytes, files_.printedLines, accounts_[index]);
             bytes += section.lines;
             appendSectionEnd(bytes, files_.printedLines, section.lineCount, section.sums);

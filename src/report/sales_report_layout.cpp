@@ -58,7 +58,7 @@ namespace {
 // in formatAmount's form already (as the writers store amounts), otherwise
 // its value formatted into `formatted`.
 std::string_view printedText(const ArchiveNumber& stored, int decimals, std::string& formatted) {
-    if (isFormattedAmount(stored.text, decimals)) return stored.text;
+    if (stored.formattedDecimals == decimals) return stored.text;
     formatted = formatAmount(stored.value, decimals);
     return formatted;
 }

@@ -117,6 +117,13 @@ TEST(StoredAmountTest, RandomNumberTextsPrintAndReadAsTheirValues) {
         for (int decimals : {0, 2}) {
             ASSERT_EQ(stored(text, decimals), formattedFromValue(text, decimals)) << text << ", " << decimals;
         }
+        // The readers take the form from the scan of the number among other
+        // bytes: the same as the text's own.
+        double value = 0;
+        int formed = NotFormatted;
+        ASSERT_EQ(readNumberFrom(text + " 7", value, formed), text.size()) << text;
+        ASSERT_EQ(formed, formattedDecimals(text)) << text;
+        ASSERT_EQ(isFormattedAmount(text, 2), formed == 2) << text;
     }
 }
 
