@@ -333,11 +333,6 @@ int formattedDecimals(std::string_view text) {
     return formattedDecimalsOf(parts);
 }
 
-bool isFormattedAmount(std::string_view text, int decimals) {
-    constexpr int MostDecimals = 11;  // as formatAmount clamps them
-    return formattedDecimals(text) == std::clamp(decimals, 0, MostDecimals);
-}
-
 std::string formatInteger(std::int32_t value) { return std::to_string(value); }
 
 std::string rightAligned(std::string_view text, int width) {

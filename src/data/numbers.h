@@ -22,7 +22,7 @@ inline constexpr int NotFormatted = -1;
 // The number at the start of `text` in the syntax above, read as far as
 // it goes: how many bytes it takes, its value through `value` and, through
 // `formattedDecimals`, the decimals with which formatAmount writes exactly
-// the bytes it takes for their value (what isFormattedAmount tells, from the
+// the bytes it takes for their value (what formattedDecimals tells, from the
 // same scan), or NotFormatted; 0 (both left alone) where the text does not
 // start with a number, or with one whose value a double cannot hold (then,
 // and for a plus first, parseNumber decides). Bytes may follow: whether they
@@ -57,9 +57,6 @@ std::string formatAmount(double amount, int decimals);
 // where it writes it with none. The writers store amounts in this form, so
 // that they print as stored.
 int formattedDecimals(std::string_view text);
-// Whether formatAmount writes exactly `text` with `decimals` decimals
-// (clamped to 0 to 11, as formatAmount clamps them).
-bool isFormattedAmount(std::string_view text, int decimals);
 std::string formatInteger(std::int32_t value);
 
 // `text` preceded by blanks so that it ends at `width` (never cut).

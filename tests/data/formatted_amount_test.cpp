@@ -13,6 +13,10 @@
 namespace invoicedesk::testing {
 namespace {
 
+// Whether formatAmount writes exactly `text` with `decimals` decimals: the
+// question the tests put to formattedDecimals.
+bool isFormattedAmount(std::string_view text, int decimals) { return formattedDecimals(text) == decimals; }
+
 // splitmix64, for a reproducible spread of values.
 std::uint64_t nextRandom(std::uint64_t& state) {
     std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
