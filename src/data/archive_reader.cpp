@@ -148,16 +148,24 @@ HeaderLineTwoParts locateHeaderLineTwo(TextFile& archive) {
     return parts;
 }
 
-// Reads through the archive's held bytes from the read position (up to the
-// first byte 26 or the end of what is held), step by step as the file
-// object's readers read: a step that reaches the end of those bytes is taken
-// by the file object's own reader, which reads on (a piece, past a byte 26).
-// The file's read position follows at sync(); a reader that moves the file
-// itself in between calls sync() first.
+// Reads through the archive's held bytes from the read position, step by
+// step as the file object's readers read: through the line there where it
+// lies whole among them (TextFile::holdLine), else up to the first byte 26
+// or the end of what is held. A step that reaches the end of those bytes is
+// taken by the file object's own reader, which reads on (over the line end,
+// a piece, past a byte 26). The file's read position follows at sync(); a
+// reader that moves the file itself in between calls sync() first.
 class HeldBytes {
 public:
     explicit HeldBytes(TextFile& file) : file_(file) {}
 
+    // The byte at the steps, without taking it (peekByte).
+    std::optional<unsigned char> peek() {
+        hold();
+        if (at_ < held_.size()) return static_cast<unsigned char>(held_[at_]);
+        readOn();
+        return file_.peekByte();
+    }
     std::optional<double> number(ArchiveNumber& number, std::optional<FileFailure>& damage) {
         hold();
         double value = 0;
@@ -167,7 +175,7 @@ public:
             at_ += taken;
             return value;
         }
-        sync();
+        readOn();
         const std::optional<double> read = file_.readNumberIfOne(number.text, damage);
         number.formattedDecimals = formattedDecimals(number.text);
         return read;
@@ -181,27 +189,29 @@ public:
                     static_cast<std::size_t>(static_cast<const char*>(found) - held_.data());
                 const std::string_view bytes = held_.substr(at_, end - at_);
                 at_ = end + 1;
-                return fieldText(bytes);
+                // Inside one line, before the end of the file: no CR, no byte 26.
+                return lineHeld_ ? fieldTextWithinLine(bytes) : fieldText(bytes);
             }
         }
-        sync();
+        readOn();
         return readFieldView(file_);
     }
     // The rest of the line from where the steps stand, up to its CR (what
     // the file object's peekLine gives there).
     std::string_view restOfLine() {
         hold();
+        if (lineHeld_ && at_ < held_.size()) return held_.substr(at_, held_.size() - 1 - at_);
         const void* found = std::memchr(held_.data() + at_, CarriageReturn, held_.size() - at_);
         if (found != nullptr)
             return held_.substr(
                 at_, static_cast<std::size_t>(static_cast<const char*>(found) - held_.data()) - at_);
-        sync();
+        readOn();
         return file_.peekLine();
     }
     // The bytes from `from` (held, where the steps stood) up to where they stand.
     std::string_view since(std::size_t from) {
         if (holding_ && from >= start_) return held_.substr(from - start_, at_ - (from - start_));
-        sync();
+        readOn();
         return file_.heldSince(from);
     }
     // Moves the steps forward by `count` bytes of the line in hand.
@@ -210,34 +220,60 @@ public:
             at_ += count;
             return;
         }
-        sync();
+        readOn();
         file_.advance(count);
     }
     unsigned char byte() {
         hold();
         if (at_ < held_.size()) return static_cast<unsigned char>(held_[at_++]);
-        sync();
+        readOn();
         return file_.readChar();
     }
+    // The file put after the line end, as skipLine puts it from the steps.
+    void passLine() {
+        if (lineHeld_ && at_ < held_.size()) {
+            file_.passHeld(line_.length);
+            holding_ = lineHeld_ = false;
+            return;
+        }
+        readOn();
+        file_.skipLine();
+    }
+    // Whether every step so far was taken inside the held line: the bytes
+    // passed lie before the end of the file and hold no line start but,
+    // after passLine, the next line's.
+    bool stayedInLine() const { return !leftLine_; }
     // Where the steps stand, counted from the start of the file.
     std::size_t position() const { return holding_ ? start_ + at_ : file_.position(); }
     // The file's read position put where the steps stand.
     void sync() {
-        if (holding_ && at_ > 0) file_.advance(at_);
-        holding_ = false;
+        if (holding_ && at_ > 0) file_.passHeld(at_);
+        holding_ = lineHeld_ = false;
     }
 
 private:
+    // A step the file object's own reader takes.
+    void readOn() {
+        sync();
+        leftLine_ = true;
+    }
     void hold() {
         if (holding_) return;
-        held_ = file_.bufferedBeforeEnd();
         start_ = file_.position();
+        lineHeld_ = file_.holdLine(line_);
+        if (!lineHeld_) leftLine_ = true;
+        // The line with its CR, so that a number at its end is seen to end.
+        held_ = lineHeld_ ? std::string_view(line_.text.data(), line_.text.size() + 1)
+                          : file_.bufferedBeforeEnd();
         at_ = 0;
         holding_ = true;
     }
 
     TextFile& file_;
     bool holding_ = false;
+    bool lineHeld_ = false;
+    bool leftLine_ = false;  // a step taken outside a held line
+    TextFile::HeldLine line_;
     std::string_view held_;
     std::size_t start_ = 0;  // where held_ starts
     std::size_t at_ = 0;
@@ -262,6 +298,7 @@ bool ArchiveReader::startNextRecord(std::string_view& accountNumber) {
     archive_.skipLinesNotStartingWith(RecordMark);
     if (archive_.atEnd()) return false;
     recordStart_ = archive_.position();
+    checkedFrom_ = checkedTo_ = TextFile::NoPlace;
     // The record stays held while it is read: the export takes its bytes
     // and goes back to its start, and its views are taken again where a
     // piece read under them moved them.
@@ -304,6 +341,7 @@ bool ArchiveReader::nextRecordAt(std::size_t start, ArchiveHeaderLine& line) {
 
 void ArchiveReader::reopenAt(std::size_t place) {
     archive_.openReadAt(ArchiveFileName, place);
+    checkedFrom_ = checkedTo_ = TextFile::NoPlace;
     present_ = true;
     itemsDone_ = true;
     grandTotalFollows_ = false;
@@ -326,6 +364,7 @@ void ArchiveReader::passOverHeaderLineTwo() {
     } else {
         archive_.skipLine();
     }
+    startItems();
 }
 
 void ArchiveReader::readHeaderLineTwo(ArchiveHeader& header) {
@@ -340,12 +379,7 @@ void ArchiveReader::readHeaderLineTwo(ArchiveHeader& header) {
     // the readers go by.
     headerLineTwoEnded_ = parts.lineEnded;
     archive_.advance(parts.end);
-}
-
-bool ArchiveReader::itemLineFollows() {
-    if (itemsDone_) return false;
-    const std::optional<unsigned char> first = archive_.peekByte();
-    return first && *first != CarriageReturn && *first != RecordMark;
+    startItems();
 }
 
 bool ArchiveReader::nextItem(ArchiveItemText& item) {
@@ -360,34 +394,48 @@ ArchiveReader::ItemRead ArchiveReader::readNextItem(ArchiveItemText& item) {
     if (grandTotalFollows_) {
         grandTotalFollows_ = false;
         itemsDone_ = true;
-        std::string_view text;
-        const std::optional<double> total = archive_.readNumberIfOne(text, damage_);
-        if (!total) return ItemRead::Damaged;
-        grandTotal_ = *total;
+        const std::size_t from = archive_.position();
+        HeldBytes bytes(archive_);
+        ArchiveNumber total;
+        const std::optional<double> value = bytes.number(total, damage_);
+        if (!value) {
+            checkedTo_ = TextFile::NoPlace;
+            return ItemRead::Damaged;
+        }
+        grandTotal_ = *value;
         endMarkRead_ = true;
-        archive_.skipLine();
+        bytes.passLine();
+        notePassed(from, bytes.stayedInLine());
         return ItemRead::NoMore;
     }
-    if (!itemLineFollows()) {
-        itemsDone_ = true;
-        return ItemRead::NoMore;
-    }
+    if (itemsDone_) return ItemRead::NoMore;
     const std::size_t lineStart = archive_.position();
     const std::uint64_t moves = archive_.bufferMoves();
-    if (!readItemLine(item)) return ItemRead::Damaged;
-    if (archive_.bufferMoves() != moves) {
+    const std::size_t checkedBefore = checkedTo_;
+    ItemRead read = readItemLine(item);
+    if (read == ItemRead::Item && archive_.bufferMoves() != moves) {
         // A piece read under the line moved it: read again from its start,
         // held, where nothing moves.
         archive_.seek(lineStart);
-        readItemLine(item);
+        checkedTo_ = checkedBefore;
+        read = readItemLine(item);
     }
+    if (read == ItemRead::NoMore) itemsDone_ = true;
+    if (read != ItemRead::Item) return read;
     itemRead_ = true;
     grandTotalFollows_ = item.followedByEndMark;
     return ItemRead::Item;
 }
 
-bool ArchiveReader::readItemLine(ArchiveItemText& item) {
+ArchiveReader::ItemRead ArchiveReader::readItemLine(ArchiveItemText& item) {
+    const std::size_t lineStart = archive_.position();
     HeldBytes bytes(archive_);
+    // An empty line, a header line 1 or the end of the file: no item line.
+    const std::optional<unsigned char> first = bytes.peek();
+    if (!first || *first == CarriageReturn || *first == RecordMark) {
+        bytes.sync();
+        return ItemRead::NoMore;
+    }
     const auto readNumber = [this, &bytes](ArchiveNumber& number) {
         const std::optional<double> value = bytes.number(number, damage_);
         number.value = value.value_or(0);
@@ -395,7 +443,8 @@ bool ArchiveReader::readItemLine(ArchiveItemText& item) {
     };
     if (!readNumber(item.quantity)) {
         bytes.sync();
-        return false;
+        checkedTo_ = TextFile::NoPlace;
+        return ItemRead::Damaged;
     }
     const std::size_t fieldsFrom = bytes.position();
     item.productCode = bytes.field();
@@ -411,18 +460,33 @@ bool ArchiveReader::readItemLine(ArchiveItemText& item) {
                              readNumber(item.lineTax) && readNumber(item.shipping);
     if (!numbersRead) {
         bytes.sync();
-        return false;
+        checkedTo_ = TextFile::NoPlace;
+        return ItemRead::Damaged;
     }
     bytes.byte();  // the blank after the shipping
     item.followedByEndMark = bytes.byte() == EndMark;
-    if (!item.followedByEndMark) bytes.byte();  // the second RecordMark
-    bytes.sync();
-    if (!item.followedByEndMark) archive_.skipLine();
-    return true;
+    if (item.followedByEndMark) {
+        bytes.sync();
+    } else {
+        bytes.byte();  // the second RecordMark
+        bytes.passLine();
+    }
+    notePassed(lineStart, bytes.stayedInLine());
+    return ItemRead::Item;
 }
 
+void ArchiveReader::notePassed(std::size_t from, bool insideHeldLines) {
+    checkedTo_ = insideHeldLines && from == checkedTo_ ? archive_.position() : TextFile::NoPlace;
+}
+
+void ArchiveReader::startItems() { checkedFrom_ = checkedTo_ = archive_.position(); }
+
 bool ArchiveReader::passesOverARecordStart(std::size_t from, std::size_t to) const {
-    return to == archive_.position() && archive_.passedLineBeginningWith(from, RecordMark);
+    if (to != archive_.position()) return false;
+    // Items read inside held lines, each beginning with another byte, pass
+    // over none: no need to look again.
+    if (from == checkedFrom_ && to == checkedTo_) return false;
+    return archive_.passedLineBeginningWith(from, RecordMark);
 }
 
 void ArchiveReader::readRestOfRecord(ArchiveRecord& record) {
@@ -456,6 +520,7 @@ bool ArchiveReader::recordComplete() const { return itemRead_ ? endMarkRead_ : h
 void ArchiveReader::passOverRecord() {
     archive_.seek(recordStart_);
     archive_.skipLine();
+    checkedFrom_ = checkedTo_ = TextFile::NoPlace;
     itemsDone_ = true;
     grandTotalFollows_ = false;
 }

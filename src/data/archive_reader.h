@@ -162,11 +162,15 @@ private:
     bool startNextRecord(std::string_view& accountNumber);
     // The rest of header line 1, after its number.
     void finishHeaderLineOne();
-    bool itemLineFollows();
     // The item line at the read position, up to the next line (or its
-    // EndMark).
-    // False where a number of it is damaged (damage_ then says how).
-    bool readItemLine(ArchiveItemText& item);
+    // EndMark); NoMore where none follows; Damaged where a number of it is
+    // damaged (damage_ then says how).
+    ItemRead readItemLine(ArchiveItemText& item);
+    // The items start at the read position (header line 2 passed).
+    void startItems();
+    // The items' reading went on from `from` to the read position: inside
+    // held lines (HeldBytes::stayedInLine) or not.
+    void notePassed(std::size_t from, bool insideHeldLines);
 
     TextFile& archive_;
     bool present_ = true;
@@ -179,6 +183,12 @@ private:
     bool endMarkRead_ = false;
     bool headerLineTwoEnded_ = false;
     std::optional<FileFailure> damage_;
+    // [checkedFrom_, checkedTo_): the bytes of the items so far, read inside
+    // held lines, each line beginning with a byte other than RecordMark
+    // (else that line ended them), so known to pass over no record start nor
+    // a byte 26; NoPlace where a step of them was read otherwise.
+    std::size_t checkedFrom_ = TextFile::NoPlace;
+    std::size_t checkedTo_ = TextFile::NoPlace;
 };
 
 }  // namespace invoicedesk

@@ -213,6 +213,21 @@ public:
     // The next byte before the end of the file, without moving; nothing at
     // the end.
     std::optional<unsigned char> peekByte(std::source_location at = std::source_location::current());
+    // The line at the read position where it lies whole among the held
+    // bytes (one more piece is read for it at most): `text`, its bytes before
+    // its CR, and `length`, how many bytes skipLine passes over from the read
+    // position (the CR and an LF after it included). False where no CR comes
+    // before the end of what is then held or of the file: the line is then
+    // read by the other readers. The held bytes may move (bufferMoves).
+    struct HeldLine {
+        std::string_view text;
+        std::size_t length = 0;
+    };
+    bool holdLine(HeldLine& line, std::source_location at = std::source_location::current());
+    // Moves the read position forward by `count` of the bytes bufferedBeforeEnd
+    // or holdLine gave (at most to their end): for a reader that took them
+    // there.
+    void passHeld(std::size_t count) { readPosition_ += count; }
     // Moves the read position forward by `count` bytes (at most to the end);
     // the bytes passed over stay held only where keepFrom names them.
     void advance(std::size_t count, std::source_location at = std::source_location::current());
@@ -276,6 +291,11 @@ private:
         return position < heldEnd() || readUpToPlace(position, at);
     }
     bool readUpToPlace(std::size_t position, const std::source_location& at);
+    // Where the line whose CR stands at `carriageReturn` (held) ends for
+    // skipLine: after the CR, and after an LF that follows it wherever that
+    // lies (where the CR ends what is held, the read position is put after
+    // it and a piece read).
+    std::size_t afterLineEnd(std::size_t carriageReturn, const std::source_location& at);
     // The first `byte` from `from` before min(`bound`, the end of the file),
     // else that place. `keep`: the bytes passed stay held (else the read
     // position moves on with the search).
