@@ -70,10 +70,12 @@ HeaderLineTwoParts locateHeaderLineTwo(std::string_view rest) {
     // After the line end that starts at the CR `at` (its LF skipped).
     const auto afterLineEnd = [&](std::size_t at) { return byteAt(at + 1) == LineFeed ? at + 2 : at + 1; };
     std::size_t at = 0;
+    // The first CR at or after `at`: looked for once over the rest, and on
+    // only past a field that holds one.
+    std::size_t cr = find(CarriageReturn, 0, rest.size());
     for (std::size_t field = 0; field < HeaderLineTwoFieldCount; ++field) {
         const std::size_t end = find(FieldEnd, at, rest.size());
-        for (std::size_t cr = find(CarriageReturn, at, end); cr < end;
-             cr = find(CarriageReturn, cr + 1, end)) {
+        for (; cr < end; cr = find(CarriageReturn, cr + 1, rest.size())) {
             if (byteAt(afterLineEnd(cr)) == RecordMark) {
                 parts.damage = "header line 2 ends before its nine fields";
                 return parts;
@@ -87,7 +89,8 @@ HeaderLineTwoParts locateHeaderLineTwo(std::string_view rest) {
         at = end + 1;
     }
     const std::size_t salesmanStart = static_cast<std::size_t>(parts.fields.back().data() - rest.data());
-    const std::size_t lineEnd = find(CarriageReturn, at, rest.size());
+    // No CR lies between the last field's FieldEnd and `cr`.
+    const std::size_t lineEnd = cr;
     const std::string_view afterFields = rest.substr(at, lineEnd - at);
     const std::string_view number = afterFields.substr(0, afterFields.find(static_cast<char>(FieldEnd)));
     const bool cutOff = afterFields.empty() && lineEnd == rest.size();
@@ -360,7 +363,7 @@ void ArchiveReader::visitEveryInvoiceNumber(const std::function<void(std::option
 void ArchiveReader::passOverHeaderLineTwo() {
     const HeaderLineTwoParts parts = locateHeaderLineTwo(archive_);
     if (parts.damage.empty()) {
-        archive_.advance(parts.end);
+        archive_.passHeld(parts.end);
     } else {
         archive_.skipLine();
     }
@@ -378,7 +381,7 @@ void ArchiveReader::readHeaderLineTwo(ArchiveHeader& header) {
     // The repeated number is checked, not kept: header line 1's is the one
     // the readers go by.
     headerLineTwoEnded_ = parts.lineEnded;
-    archive_.advance(parts.end);
+    archive_.passHeld(parts.end);
     startItems();
 }
 

@@ -384,10 +384,10 @@ std::size_t TextFile::afterLineEnd(std::size_t carriageReturn, const std::source
         readPosition_ = next;
         if (!readPiece(at)) return next;
     }
-    return byteAt(next) == LineFeed ? next + 1 : next;
+    return next + lineFeedAfter(carriageReturn);
 }
 
-bool TextFile::holdLine(HeldLine& line, std::source_location at) {
+bool TextFile::holdLineReadingOn(HeldLine& line, const std::source_location& at) {
     requireReading(at);
     for (bool pieceRead = false;; pieceRead = true) {
         const std::size_t end = heldEnd();
@@ -422,7 +422,7 @@ void TextFile::skipLinesNotStartingWith(unsigned char first, std::source_locatio
                 static_cast<std::size_t>(static_cast<const char*>(found) - byteAddress(position)) + position +
                 1;
             if (next + 1 >= bufferedEnd_) break;
-            position = byteAt(next) == LineFeed ? next + 1 : next;
+            position = next + lineFeedAfter(next - 1);
             if (position >= end || byteAt(position) == first) break;
         }
         readPosition_ = position;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <source_location>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/marks.h"
 #include "data/numbers.h"
 #include "system/file_failure.h"
 #include "system/file_system.h"
@@ -223,7 +225,21 @@ public:
         std::string_view text;
         std::size_t length = 0;
     };
-    bool holdLine(HeldLine& line, std::source_location at = std::source_location::current());
+    bool holdLine(HeldLine& line, std::source_location at = std::source_location::current()) {
+        // Nearly every line lies whole among the held bytes, the byte after
+        // its CR too, so that its line end is known without reading.
+        if (state_ == State::Reading && readPosition_ < heldEnd()) {
+            const char* const begin = byteAddress(readPosition_);
+            const void* found = std::memchr(begin, CarriageReturn, heldEnd() - readPosition_);
+            if (found != nullptr && static_cast<const char*>(found) + 1 < byteAddress(bufferedEnd_)) {
+                line.text = std::string_view(
+                    begin, static_cast<std::size_t>(static_cast<const char*>(found) - begin));
+                line.length = line.text.size() + 1 + lineFeedAfter(readPosition_ + line.text.size());
+                return true;
+            }
+        }
+        return holdLineReadingOn(line, at);
+    }
     // Moves the read position forward by `count` of the bytes bufferedBeforeEnd
     // or holdLine gave (at most to their end): for a reader that took them
     // there.
@@ -296,6 +312,13 @@ private:
     // lies (where the CR ends what is held, the read position is put after
     // it and a piece read).
     std::size_t afterLineEnd(std::size_t carriageReturn, const std::source_location& at);
+    // 1 where the byte after the CR at `carriageReturn` (held, and the byte
+    // after it too) is an LF, which belongs to the line end; else 0.
+    std::size_t lineFeedAfter(std::size_t carriageReturn) const {
+        return byteAt(carriageReturn + 1) == LineFeed ? 1 : 0;
+    }
+    // holdLine where the line or its line end reaches the end of what is held.
+    bool holdLineReadingOn(HeldLine& line, const std::source_location& at);
     // The first `byte` from `from` before min(`bound`, the end of the file),
     // else that place. `keep`: the bytes passed stay held (else the read
     // position moves on with the search).
