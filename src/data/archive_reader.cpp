@@ -226,6 +226,21 @@ public:
         readOn();
         file_.advance(count);
     }
+    // readInteger's reading (106 where the text is no integer).
+    std::int32_t integer() {
+        hold();
+        std::string_view text;
+        const std::size_t taken =
+            TextFile::numberTextAtStartOf(held_.substr(at_), TextFile::IntegerTextLimit, text);
+        if (taken > 0) {
+            if (const std::optional<std::int32_t> value = parseInteger(text)) {
+                at_ += taken;
+                return *value;
+            }
+        }
+        readOn();
+        return file_.readInteger();
+    }
     unsigned char byte() {
         hold();
         if (at_ < held_.size()) return static_cast<unsigned char>(held_[at_++]);
@@ -292,7 +307,7 @@ ArchiveReader::ArchiveReader(TextFile& archive, Missing missing) : archive_(arch
     }
 }
 
-bool ArchiveReader::startNextRecord(std::string_view& accountNumber) {
+bool ArchiveReader::startNextRecord() {
     if (!present_) return false;
     // Every line that does not begin a record (the placeholder, the empty
     // line before each record, the lines of a record not read) is passed
@@ -307,30 +322,28 @@ bool ArchiveReader::startNextRecord(std::string_view& accountNumber) {
     // piece read under them moved them.
     archive_.keepFrom(recordStart_);
     itemRead_ = endMarkRead_ = headerLineTwoEnded_ = false;
-    archive_.readChar();
-    accountNumber = readFieldView(archive_);
     return true;
 }
 
-void ArchiveReader::finishHeaderLineOne() {
-    archive_.skipLine();
+void ArchiveReader::readHeaderLineOne(ArchiveHeaderLine& line) {
+    HeldBytes bytes(archive_);
+    bytes.byte();  // the RecordMark
+    line.accountNumber = bytes.field();
+    line.invoiceNumber = bytes.integer();
+    bytes.passLine();
     itemsDone_ = false;
     grandTotalFollows_ = false;
     grandTotal_ = 0;
 }
 
 bool ArchiveReader::nextRecord(ArchiveHeaderLine& line) {
-    if (!startNextRecord(line.accountNumber)) return false;
+    if (!startNextRecord()) return false;
     const std::uint64_t moves = archive_.bufferMoves();
-    line.invoiceNumber = archive_.readInteger();
-    finishHeaderLineOne();
+    readHeaderLineOne(line);
     if (archive_.bufferMoves() != moves) {
         // Read again from the held record start: nothing moves the second time.
         archive_.seek(recordStart_);
-        archive_.readChar();
-        line.accountNumber = readFieldView(archive_);
-        archive_.readInteger();
-        finishHeaderLineOne();
+        readHeaderLineOne(line);
     }
     return true;
 }

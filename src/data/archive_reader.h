@@ -157,11 +157,12 @@ public:
     void passOverRecord();
 
 private:
-    // Passes over the lines up to the next header line 1 and reads it up to
-    // its invoice number. False at the end of the file.
-    bool startNextRecord(std::string_view& accountNumber);
-    // The rest of header line 1, after its number.
-    void finishHeaderLineOne();
+    // Passes over the lines up to the next header line 1. False at the end
+    // of the file.
+    bool startNextRecord();
+    // Header line 1 at the read position: its account, its number (106
+    // where it is none), the rest of its line passed over.
+    void readHeaderLineOne(ArchiveHeaderLine& line);
     // The item line at the read position, up to the next line (or its
     // EndMark); NoMore where none follows; Damaged where a number of it is
     // damaged (damage_ then says how).

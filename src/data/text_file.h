@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -172,6 +173,23 @@ public:
             return 0;
         text = std::string_view(p, length);
         return static_cast<std::size_t>(p - begin) + length;
+    }
+    // The number text readInteger takes among held bytes: where `bytes`
+    // (from the read position on) start with the separators it skips and a
+    // text that ends among them, a separator after it, how many bytes it
+    // moves over and the text (at most `limit` bytes of it); 0 (and
+    // readInteger then reads on) where not.
+    static std::size_t numberTextAtStartOf(std::string_view bytes, std::size_t limit,
+                                           std::string_view& text) {
+        const char* const begin = bytes.data();
+        const char* const end = begin + bytes.size();
+        const char* start = begin;
+        while (start < end && static_cast<unsigned char>(*start) <= LastSeparatorByte) ++start;
+        const char* stop = start;
+        while (stop<end&& static_cast<unsigned char>(*stop)> LastSeparatorByte) ++stop;
+        if (stop == end) return 0;
+        text = std::string_view(start, std::min(static_cast<std::size_t>(stop - start), limit));
+        return static_cast<std::size_t>(stop - begin);
     }
     // As readNumber, for a 32-bit integer (no point, no exponent).
     std::int32_t readInteger(std::source_location at = std::source_location::current());
