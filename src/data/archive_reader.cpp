@@ -151,151 +151,187 @@ HeaderLineTwoParts locateHeaderLineTwo(TextFile& archive) {
     return parts;
 }
 
-// Reads through the archive's held bytes from the read position, step by
-// step as the file object's readers read: through the line there where it
-// lies whole among them (TextFile::holdLine), else up to the first byte 26
-// or the end of what is held. A step that reaches the end of those bytes is
-// taken by the file object's own reader, which reads on (over the line end,
-// a piece, past a byte 26). The file's read position follows at sync(); a
-// reader that moves the file itself in between calls sync() first.
-class HeldBytes {
-public:
-    explicit HeldBytes(TextFile& file) : file_(file) {}
+// The readers of the archive's lines are each written once, as steps (a
+// byte, a number, a field, the rest of the line, the line end), and run on
+// one of two kinds of steps that read alike:
+//   - FileSteps, the file object's own readers, which read on over a line
+//     end, a piece's end, a byte 26;
+//   - LineSteps, the same readings inside the line at the read position
+//     where it lies whole among the held bytes (TextFile::holdLine), each by
+//     the file object's rule for held bytes. A step that would reach the
+//     line's end stops them (left()): the line is then read again from its
+//     start by FileSteps. Nothing is read from the file meanwhile.
 
-    // The byte at the steps, without taking it (peekByte).
-    std::optional<unsigned char> peek() {
-        hold();
-        if (at_ < held_.size()) return static_cast<unsigned char>(held_[at_]);
-        readOn();
-        return file_.peekByte();
-    }
-    std::optional<double> number(ArchiveNumber& number, std::optional<FileFailure>& damage) {
-        hold();
-        double value = 0;
-        const std::size_t taken =
-            TextFile::numberAtStartOf(held_.substr(at_), number.text, value, number.formattedDecimals);
-        if (taken > 0) {
-            at_ += taken;
-            return value;
-        }
-        readOn();
-        const std::optional<double> read = file_.readNumberIfOne(number.text, damage);
+class FileSteps {
+public:
+    explicit FileSteps(TextFile& file) : file_(file) {}
+
+    std::optional<unsigned char> peek() { return file_.peekByte(); }
+    unsigned char byte() { return file_.readChar(); }
+    bool number(ArchiveNumber& number, std::optional<FileFailure>& damage) {
+        const std::optional<double> value = file_.readNumberIfOne(number.text, damage);
         number.formattedDecimals = formattedDecimals(number.text);
-        return read;
+        number.value = value.value_or(0);
+        return value.has_value();
     }
-    std::string_view field() {
-        hold();
-        if (at_ < held_.size()) {
-            const void* found = std::memchr(held_.data() + at_, FieldEnd, held_.size() - at_);
-            if (found != nullptr) {
-                const std::size_t end =
-                    static_cast<std::size_t>(static_cast<const char*>(found) - held_.data());
-                const std::string_view bytes = held_.substr(at_, end - at_);
-                at_ = end + 1;
-                // Inside one line, before the end of the file: no CR, no byte 26.
-                return lineHeld_ ? fieldTextWithinLine(bytes) : fieldText(bytes);
-            }
-        }
-        readOn();
-        return readFieldView(file_);
-    }
-    // The rest of the line from where the steps stand, up to its CR (what
-    // the file object's peekLine gives there).
-    std::string_view restOfLine() {
-        hold();
-        if (lineHeld_ && at_ < held_.size()) return held_.substr(at_, held_.size() - 1 - at_);
-        const void* found = std::memchr(held_.data() + at_, CarriageReturn, held_.size() - at_);
-        if (found != nullptr)
-            return held_.substr(
-                at_, static_cast<std::size_t>(static_cast<const char*>(found) - held_.data()) - at_);
-        readOn();
-        return file_.peekLine();
-    }
-    // The bytes from `from` (held, where the steps stood) up to where they stand.
-    std::string_view since(std::size_t from) {
-        if (holding_ && from >= start_) return held_.substr(from - start_, at_ - (from - start_));
-        readOn();
-        return file_.heldSince(from);
-    }
-    // Moves the steps forward by `count` bytes of the line in hand.
-    void skip(std::size_t count) {
-        if (holding_ && at_ + count <= held_.size()) {
-            at_ += count;
-            return;
-        }
-        readOn();
-        file_.advance(count);
-    }
-    // readInteger's reading (106 where the text is no integer).
-    std::int32_t integer() {
-        hold();
-        std::string_view text;
-        const std::size_t taken =
-            TextFile::numberTextAtStartOf(held_.substr(at_), TextFile::IntegerTextLimit, text);
-        if (taken > 0) {
-            if (const std::optional<std::int32_t> value = parseInteger(text)) {
-                at_ += taken;
-                return *value;
-            }
-        }
-        readOn();
-        return file_.readInteger();
-    }
-    unsigned char byte() {
-        hold();
-        if (at_ < held_.size()) return static_cast<unsigned char>(held_[at_++]);
-        readOn();
-        return file_.readChar();
-    }
-    // The file put after the line end, as skipLine puts it from the steps.
-    void passLine() {
-        if (lineHeld_ && at_ < held_.size()) {
-            file_.passHeld(line_.length);
-            holding_ = lineHeld_ = false;
-            return;
-        }
-        readOn();
-        file_.skipLine();
-    }
-    // Whether every step so far was taken inside the held line: the bytes
-    // passed lie before the end of the file and hold no line start but,
-    // after passLine, the next line's.
-    bool stayedInLine() const { return !leftLine_; }
-    // Where the steps stand, counted from the start of the file.
-    std::size_t position() const { return holding_ ? start_ + at_ : file_.position(); }
-    // The file's read position put where the steps stand.
-    void sync() {
-        if (holding_ && at_ > 0) file_.passHeld(at_);
-        holding_ = lineHeld_ = false;
-    }
+    std::int32_t integer() { return file_.readInteger(); }
+    std::string_view field() { return readFieldView(file_); }
+    std::string_view restOfLine() { return file_.peekLine(); }
+    std::string_view since(std::size_t from) const { return file_.heldSince(from); }
+    void skip(std::size_t count) { file_.advance(count); }
+    void passLine() { file_.skipLine(); }
+    std::size_t position() const { return file_.position(); }
 
 private:
-    // A step the file object's own reader takes.
-    void readOn() {
-        sync();
-        leftLine_ = true;
+    TextFile& file_;
+};
+
+class LineSteps {
+public:
+    // `line` begins at `start`, the file's read position.
+    LineSteps(const TextFile::HeldLine& line, std::size_t start)
+        : bytes_(line.text.data()), size_(line.text.size()), length_(line.length), start_(start) {}
+
+    // Whether a step could not be taken inside the line.
+    bool left() const { return left_; }
+    // How many bytes the steps took, for TextFile::passHeld.
+    std::size_t taken() const { return at_; }
+
+    std::optional<unsigned char> peek() {
+        // The CR after the text is the line's too.
+        return static_cast<unsigned char>(at_ < size_ ? bytes_[at_] : CarriageReturn);
     }
-    void hold() {
-        if (holding_) return;
-        start_ = file_.position();
-        lineHeld_ = file_.holdLine(line_);
-        if (!lineHeld_) leftLine_ = true;
-        // The line with its CR, so that a number at its end is seen to end.
-        held_ = lineHeld_ ? std::string_view(line_.text.data(), line_.text.size() + 1)
-                          : file_.bufferedBeforeEnd();
-        at_ = 0;
-        holding_ = true;
+    unsigned char byte() {
+        if (at_ < size_) return static_cast<unsigned char>(bytes_[at_++]);
+        return leave(), 0;
+    }
+    bool number(ArchiveNumber& number, std::optional<FileFailure>&) {
+        // With the CR, so that a number at the line's end is seen to end.
+        const std::size_t taken = TextFile::numberAtStartOf(withCarriageReturn(), number.text, number.value,
+                                                            number.formattedDecimals);
+        at_ += taken;
+        if (taken == 0) leave();
+        return taken > 0;
+    }
+    std::int32_t integer() {
+        std::string_view text;
+        const std::size_t taken =
+            TextFile::numberTextAtStartOf(withCarriageReturn(), TextFile::IntegerTextLimit, text);
+        const std::optional<std::int32_t> value = taken > 0 ? parseInteger(text) : std::nullopt;
+        if (!value) return leave(), 0;
+        at_ += taken;
+        return *value;
+    }
+    std::string_view field() {
+        const void* found = at_ < size_ ? std::memchr(bytes_ + at_, FieldEnd, size_ - at_) : nullptr;
+        if (found == nullptr) return leave(), std::string_view();
+        const std::string_view bytes(
+            bytes_ + at_, static_cast<std::size_t>(static_cast<const char*>(found) - bytes_) - at_);
+        at_ += bytes.size() + 1;
+        // Inside one line, before the end of the file: no CR, no byte 26.
+        return fieldTextWithinLine(bytes);
+    }
+    std::string_view restOfLine() {
+        if (at_ > size_) return leave(), std::string_view();
+        return std::string_view(bytes_ + at_, size_ - at_);
+    }
+    std::string_view since(std::size_t from) const {
+        return std::string_view(bytes_ + (from - start_), start_ + at_ - from);
+    }
+    void skip(std::size_t count) {
+        if (at_ + count > size_) return leave();
+        at_ += count;
+    }
+    void passLine() {
+        if (at_ > size_) return leave();
+        at_ = length_;
+    }
+    std::size_t position() const { return start_ + at_; }
+
+private:
+    std::string_view withCarriageReturn() const {
+        return at_ <= size_ ? std::string_view(bytes_ + at_, size_ + 1 - at_) : std::string_view();
+    }
+    void leave() {
+        left_ = true;
+        at_ = size_ + 1;  // every later step leaves too
     }
 
-    TextFile& file_;
-    bool holding_ = false;
-    bool lineHeld_ = false;
-    bool leftLine_ = false;  // a step taken outside a held line
-    TextFile::HeldLine line_;
-    std::string_view held_;
-    std::size_t start_ = 0;  // where held_ starts
+    const char* bytes_;
+    std::size_t size_;    // the bytes before the CR
+    std::size_t length_;  // up to the next line's start
+    std::size_t start_;
     std::size_t at_ = 0;
+    bool left_ = false;
 };
+
+// Runs `read` (a function of the steps) inside the line at the file's read
+// position, else by the file object's readers; `insideLine` tells which.
+template <class Read>
+auto readLine(TextFile& file, bool& insideLine, Read read) {
+    TextFile::HeldLine line;
+    if (file.holdLine(line)) {
+        LineSteps steps(line, file.position());
+        const auto result = read(steps);
+        if (!steps.left()) {
+            file.passHeld(steps.taken());
+            insideLine = true;
+            return result;
+        }
+    }
+    FileSteps steps(file);
+    insideLine = false;
+    return read(steps);
+}
+
+// Header line 1: its RecordMark, its account, its number (106 where it is
+// none), the rest of its line.
+template <class Steps>
+void readHeaderLineOneBy(Steps& steps, ArchiveHeaderLine& line) {
+    steps.byte();
+    line.accountNumber = steps.field();
+    line.invoiceNumber = steps.integer();
+    steps.passLine();
+}
+
+// An item line (see nextItem): NoMore where none begins at the steps.
+template <class Steps>
+ArchiveReader::ItemRead readItemLineBy(Steps& steps, ArchiveItemText& item,
+                                       std::optional<FileFailure>& damage) {
+    using ItemRead = ArchiveReader::ItemRead;
+    // An empty line, a header line 1 or the end of the file: no item line.
+    const std::optional<unsigned char> first = steps.peek();
+    if (!first || *first == CarriageReturn || *first == RecordMark) return ItemRead::NoMore;
+    if (!steps.number(item.quantity, damage)) return ItemRead::Damaged;
+    const std::size_t fieldsFrom = steps.position();
+    item.productCode = steps.field();
+    item.description = steps.field();
+    const std::string_view restOfLine = steps.restOfLine();
+    if (const std::optional<OverfullItemFields> overfull =
+            overfullItemFields(steps.since(fieldsFrom), restOfLine)) {
+        item.productCode = overfull->productCode;
+        item.description = overfull->description;
+        steps.skip(fieldsFrom + overfull->end - steps.position());
+    }
+    const bool numbersRead = steps.number(item.unitPrice, damage) && steps.number(item.lineAmount, damage) &&
+                             steps.number(item.lineTax, damage) && steps.number(item.shipping, damage);
+    if (!numbersRead) return ItemRead::Damaged;
+    steps.byte();  // the blank after the shipping
+    item.followedByEndMark = steps.byte() == EndMark;
+    if (!item.followedByEndMark) {
+        steps.byte();  // the second RecordMark
+        steps.passLine();
+    }
+    return ItemRead::Item;
+}
+
+// The grand total after the EndMark, and the rest of its line.
+template <class Steps>
+bool readGrandTotalBy(Steps& steps, ArchiveNumber& total, std::optional<FileFailure>& damage) {
+    if (!steps.number(total, damage)) return false;
+    steps.passLine();
+    return true;
+}
 
 }  // namespace
 
@@ -326,11 +362,11 @@ bool ArchiveReader::startNextRecord() {
 }
 
 void ArchiveReader::readHeaderLineOne(ArchiveHeaderLine& line) {
-    HeldBytes bytes(archive_);
-    bytes.byte();  // the RecordMark
-    line.accountNumber = bytes.field();
-    line.invoiceNumber = bytes.integer();
-    bytes.passLine();
+    bool insideLine = false;
+    readLine(archive_, insideLine, [&line](auto& steps) {
+        readHeaderLineOneBy(steps, line);
+        return true;
+    });
     itemsDone_ = false;
     grandTotalFollows_ = false;
     grandTotal_ = 0;
@@ -411,17 +447,18 @@ ArchiveReader::ItemRead ArchiveReader::readNextItem(ArchiveItemText& item) {
         grandTotalFollows_ = false;
         itemsDone_ = true;
         const std::size_t from = archive_.position();
-        HeldBytes bytes(archive_);
         ArchiveNumber total;
-        const std::optional<double> value = bytes.number(total, damage_);
-        if (!value) {
+        bool insideLine = false;
+        const bool read = readLine(archive_, insideLine, [this, &total](auto& steps) {
+            return readGrandTotalBy(steps, total, damage_);
+        });
+        if (!read) {
             checkedTo_ = TextFile::NoPlace;
             return ItemRead::Damaged;
         }
-        grandTotal_ = *value;
+        grandTotal_ = total.value;
         endMarkRead_ = true;
-        bytes.passLine();
-        notePassed(from, bytes.stayedInLine());
+        notePassed(from, insideLine);
         return ItemRead::NoMore;
     }
     if (itemsDone_) return ItemRead::NoMore;
@@ -445,50 +482,12 @@ ArchiveReader::ItemRead ArchiveReader::readNextItem(ArchiveItemText& item) {
 
 ArchiveReader::ItemRead ArchiveReader::readItemLine(ArchiveItemText& item) {
     const std::size_t lineStart = archive_.position();
-    HeldBytes bytes(archive_);
-    // An empty line, a header line 1 or the end of the file: no item line.
-    const std::optional<unsigned char> first = bytes.peek();
-    if (!first || *first == CarriageReturn || *first == RecordMark) {
-        bytes.sync();
-        return ItemRead::NoMore;
-    }
-    const auto readNumber = [this, &bytes](ArchiveNumber& number) {
-        const std::optional<double> value = bytes.number(number, damage_);
-        number.value = value.value_or(0);
-        return value.has_value();
-    };
-    if (!readNumber(item.quantity)) {
-        bytes.sync();
-        checkedTo_ = TextFile::NoPlace;
-        return ItemRead::Damaged;
-    }
-    const std::size_t fieldsFrom = bytes.position();
-    item.productCode = bytes.field();
-    item.description = bytes.field();
-    const std::string_view restOfLine = bytes.restOfLine();
-    if (const std::optional<OverfullItemFields> overfull =
-            overfullItemFields(bytes.since(fieldsFrom), restOfLine)) {
-        item.productCode = overfull->productCode;
-        item.description = overfull->description;
-        bytes.skip(fieldsFrom + overfull->end - bytes.position());
-    }
-    const bool numbersRead = readNumber(item.unitPrice) && readNumber(item.lineAmount) &&
-                             readNumber(item.lineTax) && readNumber(item.shipping);
-    if (!numbersRead) {
-        bytes.sync();
-        checkedTo_ = TextFile::NoPlace;
-        return ItemRead::Damaged;
-    }
-    bytes.byte();  // the blank after the shipping
-    item.followedByEndMark = bytes.byte() == EndMark;
-    if (item.followedByEndMark) {
-        bytes.sync();
-    } else {
-        bytes.byte();  // the second RecordMark
-        bytes.passLine();
-    }
-    notePassed(lineStart, bytes.stayedInLine());
-    return ItemRead::Item;
+    bool insideLine = false;
+    const ItemRead read = readLine(
+        archive_, insideLine, [this, &item](auto& steps) { return readItemLineBy(steps, item, damage_); });
+    if (read == ItemRead::Damaged) checkedTo_ = TextFile::NoPlace;
+    if (read == ItemRead::Item) notePassed(lineStart, insideLine);
+    return read;
 }
 
 void ArchiveReader::notePassed(std::size_t from, bool insideHeldLines) {

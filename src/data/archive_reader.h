@@ -170,7 +170,7 @@ private:
     // The items start at the read position (header line 2 passed).
     void startItems();
     // The items' reading went on from `from` to the read position: inside
-    // held lines (HeldBytes::stayedInLine) or not.
+    // held lines (LineSteps) or not.
     void notePassed(std::size_t from, bool insideHeldLines);
 
     TextFile& archive_;
