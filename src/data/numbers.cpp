@@ -19,16 +19,18 @@ constexpr char Plus = '+';
 struct NumberText {
     std::size_t length = 0;  // the bytes it takes; 0: the text starts with none
     bool negative = false;
-    bool plus = false;          // a plus sign first
-    bool point = false;         // a decimal point taken
-    std::size_t wholeFrom = 0;  // where the whole digits start: after the sign
+    bool plus = false;   // a plus sign first
+    bool point = false;  // a decimal point taken
     std::size_t wholeDigits = 0;
     std::size_t fractionDigits = 0;
-    bool exponent = false;       // an exponent taken
-    std::size_t exponentAt = 0;  // where its mark is; its digits end the number
+    bool exponent = false;  // an exponent taken: from mantissaEnd() to the end
     // The whole and fraction digits as one integer (exact up to
     // MaxExactDigits of them).
     std::uint64_t digits = 0;
+
+    // Where the whole digits start: after the sign.
+    std::size_t wholeFrom() const { return negative || plus ? 1 : 0; }
+    std::size_t mantissaEnd() const { return wholeFrom() + wholeDigits + (point ? 1 : 0) + fractionDigits; }
 };
 
 // Up to this many digits make an integer a double holds exactly, and a power
@@ -88,11 +90,9 @@ inline NumberText scanNumber(std::string_view text, bool allowPointAndExponent) 
                       .negative = negative,
                       .plus = plus,
                       .point = point,
-                      .wholeFrom = static_cast<std::size_t>(wholeStart - begin),
                       .wholeDigits = wholeDigits,
                       .fractionDigits = fractionDigits,
                       .exponent = exponent,
-                      .exponentAt = static_cast<std::size_t>(exponentMark - begin),
                       .digits = digits};
 }
 
@@ -122,9 +122,9 @@ int formattedDecimalsOf(std::string_view text, const NumberText& parts) {
     // With at most 12 digits `digits` holds them exactly (0 for a zero), and
     // a leading zero leaves one whole digit, so the decimals are at most 11.
     if (parts.plus || parts.exponent || whole == 0 || whole + places > SignificantDigits) return NotFormatted;
-    if (parts.point && places == 0) return NotFormatted;                 // "5."
-    if (whole > 1 && text[parts.wholeFrom] == '0') return NotFormatted;  // "05"
-    if (parts.negative && parts.digits == 0) return NotFormatted;        // "-0.00"
+    if (parts.point && places == 0) return NotFormatted;                   // "5."
+    if (whole > 1 && text[parts.wholeFrom()] == '0') return NotFormatted;  // "05"
+    if (parts.negative && parts.digits == 0) return NotFormatted;          // "-0.00"
     return static_cast<int>(places);
 }
 
@@ -133,20 +133,20 @@ int formattedDecimalsOf(std::string_view text, const NumberText& parts) {
 std::optional<long long> leadingPower(std::string_view text, const NumberText& parts) {
     long long exponent = 0;
     if (parts.exponent) {
-        std::string_view exponentText =
-            text.substr(parts.exponentAt + 1, parts.length - parts.exponentAt - 1);
+        const std::size_t digitsFrom = parts.mantissaEnd() + 1;  // after the mark
+        std::string_view exponentText = text.substr(digitsFrom, parts.length - digitsFrom);
         const bool negative = exponentText[0] == Minus;
         if (negative || exponentText[0] == Plus) exponentText.remove_prefix(1);
         for (const char c : exponentText) exponent = std::min(exponent * 10 + (c - '0'), 1'000'000'000LL);
         if (negative) exponent = -exponent;
     }
-    const std::string_view integerDigits = text.substr(parts.wholeFrom, parts.wholeDigits);
+    const std::string_view integerDigits = text.substr(parts.wholeFrom(), parts.wholeDigits);
     const std::size_t firstInteger = integerDigits.find_first_not_of('0');
     if (firstInteger != std::string_view::npos) {
         return exponent + static_cast<long long>(integerDigits.size() - firstInteger) - 1;
     }
     const std::string_view fractionDigits =
-        text.substr(parts.wholeFrom + parts.wholeDigits + 1, parts.fractionDigits);
+        text.substr(parts.wholeFrom() + parts.wholeDigits + 1, parts.fractionDigits);
     const std::size_t firstFraction = fractionDigits.find_first_not_of('0');
     if (firstFraction != std::string_view::npos) {
         return exponent - static_cast<long long>(firstFraction) - 1;
@@ -190,7 +190,7 @@ bool incrementDigits(std::string& digits) {
 std::optional<double> generalMagnitude(std::string_view text, const NumberText& parts) {
     // from_chars rounds correctly; it takes no sign but a minus, and none is
     // given it. It is locale-independent, unlike strtod.
-    const char* const from = text.data() + parts.wholeFrom;  // after the sign
+    const char* const from = text.data() + parts.wholeFrom();  // after the sign
     const char* const to = text.data() + parts.length;
     double magnitude = 0;
     const auto [end, error] = std::from_chars(from, to, magnitude, std::chars_format::general);
@@ -273,7 +273,7 @@ std::optional<std::int32_t> parseInteger(std::string_view text) {
     }
     const NumberText parts = scanNumber(text, false);
     if (parts.length == 0 || parts.length != text.size()) return std::nullopt;
-    const std::string_view digits = text.substr(parts.wholeFrom, parts.wholeDigits);
+    const std::string_view digits = text.substr(parts.wholeFrom(), parts.wholeDigits);
     // Accumulate negatively so that the most negative value fits.
     std::int64_t value = 0;
     for (const char c : digits) {
