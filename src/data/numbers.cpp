@@ -14,8 +14,8 @@ constexpr char Point = '.';
 constexpr char Minus = '-';
 constexpr char Plus = '+';
 
-// The parts of the number a text starts with, as counts and offsets in the
-// text: where the scan is inlined they stay in registers, as views would not.
+// The parts of the number a text starts with, as counts: where the scan is
+// inlined they stay in registers, as views into the text would not.
 struct NumberText {
     std::size_t length = 0;  // the bytes it takes; 0: the text starts with none
     bool negative = false;
@@ -83,9 +83,12 @@ inline NumberText scanNumber(std::string_view text, bool allowPointAndExponent) 
     const auto wholeDigits = static_cast<std::size_t>(wholeEnd - wholeStart);
     const std::size_t fractionDigits = point ? static_cast<std::size_t>(at - wholeEnd) - 1 : 0;
     if (wholeDigits + fractionDigits == 0) return NumberText{};  // no number
-    const char* const exponentMark = at;
-    const bool exponent = allowPointAndExponent && at < end && (*at == 'E' || *at == 'e') &&
-                          (at = exponentEnd(at, end)) != exponentMark;
+    bool exponent = false;
+    if (allowPointAndExponent && at < end && (*at == 'E' || *at == 'e')) {
+        const char* const after = exponentEnd(at, end);
+        exponent = after != at;
+        at = after;
+    }
     return NumberText{.length = static_cast<std::size_t>(at - begin),
                       .negative = negative,
                       .plus = plus,
@@ -103,7 +106,7 @@ bool isExact(const NumberText& parts) {
     return !parts.exponent && parts.wholeDigits + parts.fractionDigits <= MaxExactDigits;
 }
 
-// The magnitude of a number isExact tells.
+// The magnitude of an exact number (isExact).
 double exactMagnitude(const NumberText& parts) {
     static constexpr double PowersOfTen[MaxExactDigits + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                                1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
