@@ -100,8 +100,8 @@ inline NumberText scanNumber(std::string_view text, bool allowPointAndExponent) 
 }
 
 // Whether the number `parts` scanned is one whose digits make its value
-// exactly, so that one division (none for a whole number) rounds it
-// correctly: nearly every stored number.
+// exactly, so that one division (by 1 for a whole number, which is exact)
+// rounds it correctly: nearly every stored number.
 bool isExact(const NumberText& parts) {
     return !parts.exponent && parts.wholeDigits + parts.fractionDigits <= MaxExactDigits;
 }
@@ -113,7 +113,7 @@ double exactMagnitude(const NumberText& parts) {
     // At most 15 digits: the integer is below 2^63, where the signed
     // conversion is the short one.
     const auto magnitude = static_cast<double>(static_cast<std::int64_t>(parts.digits));
-    return parts.fractionDigits > 0 ? magnitude / PowersOfTen[parts.fractionDigits] : magnitude;
+    return magnitude / PowersOfTen[parts.fractionDigits];
 }
 
 // The decimals with which formatAmount writes exactly the number `parts`
