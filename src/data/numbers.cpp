@@ -6,130 +6,20 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "data/number_scan.h"
+
 namespace invoicedesk {
+
+using number_scan::isDigit;
+using number_scan::NumberText;
+using number_scan::scanNumber;
+
 namespace {
 
 constexpr char Blank = ' ';
 constexpr char Point = '.';
 constexpr char Minus = '-';
 constexpr char Plus = '+';
-
-// The parts of the number a text starts with, as counts: where the scan is
-// inlined they stay in registers, as views into the text would not.
-struct NumberText {
-    std::size_t length = 0;  // the bytes it takes; 0: the text starts with none
-    bool negative = false;
-    bool plus = false;   // a plus sign first
-    bool point = false;  // a decimal point taken
-    std::size_t wholeDigits = 0;
-    std::size_t fractionDigits = 0;
-    bool exponent = false;  // an exponent taken: from mantissaEnd() to the end
-    // The whole and fraction digits as one integer (exact up to
-    // MaxExactDigits of them).
-    std::uint64_t digits = 0;
-
-    // Where the whole digits start: after the sign.
-    std::size_t wholeFrom() const { return negative || plus ? 1 : 0; }
-    std::size_t mantissaEnd() const { return wholeFrom() + wholeDigits + (point ? 1 : 0) + fractionDigits; }
-};
-
-// Up to this many digits make an integer a double holds exactly, and a power
-// of ten up to 10^15 is exact too, so one division rounds their value
-// correctly.
-constexpr std::size_t MaxExactDigits = 15;
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// The digits from `at` on, added to `digits`; where they end.
-const char* takeDigits(const char* at, const char* end, std::uint64_t& digits) {
-    for (; at < end; ++at) {
-        const unsigned digit = static_cast<unsigned char>(*at) - unsigned{'0'};
-        if (digit > 9) break;
-        digits = digits * 10 + digit;
-    }
-    return at;
-}
-
-// Where the exponent whose mark (E or e) is at `mark` ends: after its sign
-// and digits, or `mark` itself where no digit follows (then it is not
-// taken).
-const char* exponentEnd(const char* mark, const char* end) {
-    const char* digitsFrom = mark + 1;
-    if (digitsFrom < end && (*digitsFrom == Plus || *digitsFrom == Minus)) ++digitsFrom;
-    const char* at = digitsFrom;
-    while (at < end && isDigit(*at)) ++at;
-    return at > digitsFrom ? at : mark;
-}
-
-// The number the text starts with, as far as the syntax goes: a sign, digits
-// with a point (a digit on one side of it at least), an exponent with its
-// digits. An exponent mark without digits is not taken.
-inline NumberText scanNumber(std::string_view text, bool allowPointAndExponent) {
-    if (text.empty()) return NumberText{};
-    // Everything in locals until the end, so that the parts stay in
-    // registers where the scan is inlined.
-    const char* const begin = text.data();
-    const char* const end = begin + text.size();
-    const bool negative = *begin == Minus;
-    const bool plus = *begin == Plus;
-    const char* at = negative || plus ? begin + 1 : begin;
-    // The digits on both sides of the point, as one integer.
-    std::uint64_t digits = 0;
-    const char* const wholeStart = at;
-    const char* const wholeEnd = takeDigits(at, end, digits);
-    at = wholeEnd;
-    const bool point = allowPointAndExponent && at < end && *at == Point;
-    if (point) at = takeDigits(at + 1, end, digits);
-    const auto wholeDigits = static_cast<std::size_t>(wholeEnd - wholeStart);
-    const std::size_t fractionDigits = point ? static_cast<std::size_t>(at - wholeEnd) - 1 : 0;
-    if (wholeDigits + fractionDigits == 0) return NumberText{};  // no number
-    bool exponent = false;
-    if (allowPointAndExponent && at < end && (*at == 'E' || *at == 'e')) {
-        const char* const after = exponentEnd(at, end);
-        exponent = after != at;
-        at = after;
-    }
-    return NumberText{.length = static_cast<std::size_t>(at - begin),
-                      .negative = negative,
-                      .plus = plus,
-                      .point = point,
-                      .wholeDigits = wholeDigits,
-                      .fractionDigits = fractionDigits,
-                      .exponent = exponent,
-                      .digits = digits};
-}
-
-// Whether the number `parts` scanned is one whose digits make its value
-// exactly, so that one division (by 1 for a whole number, which is exact)
-// rounds it correctly: nearly every stored number.
-bool isExact(const NumberText& parts) {
-    return !parts.exponent && parts.wholeDigits + parts.fractionDigits <= MaxExactDigits;
-}
-
-// The magnitude of an exact number (isExact).
-double exactMagnitude(const NumberText& parts) {
-    static constexpr double PowersOfTen[MaxExactDigits + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                               1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    // At most 15 digits: the integer is below 2^63, where the signed
-    // conversion is the short one.
-    const auto magnitude = static_cast<double>(static_cast<std::int64_t>(parts.digits));
-    return magnitude / PowersOfTen[parts.fractionDigits];
-}
-
-// The decimals with which formatAmount writes exactly the number `parts`
-// scanned in `text` (see formattedDecimals), or NotFormatted.
-int formattedDecimalsOf(std::string_view text, const NumberText& parts) {
-    constexpr std::size_t SignificantDigits = 12;  // formatAmount's
-    const std::size_t whole = parts.wholeDigits;
-    const std::size_t places = parts.fractionDigits;
-    // With at most 12 digits `digits` holds them exactly (0 for a zero), and
-    // a leading zero leaves one whole digit, so the decimals are at most 11.
-    if (parts.plus || parts.exponent || whole == 0 || whole + places > SignificantDigits) return NotFormatted;
-    if (parts.point && places == 0) return NotFormatted;                   // "5."
-    if (whole > 1 && text[parts.wholeFrom()] == '0') return NotFormatted;  // "05"
-    if (parts.negative && parts.digits == 0) return NotFormatted;          // "-0.00"
-    return static_cast<int>(places);
-}
 
 // The power of ten of the first significant digit, or nullopt when every
 // digit is zero; saturates instead of overflowing on absurd exponents.
@@ -220,28 +110,29 @@ bool valueOf(std::string_view text, const NumberText& parts, double& value) {
     return true;
 }
 
+}  // namespace
+
+namespace number_scan {
+
+const char* exponentEnd(const char* mark, const char* end) {
+    const char* digitsFrom = mark + 1;
+    if (digitsFrom < end && (*digitsFrom == Plus || *digitsFrom == Minus)) ++digitsFrom;
+    const char* at = digitsFrom;
+    while (at < end && isDigit(*at)) ++at;
+    return at > digitsFrom ? at : mark;
+}
+
 // readNumberFrom for a number beyond the exact digits. It scans again and
 // its parts live in memory: it is kept out of line so that readNumberFrom's
 // common path keeps its own in registers.
-[[gnu::noinline]] std::size_t readGeneralNumber(std::string_view text, double& value,
-                                                int& formattedDecimals) {
+std::size_t readGeneralNumber(std::string_view text, double& value, int& formattedDecimals) {
     const NumberText parts = scanNumber(text, true);
     if (!valueOf(text, parts, value)) return 0;
     formattedDecimals = formattedDecimalsOf(text, parts);
     return parts.length;
 }
 
-}  // namespace
-
-std::size_t readNumberFrom(std::string_view text, double& value, int& formattedDecimals) {
-    const NumberText parts = scanNumber(text, true);
-    if (parts.length == 0) return 0;
-    if (!isExact(parts)) return readGeneralNumber(text, value, formattedDecimals);
-    const double magnitude = exactMagnitude(parts);
-    value = parts.negative ? -magnitude : magnitude;
-    formattedDecimals = formattedDecimalsOf(text, parts);
-    return parts.length;
-}
+}  // namespace number_scan
 
 bool parseNumber(std::string_view text, double& number) {
     const NumberText parts = scanNumber(text, true);

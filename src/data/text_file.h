@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "data/marks.h"
+#include "data/number_scan.h"
 #include "data/numbers.h"
 #include "system/file_failure.h"
 #include "system/file_system.h"

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "data/number_scan.h"
+
 namespace invoicedesk::testing {
 namespace {
 
