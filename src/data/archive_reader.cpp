@@ -70,10 +70,12 @@ HeaderLineTwoParts locateHeaderLineTwo(std::string_view rest) {
     // After the line end that starts at the CR `at` (its LF skipped).
     const auto afterLineEnd = [&](std::size_t at) { return byteAt(at + 1) == LineFeed ? at + 2 : at + 1; };
     std::size_t at = 0;
+    // The first CR at or after `at`: looked for once over the rest, and on
+    // only past a field that holds one.
+    std::size_t cr = find(CarriageReturn, 0, rest.size());
     for (std::size_t field = 0; field < HeaderLineTwoFieldCount; ++field) {
         const std::size_t end = find(FieldEnd, at, rest.size());
-        for (std::size_t cr = find(CarriageReturn, at, end); cr < end;
-             cr = find(CarriageReturn, cr + 1, end)) {
+        for (; cr < end; cr = find(CarriageReturn, cr + 1, rest.size())) {
             if (byteAt(afterLineEnd(cr)) == RecordMark) {
                 parts.damage = "header line 2 ends before its nine fields";
                 return parts;
@@ -87,7 +89,8 @@ HeaderLineTwoParts locateHeaderLineTwo(std::string_view rest) {
         at = end + 1;
     }
     const std::size_t salesmanStart = static_cast<std::size_t>(parts.fields.back().data() - rest.data());
-    const std::size_t lineEnd = find(CarriageReturn, at, rest.size());
+    // No CR lies between the last field's FieldEnd and `cr`.
+    const std::size_t lineEnd = cr;
     const std::string_view afterFields = rest.substr(at, lineEnd - at);
     const std::string_view number = afterFields.substr(0, afterFields.find(static_cast<char>(FieldEnd)));
     const bool cutOff = afterFields.empty() && lineEnd == rest.size();
@@ -148,100 +151,187 @@ HeaderLineTwoParts locateHeaderLineTwo(TextFile& archive) {
     return parts;
 }
 
-// Reads through the archive's held bytes from the read position (up to the
-// first byte 26 or the end of what is held), step by step as the file
-// object's readers read: a step that reaches the end of those bytes is taken
-// by the file object's own reader, which reads on (a piece, past a byte 26).
-// The file's read position follows at sync(); a reader that moves the file
-// itself in between calls sync() first.
-class HeldBytes {
-public:
-    explicit HeldBytes(TextFile& file) : file_(file) {}
+// The readers of the archive's lines are each written once, as steps (a
+// byte, a number, a field, the rest of the line, the line end), and run on
+// one of two kinds of steps that read alike:
+//   - FileSteps, the file object's own readers, which read on over a line
+//     end, a piece's end, a byte 26;
+//   - LineSteps, the same readings inside the line at the read position
+//     where it lies whole among the held bytes (TextFile::holdLine), each by
+//     the file object's rule for held bytes. A step that would reach the
+//     line's end stops them (left()): the line is then read again from its
+//     start by FileSteps. Nothing is read from the file meanwhile.
 
-    std::optional<double> number(ArchiveNumber& number, std::optional<FileFailure>& damage) {
-        hold();
-        double value = 0;
-        const std::size_t taken =
-            TextFile::numberAtStartOf(held_.substr(at_), number.text, value, number.formattedDecimals);
-        if (taken > 0) {
-            at_ += taken;
-            return value;
-        }
-        sync();
-        const std::optional<double> read = file_.readNumberIfOne(number.text, damage);
+class FileSteps {
+public:
+    explicit FileSteps(TextFile& file) : file_(file) {}
+
+    std::optional<unsigned char> peek() { return file_.peekByte(); }
+    unsigned char byte() { return file_.readChar(); }
+    bool number(ArchiveNumber& number, std::optional<FileFailure>& damage) {
+        const std::optional<double> value = file_.readNumberIfOne(number.text, damage);
         number.formattedDecimals = formattedDecimals(number.text);
-        return read;
+        number.value = value.value_or(0);
+        return value.has_value();
     }
-    std::string_view field() {
-        hold();
-        if (at_ < held_.size()) {
-            const void* found = std::memchr(held_.data() + at_, FieldEnd, held_.size() - at_);
-            if (found != nullptr) {
-                const std::size_t end =
-                    static_cast<std::size_t>(static_cast<const char*>(found) - held_.data());
-                const std::string_view bytes = held_.substr(at_, end - at_);
-                at_ = end + 1;
-                return fieldText(bytes);
-            }
-        }
-        sync();
-        return readFieldView(file_);
-    }
-    // The rest of the line from where the steps stand, up to its CR (what
-    // the file object's peekLine gives there).
-    std::string_view restOfLine() {
-        hold();
-        const void* found = std::memchr(held_.data() + at_, CarriageReturn, held_.size() - at_);
-        if (found != nullptr)
-            return held_.substr(
-                at_, static_cast<std::size_t>(static_cast<const char*>(found) - held_.data()) - at_);
-        sync();
-        return file_.peekLine();
-    }
-    // The bytes from `from` (held, where the steps stood) up to where they stand.
-    std::string_view since(std::size_t from) {
-        if (holding_ && from >= start_) return held_.substr(from - start_, at_ - (from - start_));
-        sync();
-        return file_.heldSince(from);
-    }
-    // Moves the steps forward by `count` bytes of the line in hand.
-    void skip(std::size_t count) {
-        if (holding_ && at_ + count <= held_.size()) {
-            at_ += count;
-            return;
-        }
-        sync();
-        file_.advance(count);
-    }
-    unsigned char byte() {
-        hold();
-        if (at_ < held_.size()) return static_cast<unsigned char>(held_[at_++]);
-        sync();
-        return file_.readChar();
-    }
-    // Where the steps stand, counted from the start of the file.
-    std::size_t position() const { return holding_ ? start_ + at_ : file_.position(); }
-    // The file's read position put where the steps stand.
-    void sync() {
-        if (holding_ && at_ > 0) file_.advance(at_);
-        holding_ = false;
-    }
+    std::int32_t integer() { return file_.readInteger(); }
+    std::string_view field() { return readFieldView(file_); }
+    std::string_view restOfLine() { return file_.peekLine(); }
+    std::string_view since(std::size_t from) const { return file_.heldSince(from); }
+    void skip(std::size_t count) { file_.advance(count); }
+    void passLine() { file_.skipLine(); }
+    std::size_t position() const { return file_.position(); }
 
 private:
-    void hold() {
-        if (holding_) return;
-        held_ = file_.bufferedBeforeEnd();
-        start_ = file_.position();
-        at_ = 0;
-        holding_ = true;
+    TextFile& file_;
+};
+
+class LineSteps {
+public:
+    // `line` begins at `start`, the file's read position.
+    LineSteps(const TextFile::HeldLine& line, std::size_t start)
+        : bytes_(line.text.data()), size_(line.text.size()), length_(line.length), start_(start) {}
+
+    // Whether a step could not be taken inside the line.
+    bool left() const { return left_; }
+    // How many bytes the steps took, for TextFile::passHeld.
+    std::size_t taken() const { return at_; }
+
+    std::optional<unsigned char> peek() {
+        // The CR after the text is the line's too.
+        return static_cast<unsigned char>(at_ < size_ ? bytes_[at_] : CarriageReturn);
+    }
+    unsigned char byte() {
+        if (at_ < size_) return static_cast<unsigned char>(bytes_[at_++]);
+        return leave(), 0;
+    }
+    bool number(ArchiveNumber& number, std::optional<FileFailure>&) {
+        // With the CR, so that a number at the line's end is seen to end.
+        const std::size_t taken = TextFile::numberAtStartOf(withCarriageReturn(), number.text, number.value,
+                                                            number.formattedDecimals);
+        at_ += taken;
+        if (taken == 0) leave();
+        return taken > 0;
+    }
+    std::int32_t integer() {
+        std::string_view text;
+        const std::size_t taken =
+            TextFile::numberTextAtStartOf(withCarriageReturn(), TextFile::IntegerTextLimit, text);
+        const std::optional<std::int32_t> value = taken > 0 ? parseInteger(text) : std::nullopt;
+        if (!value) return leave(), 0;
+        at_ += taken;
+        return *value;
+    }
+    std::string_view field() {
+        const void* found = at_ < size_ ? std::memchr(bytes_ + at_, FieldEnd, size_ - at_) : nullptr;
+        if (found == nullptr) return leave(), std::string_view();
+        const std::string_view bytes(
+            bytes_ + at_, static_cast<std::size_t>(static_cast<const char*>(found) - bytes_) - at_);
+        at_ += bytes.size() + 1;
+        // Inside one line, before the end of the file: no CR, no byte 26.
+        return fieldTextWithinLine(bytes);
+    }
+    std::string_view restOfLine() {
+        if (at_ > size_) return leave(), std::string_view();
+        return std::string_view(bytes_ + at_, size_ - at_);
+    }
+    std::string_view since(std::size_t from) const {
+        return std::string_view(bytes_ + (from - start_), start_ + at_ - from);
+    }
+    void skip(std::size_t count) {
+        if (at_ + count > size_) return leave();
+        at_ += count;
+    }
+    void passLine() {
+        if (at_ > size_) return leave();
+        at_ = length_;
+    }
+    std::size_t position() const { return start_ + at_; }
+
+private:
+    std::string_view withCarriageReturn() const {
+        return at_ <= size_ ? std::string_view(bytes_ + at_, size_ + 1 - at_) : std::string_view();
+    }
+    void leave() {
+        left_ = true;
+        at_ = size_ + 1;  // every later step leaves too
     }
 
-    TextFile& file_;
-    bool holding_ = false;
-    std::string_view held_;
-    std::size_t start_ = 0;  // where held_ starts
+    const char* bytes_;
+    std::size_t size_;    // the bytes before the CR
+    std::size_t length_;  // up to the next line's start
+    std::size_t start_;
     std::size_t at_ = 0;
+    bool left_ = false;
 };
+
+// Runs `read` (a function of the steps) inside the line at the file's read
+// position, else by the file object's readers; `insideLine` tells which.
+template <class Read>
+auto readLine(TextFile& file, bool& insideLine, Read read) {
+    TextFile::HeldLine line;
+    if (file.holdLine(line)) {
+        LineSteps steps(line, file.position());
+        const auto result = read(steps);
+        if (!steps.left()) {
+            file.passHeld(steps.taken());
+            insideLine = true;
+            return result;
+        }
+    }
+    FileSteps steps(file);
+    insideLine = false;
+    return read(steps);
+}
+
+// Header line 1: its RecordMark, its account, its number (106 where it is
+// none), the rest of its line.
+template <class Steps>
+void readHeaderLineOneBy(Steps& steps, ArchiveHeaderLine& line) {
+    steps.byte();
+    line.accountNumber = steps.field();
+    line.invoiceNumber = steps.integer();
+    steps.passLine();
+}
+
+// An item line (see nextItem): NoMore where none begins at the steps.
+template <class Steps>
+ArchiveReader::ItemRead readItemLineBy(Steps& steps, ArchiveItemText& item,
+                                       std::optional<FileFailure>& damage) {
+    using ItemRead = ArchiveReader::ItemRead;
+    // An empty line, a header line 1 or the end of the file: no item line.
+    const std::optional<unsigned char> first = steps.peek();
+    if (!first || *first == CarriageReturn || *first == RecordMark) return ItemRead::NoMore;
+    if (!steps.number(item.quantity, damage)) return ItemRead::Damaged;
+    const std::size_t fieldsFrom = steps.position();
+    item.productCode = steps.field();
+    item.description = steps.field();
+    const std::string_view restOfLine = steps.restOfLine();
+    if (const std::optional<OverfullItemFields> overfull =
+            overfullItemFields(steps.since(fieldsFrom), restOfLine)) {
+        item.productCode = overfull->productCode;
+        item.description = overfull->description;
+        steps.skip(fieldsFrom + overfull->end - steps.position());
+    }
+    const bool numbersRead = steps.number(item.unitPrice, damage) && steps.number(item.lineAmount, damage) &&
+                             steps.number(item.lineTax, damage) && steps.number(item.shipping, damage);
+    if (!numbersRead) return ItemRead::Damaged;
+    steps.byte();  // the blank after the shipping
+    item.followedByEndMark = steps.byte() == EndMark;
+    if (!item.followedByEndMark) {
+        steps.byte();  // the second RecordMark
+        steps.passLine();
+    }
+    return ItemRead::Item;
+}
+
+// The grand total after the EndMark, and the rest of its line.
+template <class Steps>
+bool readGrandTotalBy(Steps& steps, ArchiveNumber& total, std::optional<FileFailure>& damage) {
+    if (!steps.number(total, damage)) return false;
+    steps.passLine();
+    return true;
+}
 
 }  // namespace
 
@@ -253,7 +343,7 @@ ArchiveReader::ArchiveReader(TextFile& archive, Missing missing) : archive_(arch
     }
 }
 
-bool ArchiveReader::startNextRecord(std::string_view& accountNumber) {
+bool ArchiveReader::startNextRecord() {
     if (!present_) return false;
     // Every line that does not begin a record (the placeholder, the empty
     // line before each record, the lines of a record not read) is passed
@@ -262,35 +352,34 @@ bool ArchiveReader::startNextRecord(std::string_view& accountNumber) {
     archive_.skipLinesNotStartingWith(RecordMark);
     if (archive_.atEnd()) return false;
     recordStart_ = archive_.position();
+    checkedFrom_ = checkedTo_ = TextFile::NoPlace;
     // The record stays held while it is read: the export takes its bytes
     // and goes back to its start, and its views are taken again where a
     // piece read under them moved them.
     archive_.keepFrom(recordStart_);
     itemRead_ = endMarkRead_ = headerLineTwoEnded_ = false;
-    archive_.readChar();
-    accountNumber = readFieldView(archive_);
     return true;
 }
 
-void ArchiveReader::finishHeaderLineOne() {
-    archive_.skipLine();
+void ArchiveReader::readHeaderLineOne(ArchiveHeaderLine& line) {
+    bool insideLine = false;
+    readLine(archive_, insideLine, [&line](auto& steps) {
+        readHeaderLineOneBy(steps, line);
+        return true;
+    });
     itemsDone_ = false;
     grandTotalFollows_ = false;
     grandTotal_ = 0;
 }
 
 bool ArchiveReader::nextRecord(ArchiveHeaderLine& line) {
-    if (!startNextRecord(line.accountNumber)) return false;
+    if (!startNextRecord()) return false;
     const std::uint64_t moves = archive_.bufferMoves();
-    line.invoiceNumber = archive_.readInteger();
-    finishHeaderLineOne();
+    readHeaderLineOne(line);
     if (archive_.bufferMoves() != moves) {
         // Read again from the held record start: nothing moves the second time.
         archive_.seek(recordStart_);
-        archive_.readChar();
-        line.accountNumber = readFieldView(archive_);
-        archive_.readInteger();
-        finishHeaderLineOne();
+        readHeaderLineOne(line);
     }
     return true;
 }
@@ -304,6 +393,7 @@ bool ArchiveReader::nextRecordAt(std::size_t start, ArchiveHeaderLine& line) {
 
 void ArchiveReader::reopenAt(std::size_t place) {
     archive_.openReadAt(ArchiveFileName, place);
+    checkedFrom_ = checkedTo_ = TextFile::NoPlace;
     present_ = true;
     itemsDone_ = true;
     grandTotalFollows_ = false;
@@ -322,10 +412,11 @@ void ArchiveReader::visitEveryInvoiceNumber(const std::function<void(std::option
 void ArchiveReader::passOverHeaderLineTwo() {
     const HeaderLineTwoParts parts = locateHeaderLineTwo(archive_);
     if (parts.damage.empty()) {
-        archive_.advance(parts.end);
+        archive_.passHeld(parts.end);
     } else {
         archive_.skipLine();
     }
+    startItems();
 }
 
 void ArchiveReader::readHeaderLineTwo(ArchiveHeader& header) {
@@ -339,13 +430,8 @@ void ArchiveReader::readHeaderLineTwo(ArchiveHeader& header) {
     // The repeated number is checked, not kept: header line 1's is the one
     // the readers go by.
     headerLineTwoEnded_ = parts.lineEnded;
-    archive_.advance(parts.end);
-}
-
-bool ArchiveReader::itemLineFollows() {
-    if (itemsDone_) return false;
-    const std::optional<unsigned char> first = archive_.peekByte();
-    return first && *first != CarriageReturn && *first != RecordMark;
+    archive_.passHeld(parts.end);
+    startItems();
 }
 
 bool ArchiveReader::nextItem(ArchiveItemText& item) {
@@ -360,69 +446,62 @@ ArchiveReader::ItemRead ArchiveReader::readNextItem(ArchiveItemText& item) {
     if (grandTotalFollows_) {
         grandTotalFollows_ = false;
         itemsDone_ = true;
-        std::string_view text;
-        const std::optional<double> total = archive_.readNumberIfOne(text, damage_);
-        if (!total) return ItemRead::Damaged;
-        grandTotal_ = *total;
+        const std::size_t from = archive_.position();
+        ArchiveNumber total;
+        bool insideLine = false;
+        const bool read = readLine(archive_, insideLine, [this, &total](auto& steps) {
+            return readGrandTotalBy(steps, total, damage_);
+        });
+        if (!read) {
+            checkedTo_ = TextFile::NoPlace;
+            return ItemRead::Damaged;
+        }
+        grandTotal_ = total.value;
         endMarkRead_ = true;
-        archive_.skipLine();
+        notePassed(from, insideLine);
         return ItemRead::NoMore;
     }
-    if (!itemLineFollows()) {
-        itemsDone_ = true;
-        return ItemRead::NoMore;
-    }
+    if (itemsDone_) return ItemRead::NoMore;
     const std::size_t lineStart = archive_.position();
     const std::uint64_t moves = archive_.bufferMoves();
-    if (!readItemLine(item)) return ItemRead::Damaged;
-    if (archive_.bufferMoves() != moves) {
+    const std::size_t checkedBefore = checkedTo_;
+    ItemRead read = readItemLine(item);
+    if (read == ItemRead::Item && archive_.bufferMoves() != moves) {
         // A piece read under the line moved it: read again from its start,
         // held, where nothing moves.
         archive_.seek(lineStart);
-        readItemLine(item);
+        checkedTo_ = checkedBefore;
+        read = readItemLine(item);
     }
+    if (read == ItemRead::NoMore) itemsDone_ = true;
+    if (read != ItemRead::Item) return read;
     itemRead_ = true;
     grandTotalFollows_ = item.followedByEndMark;
     return ItemRead::Item;
 }
 
-bool ArchiveReader::readItemLine(ArchiveItemText& item) {
-    HeldBytes bytes(archive_);
-    const auto readNumber = [this, &bytes](ArchiveNumber& number) {
-        const std::optional<double> value = bytes.number(number, damage_);
-        number.value = value.value_or(0);
-        return value.has_value();
-    };
-    if (!readNumber(item.quantity)) {
-        bytes.sync();
-        return false;
-    }
-    const std::size_t fieldsFrom = bytes.position();
-    item.productCode = bytes.field();
-    item.description = bytes.field();
-    const std::string_view restOfLine = bytes.restOfLine();
-    if (const std::optional<OverfullItemFields> overfull =
-            overfullItemFields(bytes.since(fieldsFrom), restOfLine)) {
-        item.productCode = overfull->productCode;
-        item.description = overfull->description;
-        bytes.skip(fieldsFrom + overfull->end - bytes.position());
-    }
-    const bool numbersRead = readNumber(item.unitPrice) && readNumber(item.lineAmount) &&
-                             readNumber(item.lineTax) && readNumber(item.shipping);
-    if (!numbersRead) {
-        bytes.sync();
-        return false;
-    }
-    bytes.byte();  // the blank after the shipping
-    item.followedByEndMark = bytes.byte() == EndMark;
-    if (!item.followedByEndMark) bytes.byte();  // the second RecordMark
-    bytes.sync();
-    if (!item.followedByEndMark) archive_.skipLine();
-    return true;
+ArchiveReader::ItemRead ArchiveReader::readItemLine(ArchiveItemText& item) {
+    const std::size_t lineStart = archive_.position();
+    bool insideLine = false;
+    const ItemRead read = readLine(
+        archive_, insideLine, [this, &item](auto& steps) { return readItemLineBy(steps, item, damage_); });
+    if (read == ItemRead::Damaged) checkedTo_ = TextFile::NoPlace;
+    if (read == ItemRead::Item) notePassed(lineStart, insideLine);
+    return read;
 }
 
+void ArchiveReader::notePassed(std::size_t from, bool insideHeldLines) {
+    checkedTo_ = insideHeldLines && from == checkedTo_ ? archive_.position() : TextFile::NoPlace;
+}
+
+void ArchiveReader::startItems() { checkedFrom_ = checkedTo_ = archive_.position(); }
+
 bool ArchiveReader::passesOverARecordStart(std::size_t from, std::size_t to) const {
-    return to == archive_.position() && archive_.passedLineBeginningWith(from, RecordMark);
+    if (to != archive_.position()) return false;
+    // Items read inside held lines, each beginning with another byte, pass
+    // over none: no need to look again.
+    if (from == checkedFrom_ && to == checkedTo_) return false;
+    return archive_.passedLineBeginningWith(from, RecordMark);
 }
 
 void ArchiveReader::readRestOfRecord(ArchiveRecord& record) {
@@ -456,6 +535,7 @@ bool ArchiveReader::recordComplete() const { return itemRead_ ? endMarkRead_ : h
 void ArchiveReader::passOverRecord() {
     archive_.seek(recordStart_);
     archive_.skipLine();
+    checkedFrom_ = checkedTo_ = TextFile::NoPlace;
     itemsDone_ = true;
     grandTotalFollows_ = false;
 }

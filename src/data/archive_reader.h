@@ -157,16 +157,21 @@ public:
     void passOverRecord();
 
 private:
-    // Passes over the lines up to the next header line 1 and reads it up to
-    // its invoice number. False at the end of the file.
-    bool startNextRecord(std::string_view& accountNumber);
-    // The rest of header line 1, after its number.
-    void finishHeaderLineOne();
-    bool itemLineFollows();
+    // Passes over the lines up to the next header line 1. False at the end
+    // of the file.
+    bool startNextRecord();
+    // Header line 1 at the read position: its account, its number (106
+    // where it is none), the rest of its line passed over.
+    void readHeaderLineOne(ArchiveHeaderLine& line);
     // The item line at the read position, up to the next line (or its
-    // EndMark).
-    // False where a number of it is damaged (damage_ then says how).
-    bool readItemLine(ArchiveItemText& item);
+    // EndMark); NoMore where none follows; Damaged where a number of it is
+    // damaged (damage_ then says how).
+    ItemRead readItemLine(ArchiveItemText& item);
+    // The items start at the read position (header line 2 passed).
+    void startItems();
+    // The items' reading went on from `from` to the read position: inside
+    // held lines (LineSteps) or not.
+    void notePassed(std::size_t from, bool insideHeldLines);
 
     TextFile& archive_;
     bool present_ = true;
@@ -179,6 +184,12 @@ private:
     bool endMarkRead_ = false;
     bool headerLineTwoEnded_ = false;
     std::optional<FileFailure> damage_;
+    // [checkedFrom_, checkedTo_): the bytes of the items so far, read inside
+    // held lines, each line beginning with a byte other than RecordMark
+    // (else that line ended them), so known to pass over no record start nor
+    // a byte 26; NoPlace where a step of them was read otherwise.
+    std::size_t checkedFrom_ = TextFile::NoPlace;
+    std::size_t checkedTo_ = TextFile::NoPlace;
 };
 
 }  // namespace invoicedesk

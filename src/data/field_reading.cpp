@@ -8,12 +8,9 @@
 namespace invoicedesk {
 namespace {
 
-// The capacity with which the copied bytes are read back as text.
-constexpr std::size_t FieldCapacity = 255;
-
 // Keeps only what fieldText can still see, however long the field runs.
 void keep(std::string& copied, unsigned char byte) {
-    if (copied.size() <= FieldCapacity) copied += static_cast<char>(byte);
+    if (copied.size() <= FieldTextCapacity) copied += static_cast<char>(byte);
 }
 
 }  // namespace
@@ -26,7 +23,7 @@ void appendField(std::string& out, std::string_view field) {
 // What readText gives on a scratch file holding `bytes`.
 std::string_view fieldText(std::string_view bytes) {
     // Fields are a few bytes: one look at each beats a search for each stop.
-    const std::size_t limit = std::min(bytes.size(), FieldCapacity);
+    const std::size_t limit = std::min(bytes.size(), FieldTextCapacity);
     std::size_t end = 0;
     while (end < limit && static_cast<unsigned char>(bytes[end]) != CarriageReturn &&
            static_cast<unsigned char>(bytes[end]) != EndOfFileByte)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,9 +12,17 @@ namespace invoicedesk {
 // A field is written as its bytes and a FieldEnd.
 void appendField(std::string& out, std::string_view field);
 
+// The capacity with which a field's bytes are read back as text.
+inline constexpr std::size_t FieldTextCapacity = 255;
+
 // What a field holds, given the bytes before its FieldEnd: the bytes up to
 // the first CR or byte 26 among them, at most 255.
 std::string_view fieldText(std::string_view bytes);
+// fieldText of bytes that hold no CR and no byte 26 (a field found inside
+// one line before the end of the file): at most 255 of them.
+inline std::string_view fieldTextWithinLine(std::string_view bytes) {
+    return bytes.substr(0, std::min(bytes.size(), FieldTextCapacity));
+}
 
 // Reads one field from a file open for reading: the bytes up to the next
 // FieldEnd, which is consumed. The result is the field's bytes up to the first

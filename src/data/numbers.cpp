@@ -1,13 +1,19 @@
 #include "data/numbers.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <system_error>
 
+#include "data/number_scan.h"
+
 namespace invoicedesk {
+
+using number_scan::isDigit;
+using number_scan::NumberText;
+using number_scan::scanNumber;
+
 namespace {
 
 constexpr char Blank = ' ';
@@ -15,115 +21,26 @@ constexpr char Point = '.';
 constexpr char Minus = '-';
 constexpr char Plus = '+';
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// The parts of the number a text starts with, in the number syntax.
-struct NumberText {
-    std::size_t length = 0;  // the bytes it takes; 0: the text starts with none
-    bool negative = false;
-    bool plus = false;   // a plus sign first
-    bool point = false;  // a decimal point taken
-    std::string_view integerDigits;
-    std::string_view fractionDigits;
-    bool exponentNegative = false;
-    std::string_view exponentDigits;
-    // The integer and fraction digits as one integer (exact up to
-    // MaxExactDigits of them).
-    std::uint64_t digits = 0;
-};
-
-// Up to this many digits make an integer a double holds exactly, and a power
-// of ten up to 10^15 is exact too, so one division rounds their value
-// correctly.
-constexpr std::size_t MaxExactDigits = 15;
-
-// The digits from `at` on, added to `digits`; where they end.
-const char* takeDigits(const char* at, const char* end, std::uint64_t& digits) {
-    for (; at < end; ++at) {
-        const unsigned digit = static_cast<unsigned char>(*at) - unsigned{'0'};
-        if (digit > 9) break;
-        digits = digits * 10 + digit;
-    }
-    return at;
-}
-
-std::string_view between(const char* from, const char* to) {
-    return std::string_view(from, static_cast<std::size_t>(to - from));
-}
-
-// The number the text starts with, as far as the syntax goes: a sign, digits
-// with a point (a digit on one side of it at least), an exponent with its
-// digits. An exponent mark without digits is not taken.
-inline NumberText scanNumber(std::string_view text, bool allowPointAndExponent) {
-    NumberText parts;
-    const char* const begin = text.data();
-    const char* const end = begin + text.size();
-    const char* at = begin;
-    if (at < end && (*at == Plus || *at == Minus)) {
-        parts.negative = *at == Minus;
-        parts.plus = !parts.negative;
-        ++at;
-    }
-    // The digits are added up in a local: the parts may live in memory.
-    std::uint64_t digits = 0;
-    const char* const integerStart = at;
-    at = takeDigits(at, end, digits);
-    parts.integerDigits = between(integerStart, at);
-    if (allowPointAndExponent && at < end && *at == Point) {
-        parts.point = true;
-        const char* const fractionStart = at + 1;
-        at = takeDigits(fractionStart, end, digits);
-        parts.fractionDigits = between(fractionStart, at);
-    }
-    parts.digits = digits;
-    if (parts.integerDigits.empty() && parts.fractionDigits.empty()) {
-        parts.length = 0;  // no number
-        return parts;
-    }
-    if (allowPointAndExponent && at < end && (*at == 'E' || *at == 'e')) {
-        const char* exponentStart = at + 1;
-        const bool sign = exponentStart < end && (*exponentStart == Plus || *exponentStart == Minus);
-        if (sign) ++exponentStart;
-        std::uint64_t unused = 0;
-        const char* const exponentEnd = takeDigits(exponentStart, end, unused);
-        if (exponentEnd > exponentStart) {
-            parts.exponentNegative = sign && at[1] == Minus;
-            parts.exponentDigits = between(exponentStart, exponentEnd);
-            at = exponentEnd;
-        }
-    }
-    parts.length = static_cast<std::size_t>(at - begin);
-    return parts;
-}
-
-// The decimals with which formatAmount writes exactly the number `parts`
-// scanned (see formattedDecimals in numbers.h), or NotFormatted.
-int formattedDecimalsOf(const NumberText& parts) {
-    constexpr std::size_t SignificantDigits = 12;  // formatAmount's
-    const std::size_t whole = parts.integerDigits.size();
-    const std::size_t places = parts.fractionDigits.size();
-    // With at most 12 digits `digits` holds them exactly (0 for a zero), and
-    // a leading zero leaves one whole digit, so the decimals are at most 11.
-    const bool formatted = !parts.plus && parts.exponentDigits.empty() && whole >= 1 &&
-                           whole + places <= SignificantDigits &&
-                           (whole == 1 || parts.integerDigits[0] != '0') && parts.point == (places > 0) &&
-                           !(parts.negative && parts.digits == 0);
-    return formatted ? static_cast<int>(places) : NotFormatted;
-}
-
 // The power of ten of the first significant digit, or nullopt when every
 // digit is zero; saturates instead of overflowing on absurd exponents.
-std::optional<long long> leadingPower(const NumberText& parts) {
+std::optional<long long> leadingPower(std::string_view text, const NumberText& parts) {
     long long exponent = 0;
-    for (const char c : parts.exponentDigits) {
-        exponent = std::min(exponent * 10 + (c - '0'), 1'000'000'000LL);
+    if (parts.exponent) {
+        const std::size_t digitsFrom = parts.mantissaEnd() + 1;  // after the mark
+        std::string_view exponentText = text.substr(digitsFrom, parts.length - digitsFrom);
+        const bool negative = exponentText[0] == Minus;
+        if (negative || exponentText[0] == Plus) exponentText.remove_prefix(1);
+        for (const char c : exponentText) exponent = std::min(exponent * 10 + (c - '0'), 1'000'000'000LL);
+        if (negative) exponent = -exponent;
     }
-    if (parts.exponentNegative) exponent = -exponent;
-    const std::size_t firstInteger = parts.integerDigits.find_first_not_of('0');
+    const std::string_view integerDigits = text.substr(parts.wholeFrom(), parts.wholeDigits);
+    const std::size_t firstInteger = integerDigits.find_first_not_of('0');
     if (firstInteger != std::string_view::npos) {
-        return exponent + static_cast<long long>(parts.integerDigits.size() - firstInteger) - 1;
+        return exponent + static_cast<long long>(integerDigits.size() - firstInteger) - 1;
     }
-    const std::size_t firstFraction = parts.fractionDigits.find_first_not_of('0');
+    const std::string_view fractionDigits =
+        text.substr(parts.wholeFrom() + parts.wholeDigits + 1, parts.fractionDigits);
+    const std::size_t firstFraction = fractionDigits.find_first_not_of('0');
     if (firstFraction != std::string_view::npos) {
         return exponent - static_cast<long long>(firstFraction) - 1;
     }
@@ -160,59 +77,62 @@ bool incrementDigits(std::string& digits) {
     return true;
 }
 
-}  // namespace
-
-namespace {
-
 // The magnitude of a number beyond the exact digits (more of them, or an
 // exponent); nothing where a double cannot hold it (too large; too small is
-// 0). The parts are taken as a copy, so that the common path keeps its own
-// in registers.
-std::optional<double> generalMagnitude(std::string_view text, NumberText parts) {
+// 0).
+std::optional<double> generalMagnitude(std::string_view text, const NumberText& parts) {
     // from_chars rounds correctly; it takes no sign but a minus, and none is
     // given it. It is locale-independent, unlike strtod.
-    const char* const from = parts.integerDigits.data();  // after the sign
+    const char* const from = text.data() + parts.wholeFrom();  // after the sign
+    const char* const to = text.data() + parts.length;
     double magnitude = 0;
-    const auto [end, error] =
-        std::from_chars(from, text.data() + parts.length, magnitude, std::chars_format::general);
+    const auto [end, error] = std::from_chars(from, to, magnitude, std::chars_format::general);
     if (error == std::errc::result_out_of_range) {
-        const std::optional<long long> power = leadingPower(parts);
+        const std::optional<long long> power = leadingPower(text, parts);
         if (power && *power >= 0) return std::nullopt;
         return 0.0;
     }
-    if (error != std::errc() || end != text.data() + parts.length || !std::isfinite(magnitude))
-        return std::nullopt;
+    if (error != std::errc() || end != to || !std::isfinite(magnitude)) return std::nullopt;
     return magnitude;
 }
 
 // The value of the number `parts` scanned in `text`; false where a double
 // cannot hold it (too large; too small is 0).
-inline bool valueOf(std::string_view text, const NumberText& parts, double& value) {
-    static constexpr std::array<double, MaxExactDigits + 1> PowersOfTen = {
-        1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const std::size_t digitCount = parts.integerDigits.size() + parts.fractionDigits.size();
-    if (parts.exponentDigits.empty() && digitCount <= MaxExactDigits) {
-        // Nearly every stored number: its digits make the value exactly, one
-        // division (none for a whole number) rounds it correctly.
-        double magnitude = static_cast<double>(parts.digits);
-        if (!parts.fractionDigits.empty()) magnitude /= PowersOfTen[parts.fractionDigits.size()];
-        value = parts.negative ? -magnitude : magnitude;
-        return true;
+bool valueOf(std::string_view text, const NumberText& parts, double& value) {
+    std::optional<double> magnitude;
+    if (isExact(parts)) {
+        magnitude = exactMagnitude(parts);
+    } else {
+        magnitude = generalMagnitude(text, parts);
+        if (!magnitude) return false;
     }
-    const std::optional<double> magnitude = generalMagnitude(text, parts);
-    if (!magnitude) return false;
     value = parts.negative ? -*magnitude : *magnitude;
     return true;
 }
 
 }  // namespace
 
-std::size_t readNumberFrom(std::string_view text, double& value, int& formattedDecimals) {
+namespace number_scan {
+
+const char* exponentEnd(const char* mark, const char* end) {
+    const char* digitsFrom = mark + 1;
+    if (digitsFrom < end && (*digitsFrom == Plus || *digitsFrom == Minus)) ++digitsFrom;
+    const char* at = digitsFrom;
+    while (at < end && isDigit(*at)) ++at;
+    return at > digitsFrom ? at : mark;
+}
+
+// readNumberFrom for a number beyond the exact digits. It scans again and
+// its parts live in memory: it is kept out of line so that readNumberFrom's
+// common path keeps its own in registers.
+std::size_t readGeneralNumber(std::string_view text, double& value, int& formattedDecimals) {
     const NumberText parts = scanNumber(text, true);
-    if (parts.length == 0 || !valueOf(text, parts, value)) return 0;
-    formattedDecimals = formattedDecimalsOf(parts);
+    if (!valueOf(text, parts, value)) return 0;
+    formattedDecimals = formattedDecimalsOf(text, parts);
     return parts.length;
 }
+
+}  // namespace number_scan
 
 bool parseNumber(std::string_view text, double& number) {
     const NumberText parts = scanNumber(text, true);
@@ -247,7 +167,7 @@ std::optional<std::int32_t> parseInteger(std::string_view text) {
     }
     const NumberText parts = scanNumber(text, false);
     if (parts.length == 0 || parts.length != text.size()) return std::nullopt;
-    const std::string_view digits = parts.integerDigits;
+    const std::string_view digits = text.substr(parts.wholeFrom(), parts.wholeDigits);
     // Accumulate negatively so that the most negative value fits.
     std::int64_t value = 0;
     for (const char c : digits) {
@@ -330,7 +250,7 @@ std::string formatAmount(double amount, int decimals) {
 int formattedDecimals(std::string_view text) {
     const NumberText parts = scanNumber(text, true);
     if (parts.length == 0 || parts.length != text.size()) return NotFormatted;
-    return formattedDecimalsOf(parts);
+    return formattedDecimalsOf(text, parts);
 }
 
 std::string formatInteger(std::int32_t value) { return std::to_string(value); }

@@ -19,16 +19,8 @@ bool parseNumber(std::string_view text, double& value);
 // formattedDecimals where a number text is in none of formatAmount's forms.
 inline constexpr int NotFormatted = -1;
 
-// The number at the start of `text` in the syntax above, read as far as
-// it goes: how many bytes it takes, its value through `value` and, through
-// `formattedDecimals`, the decimals with which formatAmount writes exactly
-// the bytes it takes for their value (what formattedDecimals tells, from the
-// same scan), or NotFormatted; 0 (both left alone) where the text does not
-// start with a number, or with one whose value a double cannot hold (then,
-// and for a plus first, parseNumber decides). Bytes may follow: whether they
-// belong to the number is the caller's to decide; where none do, the value
-// is parseNumber's.
-std::size_t readNumberFrom(std::string_view text, double& value, int& formattedDecimals);
+// readNumberFrom, the one scan of the syntax: data/number_scan.h.
+
 // Whether `text` follows the number syntax, whatever its value: "1e999" does,
 // though parseNumber takes it for no number.
 bool followsNumberSyntax(std::string_view text);

@@ -373,10 +373,39 @@ void TextFile::skipLine(std::source_location at) {
         readPosition_ = lineEnd;
         return;
     }
-    readPosition_ = lineEnd + 1;
+    readPosition_ = afterLineEnd(lineEnd, at);
+}
+
+std::size_t TextFile::afterLineEnd(std::size_t carriageReturn, const std::source_location& at) {
     // The LF after the CR is skipped wherever it lies (also after the end of
     // a piece).
-    if ((readPosition_ < bufferedEnd_ || readPiece(at)) && byteAt(readPosition_) == LineFeed) ++readPosition_;
+    const std::size_t next = carriageReturn + 1;
+    if (next >= bufferedEnd_) {
+        readPosition_ = next;
+        if (!readPiece(at)) return next;
+    }
+    return next + lineFeedAfter(carriageReturn);
+}
+
+bool TextFile::holdLineReadingOn(HeldLine& line, const std::source_location& at) {
+    requireReading(at);
+    for (bool pieceRead = false;; pieceRead = true) {
+        const std::size_t end = heldEnd();
+        if (readPosition_ < end) {
+            const char* const begin = byteAddress(readPosition_);
+            const void* found = std::memchr(begin, CarriageReturn, end - readPosition_);
+            // The byte after the CR is held too, so that its line end is
+            // known without reading.
+            if (found != nullptr && static_cast<const char*>(found) + 1 < byteAddress(bufferedEnd_)) {
+                const std::size_t carriageReturn =
+                    readPosition_ + static_cast<std::size_t>(static_cast<const char*>(found) - begin);
+                line.text = std::string_view(begin, carriageReturn - readPosition_);
+                line.length = afterLineEnd(carriageReturn, at) - readPosition_;
+                return true;
+            }
+        }
+        if (pieceRead || endByte_ != NoPlace || !readPiece(at)) return false;
+    }
 }
 
 void TextFile::skipLinesNotStartingWith(unsigned char first, std::source_location at) {
@@ -393,7 +422,7 @@ void TextFile::skipLinesNotStartingWith(unsigned char first, std::source_locatio
                 static_cast<std::size_t>(static_cast<const char*>(found) - byteAddress(position)) + position +
                 1;
             if (next + 1 >= bufferedEnd_) break;
-            position = byteAt(next) == LineFeed ? next + 1 : next;
+            position = next + lineFeedAfter(next - 1);
             if (position >= end || byteAt(position) == first) break;
         }
         readPosition_ = position;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <source_location>
 #include <memory>
@@ -8,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "data/marks.h"
+#include "data/number_scan.h"
 #include "data/numbers.h"
 #include "system/file_failure.h"
 #include "system/file_system.h"
@@ -171,6 +175,23 @@ public:
         text = std::string_view(p, length);
         return static_cast<std::size_t>(p - begin) + length;
     }
+    // The number text readInteger takes among held bytes: where `bytes`
+    // (from the read position on) start with the separators it skips and a
+    // text that ends among them, a separator after it, how many bytes it
+    // moves over and the text (at most `limit` bytes of it); 0 (and
+    // readInteger then reads on) where not.
+    static std::size_t numberTextAtStartOf(std::string_view bytes, std::size_t limit,
+                                           std::string_view& text) {
+        const char* const begin = bytes.data();
+        const char* const end = begin + bytes.size();
+        const char* start = begin;
+        while (start < end && static_cast<unsigned char>(*start) <= LastSeparatorByte) ++start;
+        const char* stop = start;
+        while (stop<end&& static_cast<unsigned char>(*stop)> LastSeparatorByte) ++stop;
+        if (stop == end) return 0;
+        text = std::string_view(start, std::min(static_cast<std::size_t>(stop - start), limit));
+        return static_cast<std::size_t>(stop - begin);
+    }
     // As readNumber, for a 32-bit integer (no point, no exponent).
     std::int32_t readInteger(std::source_location at = std::source_location::current());
     // readInteger for a reader that passes over a damaged number: the text
@@ -213,6 +234,35 @@ public:
     // The next byte before the end of the file, without moving; nothing at
     // the end.
     std::optional<unsigned char> peekByte(std::source_location at = std::source_location::current());
+    // The line at the read position where it lies whole among the held
+    // bytes (one more piece is read for it at most): `text`, its bytes before
+    // its CR, and `length`, how many bytes skipLine passes over from the read
+    // position (the CR and an LF after it included). False where no CR comes
+    // before the end of what is then held or of the file: the line is then
+    // read by the other readers. The held bytes may move (bufferMoves).
+    struct HeldLine {
+        std::string_view text;
+        std::size_t length = 0;
+    };
+    bool holdLine(HeldLine& line, std::source_location at = std::source_location::current()) {
+        // Nearly every line lies whole among the held bytes, the byte after
+        // its CR too, so that its line end is known without reading.
+        if (state_ == State::Reading && readPosition_ < heldEnd()) {
+            const char* const begin = byteAddress(readPosition_);
+            const void* found = std::memchr(begin, CarriageReturn, heldEnd() - readPosition_);
+            if (found != nullptr && static_cast<const char*>(found) + 1 < byteAddress(bufferedEnd_)) {
+                line.text = std::string_view(
+                    begin, static_cast<std::size_t>(static_cast<const char*>(found) - begin));
+                line.length = line.text.size() + 1 + lineFeedAfter(readPosition_ + line.text.size());
+                return true;
+            }
+        }
+        return holdLineReadingOn(line, at);
+    }
+    // Moves the read position forward by `count` of the bytes bufferedBeforeEnd
+    // or holdLine gave (at most to their end): for a reader that took them
+    // there.
+    void passHeld(std::size_t count) { readPosition_ += count; }
     // Moves the read position forward by `count` bytes (at most to the end);
     // the bytes passed over stay held only where keepFrom names them.
     void advance(std::size_t count, std::source_location at = std::source_location::current());
@@ -276,6 +326,18 @@ private:
         return position < heldEnd() || readUpToPlace(position, at);
     }
     bool readUpToPlace(std::size_t position, const std::source_location& at);
+    // Where the line whose CR stands at `carriageReturn` (held) ends for
+    // skipLine: after the CR, and after an LF that follows it wherever that
+    // lies (where the CR ends what is held, the read position is put after
+    // it and a piece read).
+    std::size_t afterLineEnd(std::size_t carriageReturn, const std::source_location& at);
+    // 1 where the byte after the CR at `carriageReturn` (held, and the byte
+    // after it too) is an LF, which belongs to the line end; else 0.
+    std::size_t lineFeedAfter(std::size_t carriageReturn) const {
+        return byteAt(carriageReturn + 1) == LineFeed ? 1 : 0;
+    }
+    // holdLine where the line or its line end reaches the end of what is held.
+    bool holdLineReadingOn(HeldLine& line, const std::source_location& at);
     // The first `byte` from `from` before min(`bound`, the end of the file),
     // else that place. `keep`: the bytes passed stay held (else the read
     // position moves on with the search).

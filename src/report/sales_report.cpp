@@ -167,6 +167,10 @@ private:
                 summary.stopped = true;
                 return end;
             }
+            // One write a section: the printer port passes each write on as a
+            // system call of its own, which costs more than copying the
+            // lines behind the head (three writes a section were slower
+            // printing to a file).
             const Section& section = sections[indexOf.find(accounts_[index].accountNumber)->second - first];
             std::string bytes;
             bytes.reserve(section.lines.size() + SectionEndsRoom);

@@ -1,6 +1,5 @@
 #include "report/sales_report_layout.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "data/money_format.h"
@@ -41,26 +40,15 @@ void count(std::int16_t& printedLines, int lines) {
 
 std::string amount(double value) { return formatMoney(value); }
 
-// The printer's positioning codes of the detail columns.
-struct DetailPositions {
-    std::string_view quantity = report_position::QuantityAt.view();
-    std::string_view productCode = report_position::ProductCodeAt.view();
-    std::string_view description = report_position::DescriptionAt.view();
-    std::string_view unitPrice = report_position::UnitPriceAt.view();
-    std::string_view lineAmount = report_position::LineAmountAt.view();
-};
+// Whether a stored number is printed as its stored text: where the text is
+// in formatAmount's form already (as the writers store amounts).
+bool printedAsStored(const ArchiveNumber& stored, int decimals) {
+    return stored.formattedDecimals == decimals;
+}
 
-}  // namespace
-
-namespace {
-
-// The printed text of a stored number: the stored text itself where it is
-// in formatAmount's form already (as the writers store amounts), otherwise
-// its value formatted into `formatted`.
-std::string_view printedText(const ArchiveNumber& stored, int decimals, std::string& formatted) {
-    if (stored.formattedDecimals == decimals) return stored.text;
-    formatted = formatAmount(stored.value, decimals);
-    return formatted;
+bool printedAsStored(const ArchiveItemText& item) {
+    return printedAsStored(item.quantity, QuantityDecimals) &&
+           printedAsStored(item.unitPrice, MoneyDecimals) && printedAsStored(item.lineAmount, MoneyDecimals);
 }
 
 // Copies `text` to `to`; where it ends.
@@ -69,47 +57,85 @@ char* copy(char* to, std::string_view text) {
     return to + text.size();
 }
 
-char* copyRightAligned(char* to, std::string_view text) {
-    if (text.size() < ColumnWidth) {
-        std::memset(to, ' ', ColumnWidth - text.size());
-        to += ColumnWidth - text.size();
-    }
-    return copy(to, text);
+// A positioning code: four bytes, copied as one move.
+char* copy(char* to, const escp::PositionCode& code) {
+    std::memcpy(to, code.bytes, sizeof code.bytes);
+    return to + sizeof code.bytes;
 }
+
+// The blanks before a right-aligned text.
+std::size_t leadingBlanks(std::string_view text) {
+    return text.size() < ColumnWidth ? ColumnWidth - text.size() : 0;
+}
+
+// Copies `text` after the blanks that right-align it; the blanks are there
+// already.
+char* copyRightAligned(char* to, std::string_view text) { return copy(to + leadingBlanks(text), text); }
+
+// The length of the detail line of an item whose numbers print as stored.
+std::size_t detailLineLength(std::string_view invoiceNumber, const ArchiveItemText& item) {
+    using namespace report_position;
+    constexpr std::size_t fixedBytes = DetailIndent.size() + sizeof QuantityAt.bytes +
+                                       sizeof ProductCodeAt.bytes + sizeof DescriptionAt.bytes +
+                                       sizeof UnitPriceAt.bytes + sizeof LineAmountAt.bytes +
+                                       escp::LineEnd.size();
+    return fixedBytes + invoiceNumber.size() + item.quantity.text.size() + item.productCode.size() +
+           item.description.size() + leadingBlanks(item.unitPrice.text) + item.unitPrice.text.size() +
+           leadingBlanks(item.lineAmount.text) + item.lineAmount.text.size();
+}
+
+void appendReformatted(std::string& out, std::string_view invoiceNumber, const ArchiveItemText& item);
 
 }  // namespace
 
 void appendDetailLine(std::string& out, std::string_view invoiceNumber, const ArchiveItemText& item) {
-    std::string formattedQuantity, formattedUnitPrice, formattedLineAmount;  // only for the rare other forms
-    const std::string_view quantity = printedText(item.quantity, QuantityDecimals, formattedQuantity);
-    const std::string_view unitPrice = printedText(item.unitPrice, MoneyDecimals, formattedUnitPrice);
-    const std::string_view lineAmount = printedText(item.lineAmount, MoneyDecimals, formattedLineAmount);
-    constexpr DetailPositions at{};
-    constexpr std::size_t positionBytes = at.quantity.size() + at.productCode.size() + at.description.size() +
-                                          at.unitPrice.size() + at.lineAmount.size();
-    // The line is copied into room made for it at once, then cut to its length.
-    const std::size_t most = DetailIndent.size() + invoiceNumber.size() + quantity.size() +
-                             item.productCode.size() + item.description.size() +
-                             std::max(ColumnWidth, unitPrice.size()) +
-                             std::max(ColumnWidth, lineAmount.size()) + escp::LineEnd.size() + positionBytes;
+    if (!printedAsStored(item)) {
+        appendReformatted(out, invoiceNumber, item);
+        return;
+    }
+    // The room is made of blanks, so that the indent and the blanks of the
+    // right-aligned columns are there already; the rest is copied over it.
+    // Each length is read again where it is copied rather than kept: fewer
+    // values live across the copies.
     const std::size_t start = out.size();
-    out.resize(start + most);
-    char* const begin = out.data() + start;
-    char* to = copy(begin, DetailIndent);
+    out.resize(start + detailLineLength(invoiceNumber, item), ' ');
+    using namespace report_position;
+    char* to = out.data() + start + DetailIndent.size();
     to = copy(to, invoiceNumber);
-    to = copy(to, at.quantity);
-    to = copy(to, quantity);
-    to = copy(to, at.productCode);
+    to = copy(to, QuantityAt);
+    to = copy(to, item.quantity.text);
+    to = copy(to, ProductCodeAt);
     to = copy(to, item.productCode);
-    to = copy(to, at.description);
+    to = copy(to, DescriptionAt);
     to = copy(to, item.description);
-    to = copy(to, at.unitPrice);
-    to = copyRightAligned(to, unitPrice);
-    to = copy(to, at.lineAmount);
-    to = copyRightAligned(to, lineAmount);
-    to = copy(to, escp::LineEnd);
-    out.resize(start + static_cast<std::size_t>(to - begin));
+    to = copy(to, UnitPriceAt);
+    to = copyRightAligned(to, item.unitPrice.text);
+    to = copy(to, LineAmountAt);
+    to = copyRightAligned(to, item.lineAmount.text);
+    std::memcpy(to, escp::LineEnd.data(), escp::LineEnd.size());
 }
+
+namespace {
+
+// A number stored in another form is printed as its value formatted by
+// formatAmount: the item is printed as the same item with those texts.
+void reformat(ArchiveNumber& number, int decimals, std::string& text) {
+    if (printedAsStored(number, decimals)) return;
+    text = formatAmount(number.value, decimals);
+    number.text = text;
+    number.formattedDecimals = decimals;
+}
+
+void appendReformatted(std::string& out, std::string_view invoiceNumber, const ArchiveItemText& item) {
+    ArchiveItemText printed = item;
+    std::string quantity, unitPrice, lineAmount;
+    reformat(printed.quantity, QuantityDecimals, quantity);
+    reformat(printed.unitPrice, MoneyDecimals, unitPrice);
+    reformat(printed.lineAmount, MoneyDecimals, lineAmount);
+    appendDetailLine(out, invoiceNumber, printed);
+}
+
+}  // namespace
 
 void printReportTitle(TextFile& printer, std::int16_t& printedLines, std::string_view companyName) {
     std::string title{escp::LineFeed, escp::LineFeed};
@@ -123,46 +149,45 @@ void printReportTitle(TextFile& printer, std::int16_t& printedLines, std::string
 }
 
 void appendSectionHead(std::string& out, std::int16_t& printedLines, const AccountRecord& account) {
-    std::string head{escp::LineFeed, escp::LineFeed};
+    out += escp::LineFeed;
+    out += escp::LineFeed;
     count(printedLines, SectionGapLines);
     if (printedLines > LinesPerPage) {
-        head += escp::DoubleWidthLine;
-        head.append(3, escp::LineFeed);
+        out += escp::DoubleWidthLine;
+        out.append(3, escp::LineFeed);
         printedLines = LinesAfterPageBreak;
     }
     count(printedLines, HeadingLines);
-    head += HeadingGap;
-    head += escp::UnderlineOn;
-    head += account.accountName;
-    head += ':';
-    head += escp::UnderlineOff;
-    head += HeadingGap;
-    head += account.accountNumber;
-    head += escp::LineFeed;
-    head += escp::LineEnd;
-    head += ColumnHeading;
-    head += escp::LineEnd;
-    head += ruleText(HyphenFill, HyphenRuleIndent, HyphenRuleCount, NotUnderlined);
-    out += head;
+    out += HeadingGap;
+    out += escp::UnderlineOn;
+    out += account.accountName;
+    out += ':';
+    out += escp::UnderlineOff;
+    out += HeadingGap;
+    out += account.accountNumber;
+    out += escp::LineFeed;
+    out += escp::LineEnd;
+    out += ColumnHeading;
+    out += escp::LineEnd;
+    out += ruleText(HyphenFill, HyphenRuleIndent, HyphenRuleCount, NotUnderlined);
 }
 
 void appendSectionEnd(std::string& out, std::int16_t& printedLines, int lineCount, const InvoiceSums& sums) {
     count(printedLines, lineCount);
-    std::string end = ruleText(BlankFill, SolidRuleIndent, SolidRuleCount, Underlined);
+    out += ruleText(BlankFill, SolidRuleIndent, SolidRuleCount, Underlined);
 
     using namespace report_position;
     count(printedLines, TotalsLines);
-    end += escp::absolutePosition(TaxTotal);
-    end += "TAX - ";
-    end += amount(sums.tax);
-    end += escp::absolutePosition(ShippingTotal);
-    end += "SHIPPING - ";
-    end += amount(sums.shipping);
-    end += escp::absolutePosition(PurchasedTotal);
-    end += "TOTAL PURCHASED - $ ";
-    end += amount(sums.subtotal);
-    end += escp::LineEnd;
-    out += end;
+    out += escp::positionCode(TaxTotal).view();
+    out += "TAX - ";
+    out += amount(sums.tax);
+    out += escp::positionCode(ShippingTotal).view();
+    out += "SHIPPING - ";
+    out += amount(sums.shipping);
+    out += escp::positionCode(PurchasedTotal).view();
+    out += "TOTAL PURCHASED - $ ";
+    out += amount(sums.subtotal);
+    out += escp::LineEnd;
 }
 
 void printReportEnd(TextFile& printer) {

@@ -220,6 +220,60 @@ TEST_F(ArchiveReaderTest, ADamageToldAsAValueIsTheFailureTheThrowingReaderThrows
     }
 }
 
+// Items read inside held lines know, without a second look, that they pass
+// over no record start; wherever a step left its line the bytes are looked
+// at again. Either way the answer is the file object's own scan of the bytes
+// passed, and the items are those that pieces of one byte give.
+TEST_F(ArchiveReaderTest, WhetherItemsPassOverARecordStartIsWhatTheirBytesHold) {
+    const std::string seven = encodeArchiveRecord(twoItems(7));
+    const auto replaced = [&seven](std::string_view from, std::string_view to) {
+        std::string text = seven;
+        return text.replace(text.find(from), from.size(), to);
+    };
+    const std::pair<const char*, std::string> cases[] = {
+        {"items as written", seven},
+        {"a description over a line end, into a line that begins a record",
+         replaced("Crate" + Fe, "Crate\r\n" + Rm + "x" + Fe)},
+        {"a description over a line end, into another line", replaced("Crate" + Fe, "Crate\r\nx" + Fe)},
+        {"a grand total on the next line", replaced(Em + "18.33", Em + "\r\n 18.33")},
+        {"an item's RecordMarks missing", replaced(" " + Rm + Rm, "")},
+        {"an LF alone inside an item line", replaced("Widget", "Wid\nget")},
+        {"a line end of a CR alone", replaced(Rm + Rm + "\r\n", Rm + Rm + "\r")},
+        {"cut off after an item's RecordMarks", seven.substr(0, seven.find(" 1 MISC"))},
+    };
+    for (const auto& [rule, record] : cases) {
+        const std::string archive =
+            std::string(ArchivePlaceholder) + record + encodeArchiveRecord(twoItems(8));
+        std::vector<std::string> expectedItems;
+        for (const std::size_t piece :
+             {std::size_t{1}, std::size_t{3}, std::size_t{7}, TextFile::DefaultPieceSize}) {
+            SCOPED_TRACE(std::string(rule) + ", pieces of " + std::to_string(piece));
+            writeFile("aa22.yyy", archive);
+            files_.archive.setPieceSize(piece);
+            ArchiveReader reader(files_.archive);
+            ArchiveHeaderLine line;
+            ASSERT_TRUE(reader.nextRecord(line));
+            reader.passOverHeaderLineTwo();
+            const std::size_t itemsStart = reader.position();
+            std::vector<std::string> items;
+            ArchiveItemText item;
+            while (reader.readNextItem(item) == ArchiveReader::ItemRead::Item) {
+                items.push_back(std::string(item.quantity.text) + "|" + std::string(item.productCode) + "|" +
+                                std::string(item.description) + "|" + std::string(item.lineAmount.text) +
+                                "|" + std::string(item.shipping.text) +
+                                (item.followedByEndMark ? "|end" : ""));
+            }
+            EXPECT_EQ(reader.passesOverARecordStart(itemsStart, reader.position()),
+                      files_.archive.passedLineBeginningWith(itemsStart, RecordMark));
+            if (piece == 1) {
+                expectedItems = items;
+            } else {
+                EXPECT_EQ(items, expectedItems);
+            }
+        }
+    }
+}
+
 // Items read back as values say which one the EndMark followed: a record
 // cut off before it has none.
 TEST_F(ArchiveReaderTest, ItemsReadBackSayWhichOneTheEndMarkFollowed) {

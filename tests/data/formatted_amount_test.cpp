@@ -8,6 +8,7 @@
 #include <vector>
 #include <string_view>
 
+#include "data/number_scan.h"
 #include "data/numbers.h"
 
 namespace invoicedesk::testing {

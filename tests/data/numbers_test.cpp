@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "data/number_scan.h"
+
 namespace invoicedesk::testing {
 namespace {
 
@@ -53,6 +55,89 @@ TEST(NumberSyntax, ParseNumberAcceptsExactlyTheSyntax) {
     for (const NumberCase& c : cases) {
         SCOPED_TRACE(c.rule);
         EXPECT_EQ(parseNumber(c.text), c.value);
+    }
+}
+
+// The value of a taken number text as from_chars reads it (a sign aside),
+// an underflow as zero.
+double valueOfTaken(std::string_view taken) {
+    const bool negative = taken[0] == '-';
+    if (negative || taken[0] == '+') taken.remove_prefix(1);
+    double magnitude = 0;
+    const auto [end, error] = std::from_chars(taken.data(), taken.data() + taken.size(), magnitude);
+    EXPECT_EQ(end, taken.data() + taken.size()) << taken;
+    if (error == std::errc::result_out_of_range) magnitude = 0;
+    return negative ? -magnitude : magnitude;
+}
+
+// readNumberFrom reads the common form and the rare ones alike: how far it
+// takes the text, the value bit for bit and the decimals of the printed form.
+TEST(NumberSyntax, ReadNumberFromTakesEveryFormAsFarAsItGoes) {
+    struct Case {
+        std::string text;
+        std::size_t length;  // 0: no number (value and decimals left alone)
+        int decimals;
+    };
+    const std::vector<Case> cases = {
+        {"13 7", 2, 0},
+        {"253.56\x1E", 6, 2},
+        {"-3296.28", 8, 2},
+        {"0.00", 4, 2},
+        {"1.59x", 4, 2},
+        {"999999999999", 12, 0},
+        {"-0.12345678901", 14, 11},
+        {"9999999999999", 13, NotFormatted},
+        {"123456789012.5", 14, NotFormatted},
+        {"12345678901234.5", 16, NotFormatted},
+        {"1234567890123456", 16, NotFormatted},
+        {"0.1234567890123456", 18, NotFormatted},
+        {"12345678901234567890.5", 22, NotFormatted},
+        {std::string(400, '9') + "e-400", 405, NotFormatted},
+        {"+5", 2, NotFormatted},
+        {"+.", 0, 0},
+        {"1e3", 3, NotFormatted},
+        {"1E-3 ", 4, NotFormatted},
+        {"-2.5e+1", 7, NotFormatted},
+        {"1e", 1, 0},
+        {"1e+", 1, 0},
+        {"1e5e5", 3, NotFormatted},
+        {"1.e5", 4, NotFormatted},
+        {"5.e", 2, NotFormatted},
+        {".5", 2, NotFormatted},
+        {"-.5", 3, NotFormatted},
+        {"5.", 2, NotFormatted},
+        {"1.2.3", 3, 1},
+        {"-0", 2, NotFormatted},
+        {"-0.00", 5, NotFormatted},
+        {"0012", 4, NotFormatted},
+        {"00.10", 5, NotFormatted},
+        {"0.10", 4, 2},
+        {"12\xFB", 2, 0},
+        {"1e-999", 6, NotFormatted},
+        {"-1e-999", 7, NotFormatted},
+        {"0e999999999999999999999", 23, NotFormatted},
+        {"1e999", 0, 0},
+        {std::string(400, '9'), 0, 0},
+        {"-", 0, 0},
+        {".", 0, 0},
+        {"", 0, 0},
+        {"e5", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        constexpr double Untouched = 12345.25;
+        double value = Untouched;
+        int decimals = 99;
+        ASSERT_EQ(readNumberFrom(c.text, value, decimals), c.length);
+        if (c.length == 0) {
+            EXPECT_EQ(value, Untouched);
+            EXPECT_EQ(decimals, 99);
+            continue;
+        }
+        const std::string_view taken = std::string_view(c.text).substr(0, c.length);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(valueOfTaken(taken)));
+        EXPECT_EQ(decimals, c.decimals);
+        EXPECT_EQ(formattedDecimals(taken), c.decimals);
     }
 }
 
