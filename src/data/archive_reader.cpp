@@ -127,7 +127,6 @@ struct OverfullItemFields {
 // line holds just its two.
 std::optional<OverfullItemFields> overfullItemFields(std::string_view fields, std::string_view restOfLine) {
     const auto fieldEnd = static_cast<char>(FieldEnd);
-    // Nearly every item line holds no third FieldEnd: one look settles it.
     if (restOfLine.find(fieldEnd) == std::string_view::npos ||
         fields.find(static_cast<char>(CarriageReturn)) != std::string_view::npos)
         return std::nullopt;
@@ -136,6 +135,13 @@ std::optional<OverfullItemFields> overfullItemFields(std::string_view fields, st
     const std::size_t first = line.find(fieldEnd);
     return OverfullItemFields{fieldText(line.substr(0, first)), fieldText(line.substr(first + 1)),
                               line.size() + 1};
+}
+
+// Whether a FieldEnd follows an item line's two fields: nearly every line
+// holds none, and one look settles it before overfullItemFields looks
+// closer.
+bool fieldEndFollows(std::string_view restOfLine) {
+    return restOfLine.find(static_cast<char>(FieldEnd)) != std::string_view::npos;
 }
 
 // Header line 2 at the file's read position, more of the file read where
@@ -307,11 +313,13 @@ ArchiveReader::ItemRead readItemLineBy(Steps& steps, ArchiveItemText& item,
     item.productCode = steps.field();
     item.description = steps.field();
     const std::string_view restOfLine = steps.restOfLine();
-    if (const std::optional<OverfullItemFields> overfull =
-            overfullItemFields(steps.since(fieldsFrom), restOfLine)) {
-        item.productCode = overfull->productCode;
-        item.description = overfull->description;
-        steps.skip(fieldsFrom + overfull->end - steps.position());
+    if (fieldEndFollows(restOfLine)) {
+        if (const std::optional<OverfullItemFields> overfull =
+                overfullItemFields(steps.since(fieldsFrom), restOfLine)) {
+            item.productCode = overfull->productCode;
+            item.description = overfull->description;
+            steps.skip(fieldsFrom + overfull->end - steps.position());
+        }
     }
     const bool numbersRead = steps.number(item.unitPrice, damage) && steps.number(item.lineAmount, damage) &&
                              steps.number(item.lineTax, damage) && steps.number(item.shipping, damage);
