@@ -39,9 +39,26 @@ constexpr std::size_t MaxExactDigits = 15;
 
 inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// How the scan knows where its text ends.
+enum class TextEnd {
+    // At its size.
+    Bounded,
+    // Where the caller guarantees that its last byte is one no number takes
+    // (a byte below '+', as every separator is), the loops stop at the first
+    // byte that is none of theirs alone, without counting the bytes.
+    Terminated,
+};
+
+// Whether `at` lies before `end`: always, where the text is Terminated.
+template <TextEnd End>
+inline bool before(const char* at, const char* end) {
+    return End == TextEnd::Terminated || at < end;
+}
+
 // The digits from `at` on, added to `digits`; where they end.
+template <TextEnd End>
 inline const char* takeDigits(const char* at, const char* end, std::uint64_t& digits) {
-    for (; at < end; ++at) {
+    for (; before<End>(at, end); ++at) {
         const unsigned digit = static_cast<unsigned char>(*at) - unsigned{'0'};
         if (digit > 9) break;
         digits = digits * 10 + digit;
@@ -56,28 +73,30 @@ const char* exponentEnd(const char* mark, const char* end);
 
 // The number the text starts with, as far as the syntax goes: a sign, digits
 // with a point (a digit on one side of it at least), an exponent with its
-// digits. An exponent mark without digits is not taken.
+// digits. An exponent mark without digits is not taken. A Terminated text is
+// never empty.
+template <TextEnd End = TextEnd::Bounded>
 inline NumberText scanNumber(std::string_view text, bool allowPointAndExponent) {
-    if (text.empty()) return NumberText{};
     // Everything in locals until the end, so that the parts stay in
     // registers where the scan is inlined.
     const char* const begin = text.data();
     const char* const end = begin + text.size();
+    if (!before<End>(begin, end)) return NumberText{};
     const bool negative = *begin == '-';
     const bool plus = *begin == '+';
     const char* at = negative || plus ? begin + 1 : begin;
     // The digits on both sides of the point, as one integer.
     std::uint64_t digits = 0;
     const char* const wholeStart = at;
-    const char* const wholeEnd = takeDigits(at, end, digits);
+    const char* const wholeEnd = takeDigits<End>(at, end, digits);
     at = wholeEnd;
-    const bool point = allowPointAndExponent && at < end && *at == '.';
-    if (point) at = takeDigits(at + 1, end, digits);
+    const bool point = allowPointAndExponent && before<End>(at, end) && *at == '.';
+    if (point) at = takeDigits<End>(at + 1, end, digits);
     const auto wholeDigits = static_cast<std::size_t>(wholeEnd - wholeStart);
     const std::size_t fractionDigits = point ? static_cast<std::size_t>(at - wholeEnd) - 1 : 0;
     if (wholeDigits + fractionDigits == 0) return NumberText{};  // no number
     bool exponent = false;
-    if (allowPointAndExponent && at < end && (*at == 'E' || *at == 'e')) {
+    if (allowPointAndExponent && before<End>(at, end) && (*at == 'E' || *at == 'e')) {
         const char* const after = exponentEnd(at, end);
         exponent = after != at;
         at = after;
@@ -140,9 +159,11 @@ std::size_t readGeneralNumber(std::string_view text, double& value, int& formatt
 // and for a plus first, parseNumber decides). Bytes may follow: whether they
 // belong to the number is the caller's to decide; where none do, the value
 // is parseNumber's.
+// A Terminated text (number_scan::TextEnd) is read alike, with fewer steps.
+template <number_scan::TextEnd End = number_scan::TextEnd::Bounded>
 inline std::size_t readNumberFrom(std::string_view text, double& value, int& formattedDecimals) {
     using namespace number_scan;
-    const NumberText parts = scanNumber(text, true);
+    const NumberText parts = scanNumber<End>(text, true);
     if (parts.length == 0) return 0;
     if (!isExact(parts)) return readGeneralNumber(text, value, formattedDecimals);
     const double magnitude = exactMagnitude(parts);
