@@ -82,18 +82,27 @@ inline NumberText scanNumber(std::string_view text, bool allowPointAndExponent) 
     const char* const begin = text.data();
     const char* const end = begin + text.size();
     if (!before<End>(begin, end)) return NumberText{};
-    const bool negative = *begin == '-';
-    const bool plus = *begin == '+';
-    const char* at = negative || plus ? begin + 1 : begin;
+    // Nearly every number starts with a digit.
+    bool negative = false;
+    bool plus = false;
+    if (static_cast<unsigned char>(*begin) - unsigned{'0'} > 9) {
+        negative = *begin == '-';
+        plus = *begin == '+';
+    }
+    const char* at = begin + (negative || plus ? 1 : 0);
     // The digits on both sides of the point, as one integer.
     std::uint64_t digits = 0;
     const char* const wholeStart = at;
     const char* const wholeEnd = takeDigits<End>(at, end, digits);
     at = wholeEnd;
-    const bool point = allowPointAndExponent && before<End>(at, end) && *at == '.';
-    if (point) at = takeDigits<End>(at + 1, end, digits);
     const auto wholeDigits = static_cast<std::size_t>(wholeEnd - wholeStart);
-    const std::size_t fractionDigits = point ? static_cast<std::size_t>(at - wholeEnd) - 1 : 0;
+    const bool point = allowPointAndExponent && before<End>(at, end) && *at == '.';
+    std::size_t fractionDigits = 0;
+    if (point) {
+        const char* const fractionStart = at + 1;
+        at = takeDigits<End>(fractionStart, end, digits);
+        fractionDigits = static_cast<std::size_t>(at - fractionStart);
+    }
     if (wholeDigits + fractionDigits == 0) return NumberText{};  // no number
     bool exponent = false;
     if (allowPointAndExponent && before<End>(at, end) && (*at == 'E' || *at == 'e')) {
