@@ -85,7 +85,7 @@ inline NumberText scanNumber(std::string_view text, bool allowPointAndExponent) 
     // Nearly every number starts with a digit.
     bool negative = false;
     bool plus = false;
-    if (static_cast<unsigned char>(*begin) - unsigned{'0'} > 9) {
+    if (static_cast<unsigned char>(*begin) - unsigned{'0'} > 9) [[unlikely]] {
         negative = *begin == '-';
         plus = *begin == '+';
     }
