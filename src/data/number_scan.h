@@ -17,9 +17,8 @@ namespace number_scan {
 // inlined they stay in registers, as views into the text would not.
 struct NumberText {
     std::size_t length = 0;  // the bytes it takes; 0: the text starts with none
-    bool negative = false;
-    bool plus = false;   // a plus sign first
-    bool point = false;  // a decimal point taken
+    char sign = 0;           // '-' or '+' where one comes first, else 0
+    bool point = false;      // a decimal point taken
     std::size_t wholeDigits = 0;
     std::size_t fractionDigits = 0;
     bool exponent = false;  // an exponent taken: from mantissaEnd() to the end
@@ -27,8 +26,10 @@ struct NumberText {
     // MaxExactDigits of them).
     std::uint64_t digits = 0;
 
+    bool negative() const { return sign == '-'; }
+    bool plus() const { return sign == '+'; }
     // Where the whole digits start: after the sign.
-    std::size_t wholeFrom() const { return negative || plus ? 1 : 0; }
+    std::size_t wholeFrom() const { return sign != 0 ? 1 : 0; }
     std::size_t mantissaEnd() const { return wholeFrom() + wholeDigits + (point ? 1 : 0) + fractionDigits; }
 };
 
@@ -83,13 +84,11 @@ inline NumberText scanNumber(std::string_view text, bool allowPointAndExponent) 
     const char* const end = begin + text.size();
     if (!before<End>(begin, end)) return NumberText{};
     // Nearly every number starts with a digit.
-    bool negative = false;
-    bool plus = false;
+    char sign = 0;
     if (static_cast<unsigned char>(*begin) - unsigned{'0'} > 9) [[unlikely]] {
-        negative = *begin == '-';
-        plus = *begin == '+';
+        if (*begin == '-' || *begin == '+') sign = *begin;
     }
-    const char* at = begin + (negative || plus ? 1 : 0);
+    const char* at = begin + (sign != 0 ? 1 : 0);
     // The digits on both sides of the point, as one integer.
     std::uint64_t digits = 0;
     const char* const wholeStart = at;
@@ -111,8 +110,7 @@ inline NumberText scanNumber(std::string_view text, bool allowPointAndExponent) 
         at = after;
     }
     return NumberText{.length = static_cast<std::size_t>(at - begin),
-                      .negative = negative,
-                      .plus = plus,
+                      .sign = sign,
                       .point = point,
                       .wholeDigits = wholeDigits,
                       .fractionDigits = fractionDigits,
@@ -145,10 +143,11 @@ inline int formattedDecimalsOf(std::string_view text, const NumberText& parts) {
     const std::size_t places = parts.fractionDigits;
     // With at most 12 digits `digits` holds them exactly (0 for a zero), and
     // a leading zero leaves one whole digit, so the decimals are at most 11.
-    if (parts.plus || parts.exponent || whole == 0 || whole + places > SignificantDigits) return NotFormatted;
+    if (parts.plus() || parts.exponent || whole == 0 || whole + places > SignificantDigits)
+        return NotFormatted;
     if (parts.point && places == 0) return NotFormatted;                   // "5."
     if (whole > 1 && text[parts.wholeFrom()] == '0') return NotFormatted;  // "05"
-    if (parts.negative && parts.digits == 0) return NotFormatted;          // "-0.00"
+    if (parts.negative() && parts.digits == 0) return NotFormatted;        // "-0.00"
     return static_cast<int>(places);
 }
 
@@ -176,7 +175,7 @@ inline std::size_t readNumberFrom(std::string_view text, double& value, int& for
     if (parts.length == 0) return 0;
     if (!isExact(parts)) return readGeneralNumber(text, value, formattedDecimals);
     const double magnitude = exactMagnitude(parts);
-    value = parts.negative ? -magnitude : magnitude;
+    value = parts.negative() ? -magnitude : magnitude;
     formattedDecimals = formattedDecimalsOf(text, parts);
     return parts.length;
 }
