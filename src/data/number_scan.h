@@ -97,7 +97,7 @@ inline NumberText scanNumber(std::string_view text, bool allowPointAndExponent) 
     const auto wholeDigits = static_cast<std::size_t>(wholeEnd - wholeStart);
     const bool point = allowPointAndExponent && before<End>(at, end) && *at == '.';
     std::size_t fractionDigits = 0;
-    if (point) {
+    if (point) [[likely]] {  // as in nearly every stored amount
         const char* const fractionStart = at + 1;
         at = takeDigits<End>(fractionStart, end, digits);
         fractionDigits = static_cast<std::size_t>(at - fractionStart);
