@@ -74,8 +74,8 @@ const char* exponentEnd(const char* mark, const char* end);
 
 // The number the text starts with, as far as the syntax goes: a sign, digits
 // with a point (a digit on one side of it at least), an exponent with its
-// digits. An exponent mark without digits is not taken. A Terminated text is
-// never empty.
+// digits. An exponent mark without digits is not taken. A Terminated text
+// is not empty: it ends with the byte that stops the scan.
 template <TextEnd End = TextEnd::Bounded>
 inline NumberText scanNumber(std::string_view text, bool allowPointAndExponent) {
     // Everything in locals until the end, so that the parts stay in
