@@ -213,8 +213,10 @@ public:
     }
     bool number(ArchiveNumber& number, std::optional<FileFailure>&) {
         // With the CR, so that a number at the line's end is seen to end.
-        const std::size_t taken = TextFile::numberAtStartOf(withCarriageReturn(), number.text, number.value,
-                                                            number.formattedDecimals);
+        const std::size_t taken =
+            at_ <= size_ ? TextFile::numberAtStartOf<number_scan::TextEnd::Terminated>(
+                               withCarriageReturn(), number.text, number.value, number.formattedDecimals)
+                         : 0;
         at_ += taken;
         if (taken == 0) leave();
         return taken > 0;

@@ -17,9 +17,8 @@ namespace number_scan {
 // inlined they stay in registers, as views into the text would not.
 struct NumberText {
     std::size_t length = 0;  // the bytes it takes; 0: the text starts with none
-    bool negative = false;
-    bool plus = false;   // a plus sign first
-    bool point = false;  // a decimal point taken
+    char sign = 0;           // '-' or '+' where one comes first, else 0
+    bool point = false;      // a decimal point taken
     std::size_t wholeDigits = 0;
     std::size_t fractionDigits = 0;
     bool exponent = false;  // an exponent taken: from mantissaEnd() to the end
@@ -27,8 +26,10 @@ struct NumberText {
     // MaxExactDigits of them).
     std::uint64_t digits = 0;
 
+    bool negative() const { return sign == '-'; }
+    bool plus() const { return sign == '+'; }
     // Where the whole digits start: after the sign.
-    std::size_t wholeFrom() const { return negative || plus ? 1 : 0; }
+    std::size_t wholeFrom() const { return sign != 0 ? 1 : 0; }
     std::size_t mantissaEnd() const { return wholeFrom() + wholeDigits + (point ? 1 : 0) + fractionDigits; }
 };
 
@@ -39,9 +40,26 @@ constexpr std::size_t MaxExactDigits = 15;
 
 inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// How the scan knows where its text ends.
+enum class TextEnd {
+    // At its size.
+    Bounded,
+    // Where the caller guarantees that its last byte is one no number takes
+    // (a byte below '+', as every separator is), the loops stop at the first
+    // byte that is none of theirs alone, without counting the bytes.
+    Terminated,
+};
+
+// Whether `at` lies before `end`: always, where the text is Terminated.
+template <TextEnd End>
+inline bool before(const char* at, const char* end) {
+    return End == TextEnd::Terminated || at < end;
+}
+
 // The digits from `at` on, added to `digits`; where they end.
+template <TextEnd End>
 inline const char* takeDigits(const char* at, const char* end, std::uint64_t& digits) {
-    for (; at < end; ++at) {
+    for (; before<End>(at, end); ++at) {
         const unsigned digit = static_cast<unsigned char>(*at) - unsigned{'0'};
         if (digit > 9) break;
         digits = digits * 10 + digit;
@@ -56,35 +74,43 @@ const char* exponentEnd(const char* mark, const char* end);
 
 // The number the text starts with, as far as the syntax goes: a sign, digits
 // with a point (a digit on one side of it at least), an exponent with its
-// digits. An exponent mark without digits is not taken.
+// digits. An exponent mark without digits is not taken. A Terminated text
+// is not empty: it ends with the byte that stops the scan.
+template <TextEnd End = TextEnd::Bounded>
 inline NumberText scanNumber(std::string_view text, bool allowPointAndExponent) {
-    if (text.empty()) return NumberText{};
     // Everything in locals until the end, so that the parts stay in
     // registers where the scan is inlined.
     const char* const begin = text.data();
     const char* const end = begin + text.size();
-    const bool negative = *begin == '-';
-    const bool plus = *begin == '+';
-    const char* at = negative || plus ? begin + 1 : begin;
+    if (!before<End>(begin, end)) return NumberText{};
+    // Nearly every number starts with a digit.
+    char sign = 0;
+    if (static_cast<unsigned char>(*begin) - unsigned{'0'} > 9) [[unlikely]] {
+        if (*begin == '-' || *begin == '+') sign = *begin;
+    }
+    const char* at = begin + (sign != 0 ? 1 : 0);
     // The digits on both sides of the point, as one integer.
     std::uint64_t digits = 0;
     const char* const wholeStart = at;
-    const char* const wholeEnd = takeDigits(at, end, digits);
+    const char* const wholeEnd = takeDigits<End>(at, end, digits);
     at = wholeEnd;
-    const bool point = allowPointAndExponent && at < end && *at == '.';
-    if (point) at = takeDigits(at + 1, end, digits);
     const auto wholeDigits = static_cast<std::size_t>(wholeEnd - wholeStart);
-    const std::size_t fractionDigits = point ? static_cast<std::size_t>(at - wholeEnd) - 1 : 0;
+    const bool point = allowPointAndExponent && before<End>(at, end) && *at == '.';
+    std::size_t fractionDigits = 0;
+    if (point) [[likely]] {  // as in nearly every stored amount
+        const char* const fractionStart = at + 1;
+        at = takeDigits<End>(fractionStart, end, digits);
+        fractionDigits = static_cast<std::size_t>(at - fractionStart);
+    }
     if (wholeDigits + fractionDigits == 0) return NumberText{};  // no number
     bool exponent = false;
-    if (allowPointAndExponent && at < end && (*at == 'E' || *at == 'e')) {
+    if (allowPointAndExponent && before<End>(at, end) && (*at == 'E' || *at == 'e')) {
         const char* const after = exponentEnd(at, end);
         exponent = after != at;
         at = after;
     }
     return NumberText{.length = static_cast<std::size_t>(at - begin),
-                      .negative = negative,
-                      .plus = plus,
+                      .sign = sign,
                       .point = point,
                       .wholeDigits = wholeDigits,
                       .fractionDigits = fractionDigits,
@@ -117,10 +143,11 @@ inline int formattedDecimalsOf(std::string_view text, const NumberText& parts) {
     const std::size_t places = parts.fractionDigits;
     // With at most 12 digits `digits` holds them exactly (0 for a zero), and
     // a leading zero leaves one whole digit, so the decimals are at most 11.
-    if (parts.plus || parts.exponent || whole == 0 || whole + places > SignificantDigits) return NotFormatted;
+    if (parts.plus() || parts.exponent || whole == 0 || whole + places > SignificantDigits)
+        return NotFormatted;
     if (parts.point && places == 0) return NotFormatted;                   // "5."
     if (whole > 1 && text[parts.wholeFrom()] == '0') return NotFormatted;  // "05"
-    if (parts.negative && parts.digits == 0) return NotFormatted;          // "-0.00"
+    if (parts.negative() && parts.digits == 0) return NotFormatted;        // "-0.00"
     return static_cast<int>(places);
 }
 
@@ -140,13 +167,15 @@ std::size_t readGeneralNumber(std::string_view text, double& value, int& formatt
 // and for a plus first, parseNumber decides). Bytes may follow: whether they
 // belong to the number is the caller's to decide; where none do, the value
 // is parseNumber's.
+// A Terminated text (number_scan::TextEnd) is read alike, with fewer steps.
+template <number_scan::TextEnd End = number_scan::TextEnd::Bounded>
 inline std::size_t readNumberFrom(std::string_view text, double& value, int& formattedDecimals) {
     using namespace number_scan;
-    const NumberText parts = scanNumber(text, true);
+    const NumberText parts = scanNumber<End>(text, true);
     if (parts.length == 0) return 0;
     if (!isExact(parts)) return readGeneralNumber(text, value, formattedDecimals);
     const double magnitude = exactMagnitude(parts);
-    value = parts.negative ? -magnitude : magnitude;
+    value = parts.negative() ? -magnitude : magnitude;
     formattedDecimals = formattedDecimalsOf(text, parts);
     return parts.length;
 }

@@ -106,7 +106,7 @@ bool valueOf(std::string_view text, const NumberText& parts, double& value) {
         magnitude = generalMagnitude(text, parts);
         if (!magnitude) return false;
     }
-    value = parts.negative ? -*magnitude : *magnitude;
+    value = parts.negative() ? -*magnitude : *magnitude;
     return true;
 }
 
@@ -174,7 +174,7 @@ std::optional<std::int32_t> parseInteger(std::string_view text) {
         value = value * 10 - (c - '0');
         if (value < -(std::int64_t{1} << 31)) return std::nullopt;
     }
-    if (!parts.negative) {
+    if (!parts.negative()) {
         value = -value;
         if (value > 0x7FFFFFFF) return std::nullopt;
     }

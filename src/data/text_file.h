@@ -159,17 +159,25 @@ public:
     // lies whole among them, a separator after it, how many bytes readNumber
     // moves over, the text it takes, its value and the decimals with which
     // formatAmount writes that text (readNumberFrom); 0 (and readNumber then
-    // reads on) where not.
+    // reads on) where not. Terminated: `bytes` are not empty and end with a
+    // separator (a line's CR), so the scan looks for the end of its digits
+    // alone.
+    template <number_scan::TextEnd End = number_scan::TextEnd::Bounded>
     static std::size_t numberAtStartOf(std::string_view bytes, std::string_view& text, double& value,
                                        int& formattedDecimals) {
         const char* const begin = bytes.data();
         const char* const end = begin + bytes.size();
+        if (End == number_scan::TextEnd::Bounded && begin == end) return 0;
         const char* p = begin;
-        while (p < end && static_cast<unsigned char>(*p) <= LastSeparatorByte) ++p;
-        if (p == end) return 0;
-        const std::size_t length =
-            readNumberFrom(std::string_view(p, static_cast<std::size_t>(end - p)), value, formattedDecimals);
-        if (length == 0 || length > NumberTextLimit || length >= static_cast<std::size_t>(end - p) ||
+        while (static_cast<unsigned char>(*p) <= LastSeparatorByte) {
+            if (++p == end) return 0;
+        }
+        const std::size_t length = readNumberFrom<End>(std::string_view(p, static_cast<std::size_t>(end - p)),
+                                                       value, formattedDecimals);
+        // A Terminated number always ends before the last byte.
+        const bool reachesEnd =
+            End == number_scan::TextEnd::Bounded && length >= static_cast<std::size_t>(end - p);
+        if (length == 0 || length > NumberTextLimit || reachesEnd ||
             static_cast<unsigned char>(p[length]) > LastSeparatorByte)
             return 0;
         text = std::string_view(p, length);

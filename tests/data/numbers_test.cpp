@@ -125,19 +125,28 @@ TEST(NumberSyntax, ReadNumberFromTakesEveryFormAsFarAsItGoes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        constexpr double Untouched = 12345.25;
-        double value = Untouched;
-        int decimals = 99;
-        ASSERT_EQ(readNumberFrom(c.text, value, decimals), c.length);
-        if (c.length == 0) {
-            EXPECT_EQ(value, Untouched);
-            EXPECT_EQ(decimals, 99);
-            continue;
+        // The text with a CR after it, read as one that ends with a byte no
+        // number takes (the scan then looks for no other end), reads alike.
+        const std::string withCarriageReturn = c.text + '\r';
+        for (const bool terminated : {false, true}) {
+            SCOPED_TRACE(terminated ? "with a CR, terminated" : "as it is");
+            constexpr double Untouched = 12345.25;
+            double value = Untouched;
+            int decimals = 99;
+            const std::size_t length = terminated ? readNumberFrom<number_scan::TextEnd::Terminated>(
+                                                        withCarriageReturn, value, decimals)
+                                                  : readNumberFrom(c.text, value, decimals);
+            ASSERT_EQ(length, c.length);
+            if (c.length == 0) {
+                EXPECT_EQ(value, Untouched);
+                EXPECT_EQ(decimals, 99);
+                continue;
+            }
+            const std::string_view taken = std::string_view(c.text).substr(0, c.length);
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(valueOfTaken(taken)));
+            EXPECT_EQ(decimals, c.decimals);
+            EXPECT_EQ(formattedDecimals(taken), c.decimals);
         }
-        const std::string_view taken = std::string_view(c.text).substr(0, c.length);
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(valueOfTaken(taken)));
-        EXPECT_EQ(decimals, c.decimals);
-        EXPECT_EQ(formattedDecimals(taken), c.decimals);
     }
 }
 
