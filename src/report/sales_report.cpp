@@ -67,8 +67,9 @@ void startSection(Section& section, const AccountRecord& account, std::size_t li
 // Sends a gathered section in one write (the printer port passes each
 // write on as a system call of its own, which costs more than a copy of the
 // head): its head written at the end of the room in front of its lines, its
-// end appended after them. The section is left as it was, for a number
-// listed twice, whose second head (of a name of its own) may be longer.
+// end appended after them and taken off again after the write. A number
+// listed twice prints the same section again under the name of its second
+// listing, whose head may outgrow the room: the room is widened first.
 void printGathered(Section& section, const AccountRecord& account, TextFile& printer,
                    std::int16_t& printedLines) {
     std::string head;
