@@ -35,17 +35,59 @@ constexpr double HeldShareOfArchive = 0.4;
 // of the first reading's group (the later ones take the last one's).
 constexpr double DetailBytesPerArchiveByte = 2.5;
 constexpr std::size_t MinHeld = 4 * 1024 * 1024;
-// Room for a section's head and end beside its lines, so that the section
-// is put together with one copy of its lines (more is only a copy more).
-constexpr std::size_t SectionEndsRoom = 1024;
-// What the report prints of one account's records.
+// Room for a section's end after its lines, so that appending it seldom
+// moves them (more is only a copy more).
+constexpr std::size_t SectionEndRoom = 256;
+// A gathered section's room for its lines is its account's record bytes
+// times the detail bytes a record byte gave in the first reading, and this
+// much more, so that a section seldom outgrows it.
+constexpr double LineRoomMargin = 1.1;
+
+// What the report prints of one account's records. A gathered section's
+// bytes are room for its head, written when it prints (the page break is
+// known only then), then its detail lines: the head, the lines and the end
+// go to the printer in one write, without a copy of the lines.
 struct Section {
-    std::string lines;
+    std::string bytes;
+    std::size_t headRoom = 0;
     int lineCount = 0;
     InvoiceSums sums;  // of all the account's records
+
+    std::size_t lineBytes() const { return bytes.size() - headRoom; }
 };
 
-// Adds one item to its account's section: its sums, and its detail line.
+// Makes a gathered section's room: for the longest head of `account` in
+// front, and after it for `lineBytes` of lines and the end.
+void startSection(Section& section, const AccountRecord& account, std::size_t lineBytes) {
+    section.headRoom = sectionHeadLimit(account);
+    section.bytes.reserve(section.headRoom + lineBytes + SectionEndRoom);
+    section.bytes.assign(section.headRoom, ' ');
+}
+
+// Sends a gathered section in one write (the printer port passes each
+// write on as a system call of its own, which costs more than a copy of the
+// head): its head written at the end of the room in front of its lines, its
+// end appended after them and taken off again after the write. A number
+// listed twice prints the same section again under the name of its second
+// listing, whose head may outgrow the room: the room is widened first.
+void printGathered(Section& section, const AccountRecord& account, TextFile& printer,
+                   std::int16_t& printedLines) {
+    std::string head;
+    appendSectionHead(head, printedLines, account);
+    if (head.size() > section.headRoom) {
+        section.bytes.insert(0, head.size() - section.headRoom, ' ');
+        section.headRoom = head.size();
+    }
+    const std::size_t from = section.headRoom - head.size();
+    head.copy(section.bytes.data() + from, head.size());
+    const std::size_t linesEnd = section.bytes.size();
+    appendSectionEnd(section.bytes, printedLines, section.lineCount, section.sums);
+    printer.writeText(std::string_view(section.bytes).substr(from));
+    section.bytes.resize(linesEnd);
+}
+
+// Adds one item to its account's section: its sums, and its detail line to
+// `lines`.
 void addItem(Section& section, const std::string& invoiceNumber, const ArchiveItemText& item,
              std::string& lines) {
     section.sums.addItem(item.lineAmount.value, item.lineTax.value, item.shipping.value,
@@ -60,10 +102,11 @@ void addItem(Section& section, const std::string& invoiceNumber, const ArchiveIt
 void printItems(ArchiveReader& reader, std::int32_t invoiceNumber, Section& section, TextFile& printer) {
     const std::string number = formatInteger(invoiceNumber);
     ArchiveItemText item;
+    std::string line;
     while (reader.nextItem(item)) {
-        section.lines.clear();
-        addItem(section, number, item, section.lines);
-        printer.writeText(section.lines);
+        line.clear();
+        addItem(section, number, item, line);
+        printer.writeText(line);
     }
 }
 
@@ -76,7 +119,7 @@ bool gatherItems(ArchiveReader& reader, std::int32_t invoiceNumber, Section& sec
     for (;;) {
         switch (reader.readNextItem(item)) {
             case ArchiveReader::ItemRead::Item:
-                addItem(section, number, item, section.lines);
+                addItem(section, number, item, section.bytes);
                 break;
             case ArchiveReader::ItemRead::NoMore:
                 return true;
@@ -159,6 +202,7 @@ private:
         std::vector<Section> sections(end - first);
         const Section& sent = sections[0];
         readRecords(reader, first, end, indexOf, sections, summary);
+        if (first == 0) learnLineRoom(sections, first, end, indexOf);
         head.clear();
         appendSectionEnd(head, files_.printedLines, sent.lineCount, sent.sums);
         printer.writeText(head);
@@ -167,17 +211,8 @@ private:
                 summary.stopped = true;
                 return end;
             }
-            // One write a section: the printer port passes each write on as a
-            // system call of its own, which costs more than copying the
-            // lines behind the head (three writes a section were slower
-            // printing to a file).
-            const Section& section = sections[indexOf.find(accounts_[index].accountNumber)->second - first];
-            std::string bytes;
-            bytes.reserve(section.lines.size() + SectionEndsRoom);
-            appendSectionHead(bytes, files_.printedLines, accounts_[index]);
-            bytes += section.lines;
-            appendSectionEnd(bytes, files_.printedLines, section.lineCount, section.sums);
-            printer.writeText(bytes);
+            printGathered(sections[placeOf(indexOf, index) - first], accounts_[index], printer,
+                          files_.printedLines);
         }
         return end;
     }
@@ -187,9 +222,18 @@ private:
     void readRecords(ArchiveReader& reader, std::size_t first, std::size_t& end, const NumberIndex& indexOf,
                      std::vector<Section>& sections, SalesReportSummary& summary) {
         TextFile& printer = files_.printer;
-        std::size_t held = 0;
         const bool counting = first == 0;
         const std::size_t heldLimit = heldLimit_;
+        // The gathered sections' rooms, made before the first record: those
+        // that do not fit are given up before any of their lines are read.
+        std::size_t held = 0;
+        for (std::size_t index = first + 1; index < end; ++index) {
+            if (placeOf(indexOf, index) != index) continue;  // listed before: gathered there
+            Section& section = sections[index - first];
+            startSection(section, accounts_[index], lineRoom(index));
+            held += section.bytes.capacity();
+        }
+        while (held > heldLimit && end > first + 1) end = dropFrom(sections, first, end - 1, end, held);
         // A later reading goes from one record it needs to the next by the
         // places the first reading met, while every record it reads ends
         // where the first reading's passing over it did (see below).
@@ -233,7 +277,7 @@ private:
             if (index == first) {
                 printItems(reader, line.invoiceNumber, section, printer);
             } else {
-                const std::size_t before = section.lines.capacity();
+                const std::size_t before = section.bytes.capacity();
                 if (!gatherItems(reader, line.invoiceNumber, section)) {
                     // This account's own reading fails here: the next reading
                     // prints it at once and meets the failure again. From the
@@ -242,7 +286,7 @@ private:
                     if (counting) placesHold_ = false;
                     byPlaces = false;
                 }
-                if (index < end) held += section.lines.capacity() - before;
+                if (index < end) held += section.bytes.capacity() - before;
                 while (held > heldLimit && end > first + 1)
                     end = dropFrom(sections, first, end - 1, end, held);
             }
@@ -267,10 +311,50 @@ private:
                                 std::size_t end, std::size_t& held) {
         for (std::size_t index = from; index < end; ++index) {
             Section& section = sections[index - first];
-            held -= std::min(held, section.lines.capacity());
+            held -= std::min(held, section.bytes.capacity());
             section = Section();
         }
         return std::min(from, end);
+    }
+
+    // The place in this reading's group of the section that account `index`
+    // prints: that of its number's first place in the group.
+    std::size_t placeOf(const NumberIndex& indexOf, std::size_t index) const {
+        return indexOf.find(accounts_[index].accountNumber)->second;
+    }
+
+    // The room a section of account `index` makes for its lines: none until
+    // the first reading has told what its records give.
+    std::size_t lineRoom(std::size_t index) const {
+        if (recordBytes_.empty()) return 0;
+        return static_cast<std::size_t>(static_cast<double>(recordBytesOf(index)) * lineBytesPerRecordByte_);
+    }
+
+    std::size_t recordBytesOf(std::size_t index) const {
+        return recordBytes_[firstPlace_.find(accounts_[index].accountNumber)->second];
+    }
+
+    // After the first reading, while its places hold: the bytes of each
+    // listed account's records, and the detail bytes a byte of them gave in
+    // the sections it gathered (all of their accounts' records).
+    void learnLineRoom(const std::vector<Section>& sections, std::size_t first, std::size_t end,
+                       const NumberIndex& indexOf) {
+        if (!placesHold_) return;
+        recordBytes_.assign(accounts_.size(), 0);
+        const std::size_t archiveEnd = own_.archive.fileSize();
+        for (std::size_t place = 0; place < places_.size(); ++place) {
+            const std::size_t next = place + 1 < places_.size() ? places_[place + 1].start : archiveEnd;
+            if (places_[place].account != NotInGroup)
+                recordBytes_[places_[place].account] += next - places_[place].start;
+        }
+        double lineBytes = 0;
+        double recordBytes = 0;
+        for (std::size_t index = first + 1; index < end; ++index) {
+            if (placeOf(indexOf, index) != index) continue;
+            lineBytes += static_cast<double>(sections[index - first].lineBytes());
+            recordBytes += static_cast<double>(recordBytesOf(index));
+        }
+        lineBytesPerRecordByte_ = recordBytes > 0 ? lineBytes / recordBytes * LineRoomMargin : 0;
     }
 
     DataFiles& files_;
@@ -295,6 +379,9 @@ private:
     bool placesHold_ = true;
     // The bytes of detail lines a reading may hold.
     std::size_t heldLimit_ = MinHeld;
+    // Learnt by the first reading (see learnLineRoom); empty before.
+    std::vector<std::size_t> recordBytes_;
+    double lineBytesPerRecordByte_ = 0;
 };
 
 }  // namespace

@@ -172,6 +172,14 @@ void appendSectionHead(std::string& out, std::int16_t& printedLines, const Accou
     out += ruleText(HyphenFill, HyphenRuleIndent, HyphenRuleCount, NotUnderlined);
 }
 
+std::size_t sectionHeadLimit(const AccountRecord& account) {
+    // Laid out once past a page's end, so that the bound is the head itself.
+    std::string head;
+    std::int16_t pastPageEnd = LinesPerPage;
+    appendSectionHead(head, pastPageEnd, account);
+    return head.size();
+}
+
 void appendSectionEnd(std::string& out, std::int16_t& printedLines, int lineCount, const InvoiceSums& sums) {
     count(printedLines, lineCount);
     out += ruleText(BlankFill, SolidRuleIndent, SolidRuleCount, Underlined);

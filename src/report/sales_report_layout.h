@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -34,6 +35,10 @@ void printReportTitle(TextFile& printer, std::int16_t& printedLines, std::string
 // subtotal).
 void appendSectionHead(std::string& out, std::int16_t& printedLines, const AccountRecord& account);
 void appendSectionEnd(std::string& out, std::int16_t& printedLines, int lineCount, const InvoiceSums& sums);
+
+// The most bytes appendSectionHead appends for `account`: those of its head
+// with the page break.
+std::size_t sectionHeadLimit(const AccountRecord& account);
 
 // The report's last byte: end of condensed printing.
 void printReportEnd(TextFile& printer);

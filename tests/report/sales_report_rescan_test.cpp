@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "book_generator.h"
 #include "damaged_archive_parts.h"
 #include "data/account_file.h"
@@ -12,6 +14,7 @@
 #include "report/sales_report.h"
 #include "report/report_positions.h"
 #include "report/sales_report_layout.h"
+#include "support/faulty_file_system.h"
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"
 #include "system/file_failure.h"
@@ -130,6 +133,28 @@ TEST_P(SalesReportRescanTest, OnePassPrintsTheBytesOfTheRescan) {
 }
 
 INSTANTIATE_TEST_SUITE_P(GeneratedBooks, SalesReportRescanTest, ::testing::Values(1u, 2u, 3u, 20240607u));
+
+// An archive whose detail lines outweigh what one reading may hold: the
+// later readings go by the first one's places and make each section's room
+// from the bytes of its account's records.
+TEST_F(TempDirTest, SeveralReadingsPrintTheBytesOfTheRescan) {
+    bench::BookShape shape;
+    shape.accounts = 12;
+    shape.archiveBytes = 2'500'000;
+    bench::writeBook(files_, shape);
+    files_.printer.create("lpt1");
+    printByRescanningPerAccount(files_);
+    const std::string rescanned = printer_.bytes();
+    printer_.clear();
+
+    FaultyFileSystem counted(fileSystem_);
+    DataFiles files(counted, printer_, clock_);
+    files.printer.create("lpt1");
+    printSalesReport(files);
+    EXPECT_EQ(printer_.bytes(), rescanned);
+    const auto& calls = counted.log();
+    EXPECT_GE(std::count(calls.begin(), calls.end(), "openRead " + std::string(ArchiveFileName)), 2);
+}
 
 // The printed bytes and the failure (code, file and cause; "": none) of one
 // way of printing.

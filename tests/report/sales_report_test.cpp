@@ -131,6 +131,21 @@ TEST_F(SalesReportTest, AccountListedTwicePrintsItsLinesInBothSections) {
                                     SectionGap + heading("Again", "A1") + lines + ReportEnd);
 }
 
+// A1's lines are gathered while B1 prints: each of its listings prints them
+// under its own name, a longer and a shorter one than the first.
+TEST_F(SalesReportTest, GatheredAccountListedThriceUnderOtherNamesPrintsEachName) {
+    writeBooks(account("B1", "Beta") + CrLf + account("A1", "Alpha") + CrLf +
+                   account("A1", "Alpha, a much longer name than the first") + CrLf + account("A1", "Al"),
+               "11" + record("A1", "3", {{"1", "P", "Pen", "1.00", "1.00", "0.00", "0.00"}}, "1.00"));
+    print();
+    const std::string lines =
+        detail("3", "1", " P", "Pen", "     1.00", "     1.00") + closing("0.00", "0.00", "1.00");
+    EXPECT_EQ(printer_.bytes(), title("Acme Tools") + emptySection("Beta", "B1") + SectionGap +
+                                    heading("Alpha", "A1") + lines + SectionGap +
+                                    heading("Alpha, a much longer name than the first", "A1") + lines +
+                                    SectionGap + heading("Al", "A1") + lines + ReportEnd);
+}
+
 // After the title 2 lines are counted; the first section is tested at 4. A
 // first account with n detail lines leaves 2 + 2 + 3 + n + 2 counted, so the
 // second section is tested at 11 + n: 50 prints on, 51 breaks the page.
