@@ -111,6 +111,13 @@ HeaderLineTwoParts locateHeaderLineTwo(std::string_view rest) {
     return parts;
 }
 
+// Whether a FieldEnd follows an item line's two fields: nearly every line
+// holds none, and one look settles it before overfullItemFields looks
+// closer.
+bool fieldEndFollows(std::string_view restOfLine) {
+    return restOfLine.find(static_cast<char>(FieldEnd)) != std::string_view::npos;
+}
+
 // An item line holding more than its two FieldEnds (a description typed with
 // byte 250 in it): the code is its first field, the description runs up to
 // its last FieldEnd, the one before its numbers.
@@ -127,7 +134,7 @@ struct OverfullItemFields {
 // line holds just its two.
 std::optional<OverfullItemFields> overfullItemFields(std::string_view fields, std::string_view restOfLine) {
     const auto fieldEnd = static_cast<char>(FieldEnd);
-    if (restOfLine.find(fieldEnd) == std::string_view::npos ||
+    if (!fieldEndFollows(restOfLine) ||
         fields.find(static_cast<char>(CarriageReturn)) != std::string_view::npos)
         return std::nullopt;
     const std::size_t last = restOfLine.rfind(fieldEnd);
@@ -135,13 +142,6 @@ std::optional<OverfullItemFields> overfullItemFields(std::string_view fields, st
     const std::size_t first = line.find(fieldEnd);
     return OverfullItemFields{fieldText(line.substr(0, first)), fieldText(line.substr(first + 1)),
                               line.size() + 1};
-}
-
-// Whether a FieldEnd follows an item line's two fields: nearly every line
-// holds none, and one look settles it before overfullItemFields looks
-// closer.
-bool fieldEndFollows(std::string_view restOfLine) {
-    return restOfLine.find(static_cast<char>(FieldEnd)) != std::string_view::npos;
 }
 
 // Header line 2 at the file's read position, more of the file read where

@@ -389,23 +389,7 @@ std::size_t TextFile::afterLineEnd(std::size_t carriageReturn, const std::source
 
 bool TextFile::holdLineReadingOn(HeldLine& line, const std::source_location& at) {
     requireReading(at);
-    for (bool pieceRead = false;; pieceRead = true) {
-        const std::size_t end = heldEnd();
-        if (readPosition_ < end) {
-            const char* const begin = byteAddress(readPosition_);
-            const void* found = std::memchr(begin, CarriageReturn, end - readPosition_);
-            // The byte after the CR is held too, so that its line end is
-            // known without reading.
-            if (found != nullptr && static_cast<const char*>(found) + 1 < byteAddress(bufferedEnd_)) {
-                const std::size_t carriageReturn =
-                    readPosition_ + static_cast<std::size_t>(static_cast<const char*>(found) - begin);
-                line.text = std::string_view(begin, carriageReturn - readPosition_);
-                line.length = afterLineEnd(carriageReturn, at) - readPosition_;
-                return true;
-            }
-        }
-        if (pieceRead || endByte_ != NoPlace || !readPiece(at)) return false;
-    }
+    return endByte_ == NoPlace && readPiece(at) && lineAmongHeld(line);
 }
 
 void TextFile::skipLinesNotStartingWith(unsigned char first, std::source_location at) {

@@ -195,7 +195,7 @@ public:
         const char* start = begin;
         while (start < end && static_cast<unsigned char>(*start) <= LastSeparatorByte) ++start;
         const char* stop = start;
-        while (stop<end&& static_cast<unsigned char>(*stop)> LastSeparatorByte) ++stop;
+        while (stop < end && !(static_cast<unsigned char>(*stop) <= LastSeparatorByte)) ++stop;
         if (stop == end) return 0;
         text = std::string_view(start, std::min(static_cast<std::size_t>(stop - start), limit));
         return static_cast<std::size_t>(stop - begin);
@@ -253,19 +253,8 @@ public:
         std::size_t length = 0;
     };
     bool holdLine(HeldLine& line, std::source_location at = std::source_location::current()) {
-        // Nearly every line lies whole among the held bytes, the byte after
-        // its CR too, so that its line end is known without reading.
-        if (state_ == State::Reading && readPosition_ < heldEnd()) {
-            const char* const begin = byteAddress(readPosition_);
-            const void* found = std::memchr(begin, CarriageReturn, heldEnd() - readPosition_);
-            if (found != nullptr && static_cast<const char*>(found) + 1 < byteAddress(bufferedEnd_)) {
-                line.text = std::string_view(
-                    begin, static_cast<std::size_t>(static_cast<const char*>(found) - begin));
-                line.length = line.text.size() + 1 + lineFeedAfter(readPosition_ + line.text.size());
-                return true;
-            }
-        }
-        return holdLineReadingOn(line, at);
+        // Nearly every line lies whole among the held bytes already.
+        return (state_ == State::Reading && lineAmongHeld(line)) || holdLineReadingOn(line, at);
     }
     // Moves the read position forward by `count` of the bytes bufferedBeforeEnd
     // or holdLine gave (at most to their end): for a reader that took them
@@ -344,7 +333,22 @@ private:
     std::size_t lineFeedAfter(std::size_t carriageReturn) const {
         return byteAt(carriageReturn + 1) == LineFeed ? 1 : 0;
     }
-    // holdLine where the line or its line end reaches the end of what is held.
+    // holdLine among the bytes held now: the line at the read position where
+    // its CR and the byte after it are held, so that its line end is known
+    // without reading.
+    bool lineAmongHeld(HeldLine& line) const {
+        if (readPosition_ >= heldEnd()) return false;
+        const char* const begin = byteAddress(readPosition_);
+        const void* found = std::memchr(begin, CarriageReturn, heldEnd() - readPosition_);
+        if (found == nullptr || static_cast<const char*>(found) + 1 >= byteAddress(bufferedEnd_))
+            return false;
+        line.text =
+            std::string_view(begin, static_cast<std::size_t>(static_cast<const char*>(found) - begin));
+        line.length = line.text.size() + 1 + lineFeedAfter(readPosition_ + line.text.size());
+        return true;
+    }
+    // holdLine where the line or its line end reaches the end of what is
+    // held: one more piece read for it.
     bool holdLineReadingOn(HeldLine& line, const std::source_location& at);
     // The first `byte` from `from` before min(`bound`, the end of the file),
     // else that place. `keep`: the bytes passed stay held (else the read
